@@ -1,0 +1,67 @@
+#pragma once
+// A platform without a display: a virtual clock that only moves when slept, dialogs that are
+// recorded and answered with their default button, and a window that exists only as a queue.
+// Unit tests use it to see what the engine would have shown.
+#include <string>
+#include <vector>
+
+#include "platform/CPlatform.h"
+
+class CNullPlatform : public CPlatform {
+ public:
+  struct SBox {
+    std::string text, caption;
+    unsigned type;
+  };
+
+  std::uint32_t GetTime() override { return m_time; }
+  void Sleep(std::uint32_t ms) override { m_time += ms; }
+  SLocalTime GetLocalTime() override { return m_localTime; }
+  void DebugOutput(const char* text) override;
+  int MessageBox(const char* text, const char* caption, unsigned type) override;
+  bool GetDesktopInfo(int& width, int& height, int& bitsPerPixel) override;
+  HWND CreateMainWindow(const char* title, int x, int y, int clientWidth, int clientHeight, bool fullScreen,
+                        WindowProcFn proc) override;
+  void ShowMainWindow(bool) override {}
+  void SetFullScreen(bool fullScreen) override { m_fullScreen = fullScreen; }
+  bool IsMaximized() override { return false; }
+  void MoveMainWindow(int outerX, int outerY) override { m_windowX = outerX, m_windowY = outerY; }
+  void GetFrameMetrics(int& frameWidth, int& frameHeight, int& captionHeight) override;
+  bool GetCursorPos(int& x, int& y) override;
+  void SetSystemCursorVisible(bool) override {}
+  void PresentFrame(const std::uint32_t*, int, int, int, const SPresentRect*, int rectCount, bool whole) override;
+
+  // Test controls
+  void SetTime(std::uint32_t ms) { m_time = ms; }
+  void SetLocalTime(const SLocalTime& t) { m_localTime = t; }
+  void SetDesktop(int width, int height, int bits) { m_desktopW = width, m_desktopH = height, m_desktopBits = bits; }
+  void SetCursor(int x, int y) { m_cursorX = x, m_cursorY = y; }
+  void SetAnswer(int answer) { m_answer = answer; }  // 0: take the default button
+  void SetEcho(bool echo) { m_echo = echo; }
+  const std::vector<SBox>& Boxes() const { return m_boxes; }
+  const std::vector<std::string>& DebugLines() const { return m_debug; }
+  void ClearRecords() { m_boxes.clear(), m_debug.clear(); }
+  int PresentCount() const { return m_presents; }
+  int LastPresentRects() const { return m_lastRects; }
+  bool LastPresentWhole() const { return m_lastWhole; }
+  bool IsFullScreen() const { return m_fullScreen; }
+  int WindowX() const { return m_windowX; }
+  int WindowY() const { return m_windowY; }
+
+ private:
+  std::uint32_t m_time = 0;
+  SLocalTime m_localTime{2001, 4, 1, 0, 12, 0, 0, 0};
+  std::vector<SBox> m_boxes;
+  std::vector<std::string> m_debug;
+  int m_desktopW = 1024, m_desktopH = 768, m_desktopBits = 32;
+  int m_cursorX = -1, m_cursorY = -1;
+  int m_answer = 0;
+  bool m_echo = false;
+  bool m_fullScreen = false;
+  int m_windowX = 0, m_windowY = 0;
+  int m_presents = 0, m_lastRects = 0;
+  bool m_lastWhole = false;
+};
+
+// The button a dialog of the given style answers when nobody is there to choose.
+int DefaultMessageBoxAnswer(unsigned type);
