@@ -53,8 +53,16 @@ bool CNullPlatform::GetCursorPos(int& x, int& y) {
   return true;
 }
 
-void CNullPlatform::PresentFrame(const std::uint32_t*, int, int, int, const SPresentRect*, int rectCount, bool whole) {
+bool CNullPlatform::LockSurface(void*& pixels, int& pitchBytes) {
+  if (m_surface.empty()) m_surface.assign(800 * 600, 0);
+  pixels = m_surface.data();
+  pitchBytes = 800 * 4;
+  return true;
+}
+
+bool CNullPlatform::PresentRects(const SPresentRect*, int count, bool waitRetrace) {
   ++m_presents;
-  m_lastRects = rectCount;
-  m_lastWhole = whole;
+  m_lastRects = count;
+  if (waitRetrace) ++m_waits;
+  return true;
 }

@@ -29,7 +29,10 @@ class CNullPlatform : public CPlatform {
   void GetFrameMetrics(int& frameWidth, int& frameHeight, int& captionHeight) override;
   bool GetCursorPos(int& x, int& y) override;
   void SetSystemCursorVisible(bool) override {}
-  void PresentFrame(const std::uint32_t*, int, int, int, const SPresentRect*, int rectCount, bool whole) override;
+  bool LockSurface(void*& pixels, int& pitchBytes) override;
+  void UnlockSurface() override {}
+  bool PresentRects(const SPresentRect* rects, int count, bool waitRetrace) override;
+  const std::uint32_t* Surface() const { return m_surface.data(); }
 
   // Test controls
   void SetTime(std::uint32_t ms) { m_time = ms; }
@@ -43,7 +46,7 @@ class CNullPlatform : public CPlatform {
   void ClearRecords() { m_boxes.clear(), m_debug.clear(); }
   int PresentCount() const { return m_presents; }
   int LastPresentRects() const { return m_lastRects; }
-  bool LastPresentWhole() const { return m_lastWhole; }
+  int RetraceWaits() const { return m_waits; }
   bool IsFullScreen() const { return m_fullScreen; }
   int WindowX() const { return m_windowX; }
   int WindowY() const { return m_windowY; }
@@ -59,8 +62,8 @@ class CNullPlatform : public CPlatform {
   bool m_echo = false;
   bool m_fullScreen = false;
   int m_windowX = 0, m_windowY = 0;
-  int m_presents = 0, m_lastRects = 0;
-  bool m_lastWhole = false;
+  int m_presents = 0, m_lastRects = 0, m_waits = 0;
+  std::vector<std::uint32_t> m_surface;
 };
 
 // The button a dialog of the given style answers when nobody is there to choose.

@@ -60,9 +60,18 @@ class CPlatform {
   // Pointer position in client (game) coordinates; may lie outside 0..799 x 0..599.
   virtual bool GetCursorPos(int& x, int& y) = 0;
   virtual void SetSystemCursorVisible(bool visible) = 0;
-  // Shows the back buffer (0x00RRGGBB, pitch in pixels): the whole of it, or the listed rectangles.
-  virtual void PresentFrame(const std::uint32_t* pixels, int pitch, int width, int height,
-                            const SPresentRect* rects, int rectCount, bool whole) = 0;
+  // The drawing surface: a width x height area in the display's pixel format that presentation
+  // converts the back buffer into (classic lock / convert / blit). 32 bits, 0x00RRGGBB, unless
+  // the backend says otherwise.
+  virtual bool LockSurface(void*& pixels, int& pitchBytes) = 0;
+  virtual void UnlockSurface() = 0;
+  virtual int SurfaceDepth() { return 32; }
+  virtual bool SurfaceRedFirst() { return false; }  // 24/32-bit surfaces with red in the lowest byte
+  // Shows the listed rectangles of the drawing surface (game coordinates). Answers false when
+  // nothing could be shown (no window, surface lost).
+  virtual bool PresentRects(const SPresentRect* rects, int count, bool waitRetrace) = 0;
+  virtual bool IsSurfaceLost() { return false; }
+  virtual bool RestoreSurface() { return false; }
   // Plain overlay text drawn over the presented frame (developer panel); Shift-JIS.
   virtual void DrawOverlayText(int x, int y, const char* text, std::uint32_t rgb) { (void)x; (void)y; (void)text; (void)rgb; }
 
