@@ -1,0 +1,161 @@
+#include "config/CTextList.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "platform/CDataPaths.h"
+#include "platform/CPlatform.h"
+#include "platform/CTextCodec.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+bool IsSeparator(char c) { return IsBlank(c) || c == ',' || c == '\0'; }
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Decimal conversion as atoi does it, but clamped instead of overflowing.
+int DecimalValue(const char* s) {
+  long long v = std::strtoll(s, nullptr, 10);
+  if (v > 2147483647LL) return 2147483647;
+  if (v < -2147483648LL) return -2147483647 - 1;
+  return static_cast<int>(v);
+}
+
+bool EqualNoCase(const char* a, const char* b) {
+  while (*a && *b) {
+    if (FoldAscii(*a) != FoldAscii(*b)) return false;
+    ++a, ++b;
+  }
+  return *a == *b;
+}
+
+}  // namespace
+
+CTextList::CTextList(int capacity) {
+  if (capacity < 1) capacity = 1;
+  m_capacity = capacity;
+  m_cells.assign(static_cast<std::size_t>(capacity) * kCellSize, 0);
+}
+
+bool CTextList::Read(const char* fileName) {
+  // The read is limited to what the cells could hold, less the two terminating bytes.
+  const std::size_t limit = static_cast<std::size_t>(kCellSize) * m_capacity - 2;
+  std::vector<char> buffer;
+  try {
+    buffer.resize(limit + 2);
+  } catch (const std::bad_alloc&) {
+    ShowMessageBox(SJ("メモリー不足にゃ"), "ERROR", MB_OK);
+    return false;
+  }
+  std::FILE* file = DataOpen(fileName, "rb");
+  if (!file) {
+    m_count = 0;
+    std::fill(m_cells.begin(), m_cells.end(), 0);
+    ShowMessageBox(fileName, "file not found", MB_OK);
+    return false;
+  }
+  std::size_t got = std::fread(buffer.data(), 1, limit, file);
+  std::fclose(file);
+  return ReadFromMemory(buffer.data(), got);
+}
+
+bool CTextList::ReadFromMemory(const char* data, std::size_t size) {
+  const std::size_t limit = static_cast<std::size_t>(kCellSize) * m_capacity - 2;
+  if (size > limit) size = limit;
+  std::vector<char> buffer(data, data + size);
+  buffer.push_back('\0');
+  buffer.push_back('\0');
+  return Tokenise(buffer.data(), size);
+}
+
+bool CTextList::Tokenise(const char* data, std::size_t size) {
+  m_count = 0;
+  std::size_t pos = 0;
+  const std::size_t end = size;
+  for (;;) {
+    if (pos < end && data[pos] == ',') ++pos;
+    while (pos < end && IsBlank(data[pos])) ++pos;
+    if (pos >= end || data[pos] == '\0') break;
+    std::size_t len = 0;
+    while (pos + len < end && !IsSeparator(data[pos + len])) ++len;
+    if (len > kCellSize - 1) {
+      ShowMessageBox(SJ("変数の長さに問題がありますにゃ"), "ERROR", MB_OK);
+      break;
+    }
+    char* cell = Cell(m_count);
+    std::memcpy(cell, data + pos, len);
+    cell[len] = '\0';
+    ++m_count;
+    pos += len;
+    if (m_count >= m_capacity && !Expand(100)) break;
+  }
+  std::fill(m_cells.begin() + static_cast<std::ptrdiff_t>(m_count) * kCellSize, m_cells.end(), 0);
+  m_cursor = 0;
+  return true;
+}
+
+bool CTextList::Expand(int cells) {
+  if (cells < 0) {
+    ShowMessageBox("expand error", "error", MB_OK);
+    return false;
+  }
+  try {
+    m_cells.resize(static_cast<std::size_t>(m_capacity + cells) * kCellSize, 0);
+  } catch (const std::bad_alloc&) {
+    ShowMessageBox(SJ("メモリー不足にゃ"), "ERROR", MB_OK);
+    return false;
+  }
+  m_capacity += cells;
+  return true;
+}
+
+const char* CTextList::GetCell(int index) const {
+  if (index < 0 || index >= m_count) return nullptr;
+  return Cell(index);
+}
+
+int CTextList::FindCell(const char* name, int start, bool backward) const {
+  if (!name || m_count <= 0) return -1;
+  int i = start;
+  if (i < 0 || i >= m_count) i = backward ? m_count - 1 : 0;
+  for (int n = 0; n < m_count; ++n) {
+    const char* cell = Cell(i);
+    if (cell[0] != '\0' && std::strcmp(cell, name) == 0) return i;
+    i = backward ? (i + m_count - 1) % m_count : (i + 1) % m_count;
+  }
+  return -1;
+}
+
+int CTextList::FindKey(const char* key, bool caseInsensitive) const {
+  if (!key) return -1;
+  const int keys = m_count / 2;
+  for (int k = 0; k < keys; ++k) {
+    const char* cell = Cell(2 * k);
+    if (caseInsensitive ? EqualNoCase(cell, key) : std::strcmp(cell, key) == 0) return 2 * k;
+  }
+  return -1;
+}
+
+bool CTextList::GetInt(int& out, const char* key) const {
+  int i = FindKey(key, true);
+  if (i < 0 || i + 1 >= m_count) return false;
+  out = DecimalValue(Cell(i + 1));
+  return true;
+}
+
+bool CTextList::GetString(std::string& out, const char* key) const {
+  int i = FindKey(key, true);
+  if (i < 0 || i + 1 >= m_count) return false;
+  out = Cell(i + 1);
+  return true;
+}
+
+bool CTextList::GetString(char* out, std::size_t outSize, const char* key) const {
+  int i = FindKey(key, true);
+  if (i < 0 || i + 1 >= m_count || !out || outSize == 0) return false;
+  std::snprintf(out, outSize, "%s", Cell(i + 1));
+  return true;
+}

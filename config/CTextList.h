@@ -1,0 +1,45 @@
+#pragma once
+// A numbered list of short text cells read from a file of whitespace- or comma-separated tokens.
+// Every data list in kvrdir and every screen's settings file is one of these; settings files are
+// read as key/value pairs (even cells keys, odd cells values).
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class CTextList {
+ public:
+  static constexpr int kCellSize = 64;
+
+  explicit CTextList(int capacity = 1000);
+
+  // Fills the cells from the file (a game path such as "kvrdir\var.txt"). A missing file shows a
+  // dialog with the file name and leaves the list empty.
+  bool Read(const char* fileName);
+  // Same, from bytes already in memory (the tokeniser and its limits are the same).
+  bool ReadFromMemory(const char* data, std::size_t size);
+
+  const char* GetCell(int index) const;  // nullptr outside 0..count-1
+  int Count() const { return m_count; }
+  int Capacity() const { return m_capacity; }
+  bool Expand(int cells);
+
+  // Exact byte comparison; start -1 means the first (forward) or last (backward) cell; the search
+  // wraps around and looks at every filled cell once; empty cells never match.
+  int FindCell(const char* name, int start = -1, bool backward = false) const;
+  // Looks at the key cells 0, 2, 4, ...; answers the key's index or -1.
+  int FindKey(const char* key, bool caseInsensitive) const;
+  // Settings lookups: the value follows its key; a missing key leaves out unchanged.
+  bool GetInt(int& out, const char* key) const;
+  bool GetString(std::string& out, const char* key) const;
+  bool GetString(char* out, std::size_t outSize, const char* key) const;
+
+ private:
+  bool Tokenise(const char* data, std::size_t size);
+  char* Cell(int index) { return &m_cells[static_cast<std::size_t>(index) * kCellSize]; }
+  const char* Cell(int index) const { return &m_cells[static_cast<std::size_t>(index) * kCellSize]; }
+
+  int m_capacity = 0;
+  int m_count = 0;
+  std::vector<char> m_cells;
+  int m_cursor = 0;
+};

@@ -1,0 +1,143 @@
+#include "config/CTextList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/CDataPaths.h"
+#include "platform/CNullPlatform.h"
+#include "platform/CTextCodec.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+class TextListTest : public ::testing::Test {
+ protected:
+  void SetUp() override { InstallPlatform(&platform); }
+  void TearDown() override {
+    InstallPlatform(nullptr);
+    CDataPaths::SetDataRoot(".");
+  }
+  std::vector<std::string> Cells(const std::string& text, int capacity = 1000) {
+    CTextList list(capacity);
+    list.ReadFromMemory(text.data(), text.size());
+    std::vector<std::string> out;
+    for (int i = 0; i < list.Count(); ++i) out.emplace_back(list.GetCell(i));
+    return out;
+  }
+  CNullPlatform platform;
+};
+
+TEST_F(TextListTest, TokenisesSeparatorsAndCommas) {
+  using V = std::vector<std::string>;
+  struct Case {
+    std::string input;
+    V cells;
+  } cases[] = {
+      {"a b,c", V{"a", "b", "c"}},
+      {"a ,b", V{"a", "", "b"}},
+      {"a,,b", V{"a", "", "b"}},
+      {",a", V{"a"}},
+      {"a,\r\n\tb\n", V{"a", "b"}},
+      {"key1 10\r\nKEY2,20", V{"key1", "10", "KEY2", "20"}},
+      {"", V{}},
+      {std::string("a\0b", 3), V{"a"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(Cells(c.input), c.cells);
+  }
+}
+
+TEST_F(TextListTest, JapaneseTokensPassThroughWhole) {
+  std::string sjis = SjisFromUtf8("残り日数 イージーモードフラグ");
+  auto cells = Cells(sjis);
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_EQ(cells[0], SjisFromUtf8("残り日数"));
+}
+
+TEST_F(TextListTest, TokenOf63BytesIsKeptAnd64StopsReading) {
+  std::string ok(63, 'x'), bad(64, 'y');
+  EXPECT_EQ(Cells("a " + ok + " b"), (std::vector<std::string>{"a", ok, "b"}));
+  EXPECT_TRUE(platform.Boxes().empty());
+  EXPECT_EQ(Cells("a " + bad + " b"), (std::vector<std::string>{"a"}));
+  ASSERT_EQ(platform.Boxes().size(), 1u);
+  EXPECT_EQ(platform.Boxes()[0].caption, "ERROR");
+  EXPECT_EQ(platform.Boxes()[0].text, SjisFromUtf8("変数の長さに問題がありますにゃ"));
+}
+
+TEST_F(TextListTest, GrowsByHundredWhenFull) {
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += std::to_string(i) + " ";
+  CTextList list(1000);
+  list.ReadFromMemory(text.data(), text.size());
+  EXPECT_EQ(list.Count(), 1000);
+  EXPECT_EQ(list.Capacity(), 1100);
+  EXPECT_STREQ(list.GetCell(999), "999");
+  EXPECT_EQ(list.GetCell(1000), nullptr);
+  EXPECT_EQ(list.GetCell(-1), nullptr);
+}
+
+TEST_F(TextListTest, ReadIsCutAtTheCellRoom) {
+  // A list of 32 cells reads at most 64 * 32 - 2 = 2046 bytes.
+  std::string text(2046, ' ');
+  text += "lost";
+  text.replace(0, 4, "kept");
+  TempDir dir;
+  dir.Write("init/nothing.xtx", text);
+  CDataPaths::SetDataRoot(dir.path());
+  CTextList list(32);
+  ASSERT_TRUE(list.Read("init\\nothing.xtx"));
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_STREQ(list.GetCell(0), "kept");
+}
+
+TEST_F(TextListTest, MissingFileShowsItsNameAndStaysEmpty) {
+  TempDir dir;
+  CDataPaths::SetDataRoot(dir.path());
+  CTextList list(16);
+  EXPECT_FALSE(list.Read("init\\nothing.xtx"));
+  EXPECT_EQ(list.Count(), 0);
+  ASSERT_EQ(platform.Boxes().size(), 1u);
+  EXPECT_EQ(platform.Boxes()[0].text, "init\\nothing.xtx");
+  EXPECT_EQ(platform.Boxes()[0].caption, "file not found");
+  int value = 7;
+  EXPECT_FALSE(list.GetInt(value, "fillColorR"));
+  EXPECT_EQ(value, 7);
+}
+
+TEST_F(TextListTest, KeyLookupIgnoresCaseAndNeedsAValue) {
+  std::string text = "FILLCOLORR 12 fillColorG,-3 name abc nextMode";
+  CTextList list(32);
+  list.ReadFromMemory(text.data(), text.size());
+  int v = 0;
+  EXPECT_TRUE(list.GetInt(v, "fillcolorr"));
+  EXPECT_EQ(v, 12);
+  EXPECT_TRUE(list.GetInt(v, "FillColorG"));
+  EXPECT_EQ(v, -3);
+  EXPECT_TRUE(list.GetInt(v, "name"));
+  EXPECT_EQ(v, 0);  // no digits
+  std::string s;
+  EXPECT_TRUE(list.GetString(s, "NAME"));
+  EXPECT_EQ(s, "abc");
+  v = 99;
+  EXPECT_FALSE(list.GetInt(v, "nextMode"));  // key in the last cell has no value
+  EXPECT_EQ(v, 99);
+  EXPECT_EQ(list.FindKey("12", true), -1);  // values are never keys
+}
+
+TEST_F(TextListTest, FindCellWrapsAndSearchesBothWays) {
+  std::string text = "x a x , b";
+  CTextList list;
+  list.ReadFromMemory(text.data(), text.size());
+  ASSERT_EQ(list.Count(), 5);
+  EXPECT_EQ(list.FindCell("x"), 0);
+  EXPECT_EQ(list.FindCell("x", -1, true), 2);
+  EXPECT_EQ(list.FindCell("x", 1), 2);
+  EXPECT_EQ(list.FindCell("x", 3), 0);  // wraps
+  EXPECT_EQ(list.FindCell(""), -1);     // empty cells never match
+  EXPECT_EQ(list.FindCell("zz"), -1);
+}
+
+}  // namespace
