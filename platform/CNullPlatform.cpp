@@ -48,8 +48,12 @@ void CNullPlatform::GetFrameMetrics(int& frameWidth, int& frameHeight, int& capt
 }
 
 bool CNullPlatform::GetCursorPos(int& x, int& y) {
-  x = m_cursorX;
-  y = m_cursorY;
+  if (m_cursorSet) {
+    x = m_cursorX;
+    y = m_cursorY;
+  } else {
+    LastPointer(x, y);
+  }
   return true;
 }
 

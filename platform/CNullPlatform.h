@@ -38,7 +38,7 @@ class CNullPlatform : public CPlatform {
   void SetTime(std::uint32_t ms) { m_time = ms; }
   void SetLocalTime(const SLocalTime& t) { m_localTime = t; }
   void SetDesktop(int width, int height, int bits) { m_desktopW = width, m_desktopH = height, m_desktopBits = bits; }
-  void SetCursor(int x, int y) { m_cursorX = x, m_cursorY = y; }
+  void SetCursor(int x, int y) { m_cursorX = x, m_cursorY = y, m_cursorSet = true; }
   void SetAnswer(int answer) { m_answer = answer; }  // 0: take the default button
   void SetEcho(bool echo) { m_echo = echo; }
   const std::vector<SBox>& Boxes() const { return m_boxes; }
@@ -58,6 +58,7 @@ class CNullPlatform : public CPlatform {
   std::vector<std::string> m_debug;
   int m_desktopW = 1024, m_desktopH = 768, m_desktopBits = 32;
   int m_cursorX = -1, m_cursorY = -1;
+  bool m_cursorSet = false;
   int m_answer = 0;
   bool m_echo = false;
   bool m_fullScreen = false;

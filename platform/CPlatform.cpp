@@ -38,6 +38,10 @@ bool CPlatform::GetMessage(SWindowMessage& message) {
 }
 
 LRESULT CPlatform::DispatchMessage(const SWindowMessage& message) {
+  if (message.message >= WM_MOUSEMOVE && message.message <= WM_MBUTTONUP) {
+    m_pointerX = LowWordSigned(message.lParam);
+    m_pointerY = HighWordSigned(message.lParam);
+  }
   if (!m_proc) return 0;
   return m_proc(m_window, message.message, message.wParam, message.lParam);
 }

@@ -84,6 +84,8 @@ class CPlatform {
   void PostQuitMessage(int exitCode);
   virtual LRESULT DefWindowProc(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
   HWND MainWindow() const { return m_window; }
+  // The pointer position carried by the last mouse message handed to the window (-1, -1 before any).
+  void LastPointer(int& x, int& y) const { x = m_pointerX, y = m_pointerY; }
   bool HasQueuedMessages() const { return !m_queue.empty(); }
 
  protected:
@@ -99,6 +101,7 @@ class CPlatform {
   HWND m_window = nullptr;
   WindowProcFn m_proc = nullptr;
   bool m_quitPosted = false;
+  int m_pointerX = -1, m_pointerY = -1;
 };
 
 // The process-wide platform. A null backend stands in until the program installs its own,

@@ -1,0 +1,240 @@
+#include "app/CApplication.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "app/CWheelTranslator.h"
+#include "config/CRegistry.h"
+#include "engine/CGame.h"
+#include "engine/CRandom.h"
+#include "graphics/CBackBuffer.h"
+#include "platform/CDataPaths.h"
+#include "platform/CPlatform.h"
+#include "platform/CPngFile.h"
+#include "platform/CTextCodec.h"
+#include "save/CSystemFile.h"
+
+CApplication* CApplication::s_current = nullptr;
+
+namespace {
+
+bool MakeFolders(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return std::filesystem::is_directory(dir, ec);
+}
+
+bool IsWritableFolder(const std::string& dir) { return ::access(dir.c_str(), W_OK | X_OK) == 0; }
+
+// A folder for this game's saves when the data folder cannot hold them.
+std::string UserSaveFolder(const std::string& dataRoot) {
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    base = xdg;
+  else if (const char* home = std::getenv("HOME"); home && *home)
+    base = std::string(home) + "/.local/share";
+  else
+    base = "/tmp";
+  std::error_code ec;
+  std::filesystem::path abs = std::filesystem::weakly_canonical(dataRoot, ec);
+  std::string game = abs.filename().string();
+  if (game.empty()) game = "game";
+  // Two games whose folders share a name still get their own saves.
+  std::size_t hash = std::hash<std::string>{}(abs.string());
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, "-%08zx", hash & 0xFFFFFFFFu);
+  return base + "/orvalle/" + game + suffix;
+}
+
+}  // namespace
+
+CApplication::CApplication(const SOptions& options) : m_options(options) {}
+
+CApplication::~CApplication() { Shutdown(); }
+
+bool CApplication::PrepareFolders(const SOptions& options, std::string& error) {
+  std::string data = options.dataDir.empty() ? "." : options.dataDir;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(data, ec)) {
+    error = "the data folder " + data + " does not exist";
+    return false;
+  }
+  CDataPaths::SetDataRoot(data);
+  std::string save = options.saveDir;
+  if (save.empty()) {
+    // The data tree's own "sav" folder (any letter case) when the data is writable.
+    std::string inData = data + "/sav";
+    for (const auto& entry : std::filesystem::directory_iterator(data, ec)) {
+      std::string name = entry.path().filename().string();
+      if (entry.is_directory() && (name == "sav" || name == "SAV" || name == "Sav")) inData = entry.path().string();
+    }
+    if (IsWritableFolder(data) && (!std::filesystem::exists(inData, ec) || IsWritableFolder(inData)))
+      save = inData;
+    else
+      save = UserSaveFolder(data);
+  }
+  if (!MakeFolders(save)) {
+    error = "cannot create the save folder " + save;
+    return false;
+  }
+  CDataPaths::SetSaveRoot(save);
+  CRegistry::Instance().Clear();
+  CRegistry::Instance().LoadDefaultFiles();
+  return true;
+}
+
+LRESULT CApplication::WindowProc(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+  CApplication* app = s_current;
+  if (app && app->m_wheel) message = app->m_wheel->Translate(message);
+  if (message == WM_DESTROY) {
+    Platform().ShowMainWindow(false);
+    Platform().PostQuitMessage(0);
+    return 0;
+  }
+  if (app && app->m_engine) return app->m_engine->HandleWindowMessage(window, message, wParam, lParam);
+  return Platform().DefWindowProc(window, message, wParam, lParam);
+}
+
+bool CApplication::OpenInputFiles(std::string& error) {
+  if (!m_options.inputFile.empty() && !m_inputScript.Load(m_options.inputFile, error)) return false;
+  if (!m_options.recordFile.empty() && !m_recorder.Open(m_options.recordFile)) {
+    error = "cannot write the recording " + m_options.recordFile;
+    return false;
+  }
+  return true;
+}
+
+int CApplication::Run() {
+  s_current = this;
+  m_engine = nullptr;
+  m_systemFile = nullptr;
+  m_wheel = nullptr;
+
+  if (!Platform().HasMmx()) {
+    int answer = ShowMessageBox(SJ("MMX機能が無いと判断されました\nこのマシンではプレイできないと思われます\n"
+                                   "ゲームを中止することをお勧めします"),
+                                SJ("警告"), MB_YESNO | MB_ICONEXCLAMATION);
+    if (answer == IDYES) return 1;
+  }
+
+  int desktopW = 0, desktopH = 0, depth = 0;
+  Platform().GetDesktopInfo(desktopW, desktopH, depth);
+  if (depth < 16) {
+    ShowMessageBox(SJ("16bitカラー以上に設定してください"), "Error", MB_OK | MB_ICONSTOP);
+    return 1;
+  }
+  if (desktopW < 800 || desktopH < 600) {
+    ShowMessageBox(SJ("画面サイズを800x600以上に設定してください"), "Error", MB_OK | MB_ICONSTOP);
+    return 1;
+  }
+  if (!m_lock.Acquire(CDataPaths::SaveRoot())) {
+    ShowMessageBox(SJ("二重起動はできません"), "Error", MB_OK);
+    return 1;
+  }
+
+  m_systemFile = new CSystemFile();
+  if (m_systemFile->Load() == 0)
+    ShowMessageBox(SJ("システムファイル : sav\\sysfile.sav がみつかりません"), SJ("警告"), MB_OK);
+  if (m_options.fullScreen) m_systemFile->SetInt(CSystemFile::kFullScreen, 1);
+
+  m_wheel = new CWheelTranslator();
+
+  int x = 0, y = 0;
+  m_systemFile->GetWindowPos(x, y);
+  int frameW = 0, frameH = 0, caption = 0;
+  Platform().GetFrameMetrics(frameW, frameH, caption);
+  const int outerW = 800 + 2 * frameW;
+  const int outerH = 600 + 2 * frameH + caption;
+  if (x + outerW > desktopW) x = desktopW - outerW;
+  if (x < 0) x = 0;
+  if (y + outerH > desktopH) y = desktopH - outerH;
+  if (y < 0) y = 0;
+
+  const bool fullScreen = m_systemFile->GetInt(CSystemFile::kFullScreen) != 0;
+  HWND window = Platform().CreateMainWindow("Orvalle", x, y, 800, 600, fullScreen, &CApplication::WindowProc);
+
+  CRandom::Seed(m_options.seedGiven ? m_options.seed : static_cast<unsigned>(std::time(nullptr)));
+  Platform().ShowMainWindow(true);
+
+  m_engine = new CGame(window, nullptr, m_systemFile, 800, 600, depth);
+  bool run = true;
+  if (!m_engine->IsDisplayReady()) {
+    int answer = ShowMessageBox(SJ("DirectXがインストールされていない可能性があります\nこのまま続けますか"), SJ("警告"),
+                                MB_OKCANCEL);
+    if (answer == IDCANCEL) run = false;
+  }
+  if (run) {
+    m_engine->SetDesktopSize(desktopW, desktopH);
+    Platform().ShowMainWindow(true);
+    MainLoop();
+  }
+  Shutdown();
+  return 0;
+}
+
+void CApplication::MainLoop() {
+  m_clock.Start(Platform().GetTime());
+  DeliverScriptedInput(1);
+  SWindowMessage message;
+  for (;;) {
+    if (Platform().PeekMessage()) {
+      if (!Platform().GetMessage(message)) break;
+      m_recorder.Record(m_framesRun + 1, message);
+      Platform().DispatchMessage(message);
+      continue;
+    }
+    const std::uint32_t now = Platform().GetTime();
+    if (!m_clock.IsDue(now)) {
+      Platform().Sleep(1);
+      continue;
+    }
+    const int elapsed = m_clock.BeginFrame(now);
+    if (m_engine) {
+      m_engine->StepFrame(elapsed);
+      ++m_framesRun;
+      AfterFrame(m_framesRun);
+    }
+  }
+}
+
+void CApplication::DeliverScriptedInput(long long frame) {
+  for (const SWindowMessage& m : m_inputScript.MessagesFor(frame)) Platform().PostMessage(m.message, m.wParam, m.lParam);
+}
+
+void CApplication::AfterFrame(long long frame) {
+  for (const auto& [at, path] : m_options.screenshots) {
+    if (at != frame || !CBackBuffer::Exists()) continue;
+    if (!CPngFile::WriteRgb(path, CBackBuffer::Pixels(), CBackBuffer::Width(), CBackBuffer::Height(),
+                            CBackBuffer::Width()))
+      std::fprintf(stderr, "orvalle: cannot write screenshot %s\n", path.c_str());
+  }
+  if (m_options.frames >= 0 && frame >= m_options.frames && !m_closeRequested) {
+    m_closeRequested = true;
+    Platform().PostMessage(WM_CLOSE, 0, 0);
+    return;
+  }
+  DeliverScriptedInput(frame + 1);
+}
+
+void CApplication::Shutdown() {
+  if (m_systemFile) {
+    if (!m_systemFile->Save())
+      ShowMessageBox(SJ("システムファイル : sav\\sysfile.sav がセーブできませんでした"), SJ("エラー"), MB_OK);
+  }
+  if (m_engine) {
+    m_engine->ReleaseGameObjects();
+    delete m_engine;
+    m_engine = nullptr;
+  }
+  delete m_wheel;
+  m_wheel = nullptr;
+  delete m_systemFile;
+  m_systemFile = nullptr;
+  m_lock.Release();
+  if (s_current == this) s_current = nullptr;
+}

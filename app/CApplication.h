@@ -1,0 +1,54 @@
+#pragma once
+// The whole life of the process once the platform is in place: the start-up checks, the system
+// file, the window, the engine, the frame loop and the orderly shutdown.
+#include <memory>
+#include <string>
+
+#include "app/CCommandLine.h"
+#include "app/CFrameClock.h"
+#include "app/CInputScript.h"
+#include "platform/CInstanceLock.h"
+#include "platform/WinDefs.h"
+
+class CGame;
+class CSystemFile;
+class CWheelTranslator;
+
+class CApplication {
+ public:
+  explicit CApplication(const SOptions& options);
+  ~CApplication();
+
+  // Sets up the data and save folders and the installation settings. False with a message when the
+  // folders cannot be used.
+  static bool PrepareFolders(const SOptions& options, std::string& error);
+
+  // Reads the scripted input and opens the recording, when asked for.
+  bool OpenInputFiles(std::string& error);
+
+  // 0 after a normal run, 1 when start-up was refused.
+  int Run();
+
+  long long FramesRun() const { return m_framesRun; }
+  // The engine while it runs (tests look at it between frames through the hooks).
+  CGame* Engine() const { return m_engine; }
+
+ private:
+  static LRESULT WindowProc(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
+  void MainLoop();
+  void DeliverScriptedInput(long long frame);
+  void AfterFrame(long long frame);
+  void Shutdown();
+
+  SOptions m_options;
+  CGame* m_engine = nullptr;
+  CSystemFile* m_systemFile = nullptr;
+  CWheelTranslator* m_wheel = nullptr;
+  CInstanceLock m_lock;
+  CFrameClock m_clock;
+  CInputScript m_inputScript;
+  CInputRecorder m_recorder;
+  long long m_framesRun = 0;
+  bool m_closeRequested = false;
+  static CApplication* s_current;
+};

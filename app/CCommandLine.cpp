@@ -1,0 +1,105 @@
+#include "app/CCommandLine.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+bool ParseNumber(const char* text, long long& out) {
+  if (!text || !*text) return false;
+  char* end = nullptr;
+  long long v = std::strtoll(text, &end, 0);
+  if (*end != '\0') return false;
+  out = v;
+  return true;
+}
+}  // namespace
+
+const char* CCommandLine::Usage() {
+  return "usage: orvalle [options]\n"
+         "  --data DIR              game data folder (default: the working directory)\n"
+         "  --save-dir DIR          where saves go (default: DIR/sav, or the user's data folder\n"
+         "                          when the data folder is read-only)\n"
+         "  --fullscreen            start in full screen (F12 switches)\n"
+         "  --scale N               window N times 800x600; integer scaling in full screen\n"
+         "  --verbose               print the engine's diagnostic lines\n"
+         "  --headless              no display, no sound, no dialogs; a virtual 50 ms clock\n"
+         "  --frames N              stop after N frames\n"
+         "  --seed N                seed of the game's random numbers\n"
+         "  --input FILE            scripted input (see docs/headless.md)\n"
+         "  --record FILE           write the input of this session in that format\n"
+         "  --screenshot FRAME:FILE.png   save the back buffer after that frame (repeatable)\n"
+         "  --help, --version\n";
+}
+
+bool CCommandLine::Parse(int argc, char** argv, SOptions& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](const char*& out) -> bool {
+      if (i + 1 >= argc) {
+        error = arg + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    const char* v = nullptr;
+    long long n = 0;
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (arg == "--data") {
+      if (!value(v)) return false;
+      o.dataDir = v;
+    } else if (arg == "--save-dir") {
+      if (!value(v)) return false;
+      o.saveDir = v;
+    } else if (arg == "--fullscreen") {
+      o.fullScreen = true;
+    } else if (arg == "--scale") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, n) || n < 1 || n > 8) {
+        error = "--scale takes a number from 1 to 8";
+        return false;
+      }
+      o.scale = static_cast<int>(n);
+    } else if (arg == "--verbose") {
+      o.verbose = true;
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--frames") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, n) || n < 0) {
+        error = "--frames takes a number of frames";
+        return false;
+      }
+      o.frames = n;
+    } else if (arg == "--seed") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, n)) {
+        error = "--seed takes a number";
+        return false;
+      }
+      o.seedGiven = true;
+      o.seed = static_cast<unsigned>(n);
+    } else if (arg == "--input") {
+      if (!value(v)) return false;
+      o.inputFile = v;
+    } else if (arg == "--record") {
+      if (!value(v)) return false;
+      o.recordFile = v;
+    } else if (arg == "--screenshot") {
+      if (!value(v)) return false;
+      const char* colon = std::strchr(v, ':');
+      if (!colon || !ParseNumber(std::string(v, colon).c_str(), n) || n < 1 || !colon[1]) {
+        error = "--screenshot takes FRAME:FILE.png (frames count from 1)";
+        return false;
+      }
+      o.screenshots.emplace_back(n, colon + 1);
+    } else {
+      error = "unknown option " + arg;
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The program's options.
+#include <string>
+#include <utility>
+#include <vector>
+
+struct SOptions {
+  std::string dataDir;  // empty: the working directory
+  std::string saveDir;  // empty: <data>/sav, or the user's data folder when the data is read-only
+  bool fullScreen = false;
+  int scale = 0;  // 0: window 1x and smooth fitting in full screen; N: window N x, integer scaling
+  bool verbose = false;
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  long long frames = -1;  // stop after this many frames; -1 runs until closed
+  bool seedGiven = false;
+  unsigned seed = 0;
+  std::string inputFile;
+  std::string recordFile;
+  std::vector<std::pair<long long, std::string>> screenshots;  // frame, PNG path
+};
+
+class CCommandLine {
+ public:
+  // false with a message when the arguments cannot be understood.
+  static bool Parse(int argc, char** argv, SOptions& options, std::string& error);
+  static const char* Usage();
+};

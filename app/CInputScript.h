@@ -1,0 +1,51 @@
+#pragma once
+// Scripted input for headless runs and bug reports: one event per line, "FRAME EVENT ARGS",
+// delivered as window messages just before that frame (frames count from 1).
+//   12 move 400 300        pointer to (400, 300)
+//   12 down left           button down (left, right or middle) [optional x y]
+//   13 up left             button up [optional x y]
+//   14 click 120 80        move, down and up in one go
+//   15 wheel -120          wheel step (positive: away from the player)
+//   16 key enter           key down and up (a key name or a virtual-key number)
+//   16 keydown shift / keyup shift
+// '#' starts a comment. The recorder writes the same format from a live session.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/CPlatform.h"
+
+class CInputScript {
+ public:
+  bool Load(const std::string& hostPath, std::string& error);
+  bool Parse(const std::string& text, std::string& error);
+  // The messages to deliver before the given frame, with the button state carried along.
+  std::vector<SWindowMessage> MessagesFor(long long frame);
+  long long LastFrame() const { return m_events.empty() ? 0 : m_events.rbegin()->first; }
+
+  static int KeyCode(const std::string& name);  // -1 when unknown
+  static std::string KeyName(int code);
+
+ private:
+  struct SEvent {
+    enum Kind { kMove, kDown, kUp, kWheel, kKeyDown, kKeyUp } kind;
+    int a = 0, b = 0, c = 0;  // x, y / button / delta / key
+    bool hasPosition = false;
+  };
+  std::map<long long, std::vector<SEvent>> m_events;
+  int m_x = 0, m_y = 0;
+  WPARAM m_buttons = 0;
+};
+
+class CInputRecorder {
+ public:
+  bool Open(const std::string& hostPath);
+  // Writes the input messages among those delivered before the given frame.
+  void Record(long long frame, const SWindowMessage& message);
+  bool IsOpen() const { return m_file != nullptr; }
+  ~CInputRecorder();
+
+ private:
+  std::FILE* m_file = nullptr;
+};

@@ -1,0 +1,46 @@
+// orvalle: plays the game whose data lies in the working directory (or --data DIR).
+#include <cstdio>
+#include <string>
+
+#include "app/CApplication.h"
+#include "app/CCommandLine.h"
+#include "platform/sdl/CSdlPlatform.h"
+
+int main(int argc, char** argv) {
+  SOptions options;
+  std::string error;
+  if (!CCommandLine::Parse(argc, argv, options, error)) {
+    std::fprintf(stderr, "orvalle: %s\n%s", error.c_str(), CCommandLine::Usage());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(CCommandLine::Usage(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("orvalle %s\n", ORVALLE_VERSION);
+    return 0;
+  }
+  if (!CApplication::PrepareFolders(options, error)) {
+    std::fprintf(stderr, "orvalle: %s\n", error.c_str());
+    return 2;
+  }
+  CSdlPlatform platform(SSdlOptions{options.headless, options.scale, options.verbose});
+  if (!platform.Init(error)) {
+    std::fprintf(stderr, "orvalle: %s\n", error.c_str());
+    return 2;
+  }
+  InstallPlatform(&platform);
+  int result;
+  {
+    CApplication app(options);
+    if (!app.OpenInputFiles(error)) {
+      std::fprintf(stderr, "orvalle: %s\n", error.c_str());
+      InstallPlatform(nullptr);
+      return 2;
+    }
+    result = app.Run();
+  }
+  InstallPlatform(nullptr);
+  return result;
+}

@@ -1,0 +1,118 @@
+#include "engine/CGame.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "config/CTextList.h"
+#include "engine/CInputState.h"
+#include "engine/CMode.h"
+#include "engine/CSpriteList.h"
+#include "game/CGameCalendar.h"
+#include "graphics/CBackBuffer.h"
+#include "platform/CPlatform.h"
+#include "platform/CTextCodec.h"
+#include "screens/CNothingMode.h"
+
+namespace {
+// The game command's number: its cell in command.txt halved (an absent name gives 0).
+int CommandNumber(const CTextList* list, const char* name) { return list ? list->FindCell(name) / 2 : 0; }
+}  // namespace
+
+CGame::CGame(HWND window, HINSTANCE instance, CSystemFile* systemFile, int width, int height, int depth)
+    : CEngine(window, instance, systemFile, width, height, depth) {
+  m_battleCommand = CommandNumber(DataList(kCommand), "battle");
+  m_breedCommand = CommandNumber(DataList(kCommand), "breed");
+  m_printDateCommand = CommandNumber(DataList(kCommand), "printdate");
+  m_selectPlaceCommand = CommandNumber(DataList(kCommand), "selectplace");
+  m_easyModeVar = FindVar(SJ("イージーモードフラグ"));
+  m_daysLeftVar = FindVar(SJ("残り日数"));
+  m_showDaysLeftVar = FindVar(SJ("残り日数表示"));
+  m_optionOffVar = FindVar(SJ("オプションオフ"));
+
+  m_sprites->Create(0, 32, 32);
+  m_sprites->Create(2, 55, 53);
+  m_sprites->Create(8, 74, 79);
+  m_sprites->Create(9, 10, 47);
+  m_sprites->Create(10, 72, 7);
+  m_sprites->Create(12, 144, 36);
+
+  CreateScreens();
+
+  m_calendarRedraw = 0;
+  m_menuRedraw = 0;
+  PaintInitializing();
+}
+
+CGame::~CGame() { ReleaseGameObjects(); }
+
+void CGame::CreateScreens() { InstallMode(kModeNothing, std::make_unique<CNothingMode>(this)); }
+
+void CGame::ReleaseGameObjects() {
+  if (m_released) return;
+  m_released = true;
+}
+
+int CGame::SystemCommand(int code, int count, const std::int32_t*, const char*) {
+  ++m_commandCount;
+  DebugOutputf("system command %08X (%d)", static_cast<unsigned>(code), count);
+  return 0;
+}
+
+int CGame::GameCommand(int number, int count, const std::int32_t* values) {
+  m_gameCommand = number;
+  m_argumentCount = std::clamp(count, 0, 256);
+  for (int i = 0; i < m_argumentCount; ++i) m_arguments[i] = values ? values[i] : 0;
+  m_keepRunning = 0;
+  return 0;
+}
+
+int CGame::GameFunction(int number, int count, const std::int32_t* values) {
+  m_gameFunction = number;
+  m_argumentCount = std::clamp(count, 0, 256);
+  for (int i = 0; i < m_argumentCount; ++i) m_arguments[i] = values ? values[i] : 0;
+  if (number == m_dateFunction && m_dateVar >= 0)
+    SetVar(m_dateVar, CGameCalendar::NormaliseDate(GetVar(m_dateVar)));
+  return 0;
+}
+
+int CGame::HitMenuButton(int, int) { return 0; }
+int CGame::HitSceneButton(int, int) { return 0; }
+void CGame::ResetGameScreens() {}
+void CGame::PlaySystemSound(int) {}
+
+void CGame::DrawOverlays() {}
+
+void CGame::StepFrame(int elapsedMs) {
+  if (m_closing) return;
+  TimeAdvance(elapsedMs);
+  ReadMouse();
+  CBackBuffer::BeginFrameDirty();
+  FlushDirtyRects();
+
+  m_nextMode = -1;
+  CMode* mode = GetMode(m_currentMode);
+  if (mode) m_nextMode = mode->Compute();
+
+  EraseSprites();
+  if (mode) mode->Draw();
+  DrawOverlays();
+
+  if (m_pageTest) {
+    CBackBuffer::RequestFullRedraw();
+    CBackBuffer::ClearScreen(48, 128, 64);
+    m_pageTestCounter = (m_pageTestCounter + 1) % 10;
+  }
+
+  PresentFrame();
+  if (m_scriptRunning) RunScript();
+  if (m_nextMode > 0) SwitchMode();
+  DrawDebugPanel();
+
+  m_input->EndInputFrame();
+  m_calendarRedraw = 0;
+  m_wheelEvent = 0;
+  ClearKeys();
+  CountCatchUp();
+  ++m_frameCounter;
+  if (m_switchCoolDown > 0) --m_switchCoolDown;
+}

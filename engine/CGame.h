@@ -1,0 +1,44 @@
+#pragma once
+// The one concrete engine: carries out the script's commands, adds the game's own members and
+// overlays, builds every screen and steps the frame.
+#include "engine/CEngine.h"
+
+class CGame : public CEngine {
+ public:
+  CGame(HWND window, HINSTANCE instance, CSystemFile* systemFile, int width, int height, int depth);
+  ~CGame() override;
+
+  int SystemCommand(int code, int count, const std::int32_t* words, const char* text) override;
+  int GameCommand(int number, int count, const std::int32_t* values) override;
+  int GameFunction(int number, int count, const std::int32_t* values) override;
+  int HitMenuButton(int x, int y) override;
+  int HitSceneButton(int x, int y) override;
+  void ResetGameScreens() override;
+  void PlaySystemSound(int index) override;
+
+  // One frame, given the milliseconds since the previous one.
+  void StepFrame(int elapsedMs);
+  void ReleaseGameObjects();
+
+  // How many system commands of each kind the scripts issued (shown with --verbose).
+  int CommandCount() const { return m_commandCount; }
+  int LastGameCommand() const { return m_gameCommand; }
+  int GameCommandArgument(int i) const { return (i >= 0 && i < m_argumentCount) ? m_arguments[i] : 0; }
+  int GameCommandArgumentCount() const { return m_argumentCount; }
+
+  // Numbers of the game's four commands in command.txt.
+  int BattleCommand() const { return m_battleCommand; }
+  int BreedCommand() const { return m_breedCommand; }
+  int PrintDateCommand() const { return m_printDateCommand; }
+  int SelectPlaceCommand() const { return m_selectPlaceCommand; }
+
+ private:
+  void CreateScreens();
+  void DrawOverlays();
+
+  CPicture* m_mousePicture = nullptr;
+  int m_battleCommand = 0, m_breedCommand = 0, m_printDateCommand = 0, m_selectPlaceCommand = 0;
+  int m_easyModeVar = -1, m_daysLeftVar = -1, m_showDaysLeftVar = -1;
+  int m_commandCount = 0;
+  bool m_released = false;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// The base of every screen. One object per mode number lives for the whole run; the engine asks
+// the current one for its result and lets it draw every frame.
+#include <memory>
+#include <string>
+
+class CEngine;
+class CInputState;
+class CPicture;
+class CTextList;
+
+class CMode {
+ public:
+  explicit CMode(CEngine* engine);
+  virtual ~CMode();
+  CMode(const CMode&) = delete;
+  CMode& operator=(const CMode&) = delete;
+
+  // Called when the mode becomes current: a button already held does not count as a new press.
+  void Enter();
+  void SetParam(int value) { m_parameter = value; }
+  // Per-frame logic: -1 to stay, or the number of the mode to switch to.
+  virtual int Compute() = 0;
+  virtual void Draw() = 0;
+  virtual void OnEnter() = 0;
+  virtual void Release() {}
+
+  // Screens that take extra steps to catch up with a late frame report the steps they dropped.
+  virtual int DroppedSteps() { return 0; }
+  virtual void ResetStepCount() {}
+
+  int ModeNumber() const { return m_modeNumber; }
+  int Param() const { return m_parameter; }
+
+ protected:
+  void ReadSettings(const char* name, int size);
+  bool GetInt(int& out, const char* key) const;
+  bool GetString(std::string& out, const char* key) const;
+  // Whether the left (0) or right (1) button went down this frame.
+  int ButtonWentDown(int button) const;
+
+  CPicture* m_workPicture = nullptr;
+  CPicture* m_workPicture2 = nullptr;
+  CEngine* m_engine = nullptr;
+  CInputState* m_input = nullptr;
+  std::unique_ptr<CTextList> m_settings;
+  int m_parameter = 0;
+  int m_modeNumber = -1;
+};

@@ -1,0 +1,426 @@
+#include "platform/sdl/CSdlPlatform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/CNullPlatform.h"
+#include "platform/CTextCodec.h"
+
+namespace {
+
+int VirtualKey(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+  if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+  if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + (key - SDLK_F1);
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_END: return VK_END;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_KP_0: return VK_NUMPAD0;
+    case SDLK_KP_1: return VK_NUMPAD1;
+    case SDLK_KP_2: return VK_NUMPAD2;
+    case SDLK_KP_3: return VK_NUMPAD3;
+    case SDLK_KP_4: return VK_NUMPAD4;
+    case SDLK_KP_5: return VK_NUMPAD5;
+    case SDLK_KP_6: return VK_NUMPAD6;
+    case SDLK_KP_7: return VK_NUMPAD7;
+    case SDLK_KP_8: return VK_NUMPAD8;
+    case SDLK_KP_9: return VK_NUMPAD9;
+    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDLK_KP_PLUS: return VK_ADD;
+    case SDLK_KP_MINUS: return VK_SUBTRACT;
+    case SDLK_KP_PERIOD: return VK_DECIMAL;
+    case SDLK_KP_DIVIDE: return VK_DIVIDE;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+CSdlPlatform::CSdlPlatform(const SSdlOptions& options) : m_options(options) {}
+
+CSdlPlatform::~CSdlPlatform() {
+  if (m_staging) SDL_FreeSurface(m_staging);
+  if (m_window) SDL_DestroyWindow(m_window);
+  if (m_initialised) SDL_Quit();
+}
+
+bool CSdlPlatform::Init(std::string& error) {
+  if (m_options.headless) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  }
+  // The game draws its own pointer; the desktop compositor must not be turned off for us.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot start SDL: ") + SDL_GetError() +
+            (m_options.headless ? "" : " (no display? try --headless)");
+    return false;
+  }
+  m_initialised = true;
+  SDL_StopTextInput();
+  return true;
+}
+
+std::uint32_t CSdlPlatform::GetTime() { return m_options.headless ? m_virtualTime : SDL_GetTicks(); }
+
+void CSdlPlatform::Sleep(std::uint32_t ms) {
+  if (m_options.headless)
+    m_virtualTime += ms;
+  else
+    SDL_Delay(ms);
+}
+
+SLocalTime CSdlPlatform::GetLocalTime() {
+  SLocalTime out;
+  std::time_t now;
+  int ms = 0;
+  if (m_options.headless) {
+    // A fixed calendar for reproducible runs: 2001-04-01 12:00:00 plus the virtual clock.
+    std::tm base{};
+    base.tm_year = 101, base.tm_mon = 3, base.tm_mday = 1, base.tm_hour = 12;
+    now = timegm(&base) + m_virtualTime / 1000;
+    ms = static_cast<int>(m_virtualTime % 1000);
+    std::tm t{};
+    gmtime_r(&now, &t);
+    out = SLocalTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_wday, t.tm_hour, t.tm_min, t.tm_sec, ms};
+    return out;
+  }
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  now = ts.tv_sec;
+  ms = static_cast<int>(ts.tv_nsec / 1000000);
+  std::tm t{};
+  localtime_r(&now, &t);
+  return SLocalTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_wday, t.tm_hour, t.tm_min, t.tm_sec, ms};
+}
+
+void CSdlPlatform::DebugOutput(const char* text) {
+  if (m_options.verbose) std::fprintf(stderr, "orvalle: %s\n", Utf8FromSjis(text).c_str());
+}
+
+int CSdlPlatform::MessageBox(const char* text, const char* caption, unsigned type) {
+  const std::string utfText = Utf8FromSjis(text), utfCaption = Utf8FromSjis(caption);
+  const int fallback = DefaultMessageBoxAnswer(type);
+  if (!m_options.headless) {
+    SDL_MessageBoxButtonData buttons[2];
+    int count = 0;
+    const bool second = (type & MB_DEFBUTTON2) != 0;
+    auto add = [&](int id, const char* label, bool isDefault) {
+      buttons[count++] = SDL_MessageBoxButtonData{
+          static_cast<Uint32>(isDefault ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0), id, label};
+    };
+    switch (type & MB_TYPEMASK) {
+      case MB_YESNO:
+        add(IDYES, "Yes", !second);
+        add(IDNO, "No", second);
+        buttons[1].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        break;
+      case MB_OKCANCEL:
+        add(IDOK, "OK", !second);
+        add(IDCANCEL, "Cancel", second);
+        buttons[1].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        break;
+      default:
+        add(IDOK, "OK", true);
+        buttons[0].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        break;
+    }
+    Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
+    if ((type & MB_ICONMASK) == MB_ICONHAND) flags = SDL_MESSAGEBOX_ERROR;
+    if ((type & MB_ICONMASK) == MB_ICONEXCLAMATION) flags = SDL_MESSAGEBOX_WARNING;
+    SDL_MessageBoxData data{flags, nullptr, utfCaption.c_str(), utfText.c_str(), count, buttons, nullptr};
+    int answer = 0;
+    if (SDL_ShowMessageBox(&data, &answer) == 0 && answer > 0) return answer;
+  }
+  // No display, or the dialog could not be shown: say it on stderr and take the default button.
+  std::fprintf(stderr, "orvalle: [%s] %s\n", utfCaption.c_str(), utfText.c_str());
+  return fallback;
+}
+
+bool CSdlPlatform::GetDesktopInfo(int& width, int& height, int& bitsPerPixel) {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+    width = 800, height = 600, bitsPerPixel = 32;
+    return false;
+  }
+  width = mode.w;
+  height = mode.h;
+  // Formats with padding report the bits they carry; a 32-bit word per pixel counts as 32.
+  bitsPerPixel = SDL_BYTESPERPIXEL(mode.format) * 8;
+  if (bitsPerPixel == 0) bitsPerPixel = SDL_BITSPERPIXEL(mode.format);
+  return true;
+}
+
+HWND CSdlPlatform::CreateMainWindow(const char* title, int x, int y, int clientWidth, int clientHeight,
+                                    bool fullScreen, WindowProcFn proc) {
+  m_gameWidth = clientWidth;
+  m_gameHeight = clientHeight;
+  const int scale = m_options.scale > 0 ? m_options.scale : 1;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  m_fullScreen = fullScreen;
+  m_window = SDL_CreateWindow(Utf8FromSjis(title).c_str(), x, y, clientWidth * scale, clientHeight * scale, flags);
+  if (!m_window) {
+    std::fprintf(stderr, "orvalle: cannot open the window: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(m_window, clientWidth / 2, clientHeight / 2);
+  m_staging = SDL_CreateRGBSurfaceWithFormat(0, clientWidth, clientHeight, 32, SDL_PIXELFORMAT_RGB888);
+  m_layoutDirty = true;
+  SetWindow(reinterpret_cast<HWND>(m_window), proc);
+  return reinterpret_cast<HWND>(m_window);
+}
+
+void CSdlPlatform::DestroyMainWindow() {
+  CPlatform::DestroyMainWindow();
+  if (m_window) {
+    SDL_DestroyWindow(m_window);
+    m_window = nullptr;
+  }
+}
+
+void CSdlPlatform::ShowMainWindow(bool show) {
+  if (!m_window) return;
+  if (show) {
+    SDL_ShowWindow(m_window);
+    SDL_RaiseWindow(m_window);
+  } else {
+    SDL_HideWindow(m_window);
+  }
+}
+
+void CSdlPlatform::SetFullScreen(bool fullScreen) {
+  if (!m_window) return;
+  m_fullScreen = fullScreen;
+  if (!fullScreen && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MAXIMIZED)) SDL_RestoreWindow(m_window);
+  SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!fullScreen) {
+    const int scale = m_options.scale > 0 ? m_options.scale : 1;
+    SDL_SetWindowSize(m_window, m_gameWidth * scale, m_gameHeight * scale);
+  }
+  m_layoutDirty = true;
+}
+
+bool CSdlPlatform::IsMaximized() {
+  return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MAXIMIZED) != 0;
+}
+
+void CSdlPlatform::MoveMainWindow(int outerX, int outerY) {
+  if (!m_window) return;
+  int frameW = 0, frameH = 0, caption = 0;
+  GetFrameMetrics(frameW, frameH, caption);
+  SDL_SetWindowPosition(m_window, outerX + frameW, outerY + frameH + caption);
+}
+
+void CSdlPlatform::GetFrameMetrics(int& frameWidth, int& frameHeight, int& captionHeight) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  frameWidth = frameHeight = captionHeight = 0;
+  if (m_window && SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) == 0) {
+    frameWidth = left;
+    frameHeight = bottom;
+    captionHeight = std::max(top - bottom, 0);
+  }
+}
+
+void CSdlPlatform::UpdateLayout() {
+  if (!m_window) return;
+  m_layoutDirty = false;
+  SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+  if (!surface) {
+    m_direct = false;
+    return;
+  }
+  const int ww = surface->w, wh = surface->h;
+  int w = ww, h = wh;
+  if (static_cast<long long>(ww) * m_gameHeight > static_cast<long long>(wh) * m_gameWidth)
+    w = static_cast<int>(static_cast<long long>(wh) * m_gameWidth / m_gameHeight);
+  else
+    h = static_cast<int>(static_cast<long long>(ww) * m_gameHeight / m_gameWidth);
+  if (m_options.scale > 0) {
+    // Whole multiples only (never below 1x), centred.
+    int k = std::max(1, std::min(ww / m_gameWidth, wh / m_gameHeight));
+    w = m_gameWidth * k;
+    h = m_gameHeight * k;
+  }
+  m_viewW = w;
+  m_viewH = h;
+  m_viewX = (ww - w) / 2;
+  m_viewY = (wh - h) / 2;
+  m_direct = w == m_gameWidth && h == m_gameHeight && m_viewX == 0 && m_viewY == 0 &&
+             surface->format->format == SDL_PIXELFORMAT_RGB888;
+  if (!m_direct) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(m_window);
+  }
+}
+
+bool CSdlPlatform::LockSurface(void*& pixels, int& pitchBytes) {
+  if (!m_window) return false;
+  if (m_layoutDirty) UpdateLayout();
+  SDL_Surface* target = m_direct ? SDL_GetWindowSurface(m_window) : m_staging;
+  if (!target) return false;
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+  m_locked = true;
+  pixels = target->pixels;
+  pitchBytes = target->pitch;
+  return true;
+}
+
+void CSdlPlatform::UnlockSurface() {
+  if (!m_locked || !m_window) return;
+  SDL_Surface* target = m_direct ? SDL_GetWindowSurface(m_window) : m_staging;
+  if (target && SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  m_locked = false;
+}
+
+bool CSdlPlatform::PresentRects(const SPresentRect* rects, int count, bool) {
+  if (!m_window || count <= 0) return false;
+  if (m_layoutDirty) UpdateLayout();
+  SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+  if (!surface) return false;
+  if (m_direct) {
+    std::vector<SDL_Rect> list(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) list[i] = SDL_Rect{rects[i].x, rects[i].y, rects[i].w, rects[i].h};
+    return SDL_UpdateWindowSurfaceRects(m_window, list.data(), count) == 0;
+  }
+  // Scaled: bring the changed rectangles over at the window's size.
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect src{rects[i].x, rects[i].y, rects[i].w, rects[i].h};
+    SDL_Rect dst{m_viewX + rects[i].x * m_viewW / m_gameWidth, m_viewY + rects[i].y * m_viewH / m_gameHeight, 0, 0};
+    dst.w = m_viewX + (rects[i].x + rects[i].w) * m_viewW / m_gameWidth - dst.x;
+    dst.h = m_viewY + (rects[i].y + rects[i].h) * m_viewH / m_gameHeight - dst.y;
+    if (dst.w <= 0 || dst.h <= 0) continue;
+    SDL_BlitScaled(m_staging, &src, surface, &dst);
+  }
+  return SDL_UpdateWindowSurface(m_window) == 0;
+}
+
+LPARAM CSdlPlatform::PointerLParam(int windowX, int windowY) {
+  // Window pixels (which may be larger than the logical size on high-density displays) back to game pixels.
+  int logicalW = 1, logicalH = 1, pixelW = 1, pixelH = 1;
+  SDL_GetWindowSize(m_window, &logicalW, &logicalH);
+  SDL_GetWindowSizeInPixels(m_window, &pixelW, &pixelH);
+  const long long px = static_cast<long long>(windowX) * pixelW / std::max(logicalW, 1);
+  const long long py = static_cast<long long>(windowY) * pixelH / std::max(logicalH, 1);
+  const long long gx = (px - m_viewX) * m_gameWidth;
+  const long long gy = (py - m_viewY) * m_gameHeight;
+  // Round toward minus infinity so the pixel just left of the picture is -1, not 0.
+  auto floorDiv = [](long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+  m_pointerX = static_cast<int>(floorDiv(gx, std::max(m_viewW, 1)));
+  m_pointerY = static_cast<int>(floorDiv(gy, std::max(m_viewH, 1)));
+  return MakeLParam(m_pointerX, m_pointerY);
+}
+
+WPARAM CSdlPlatform::ButtonBits() const { return m_buttons; }
+
+bool CSdlPlatform::GetCursorPos(int& x, int& y) {
+  if (!m_options.headless && m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MOUSE_FOCUS)) {
+    int wx = 0, wy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    PointerLParam(wx, wy);
+  }
+  if (m_options.headless) {
+    // Headless input arrives as messages only; the pointer is where the last one put it.
+    LastPointer(x, y);
+    return true;
+  }
+  x = m_pointerX;
+  y = m_pointerY;
+  return true;
+}
+
+void CSdlPlatform::SetSystemCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+void CSdlPlatform::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Translate(event);
+}
+
+void CSdlPlatform::Translate(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: PostMessage(WM_CLOSE, 0, 0); break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: PostMessage(WM_CLOSE, 0, 0); break;
+        case SDL_WINDOWEVENT_MOVED: PostMessage(WM_MOVE, 0, MakeLParam(e.window.data1, e.window.data2)); break;
+        case SDL_WINDOWEVENT_MAXIMIZED: PostMessage(WM_SIZE, SIZE_MAXIMIZED, 0); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          m_layoutDirty = true;
+          PostMessage(WM_PAINT, 0, 0);
+          break;
+        case SDL_WINDOWEVENT_EXPOSED: PostMessage(WM_PAINT, 0, 0); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: PostMessage(WM_ACTIVATEAPP, 1, 0); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: PostMessage(WM_ACTIVATEAPP, 0, 0); break;
+        case SDL_WINDOWEVENT_ENTER: PostMessage(WM_SETCURSOR, 0, 0); break;
+        default: break;
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const int vk = VirtualKey(e.key.keysym.sym);
+      if (!vk) break;
+      const bool down = e.type == SDL_KEYDOWN;
+      // Alt and its combinations are system keys, which the game ignores.
+      const bool system = vk == VK_MENU || (e.key.keysym.mod & KMOD_ALT);
+      LPARAM l = 1;
+      if (down && e.key.repeat) l |= LPARAM{0x40000000};
+      if (!down) l = static_cast<LPARAM>(0xC0000001u);
+      PostMessage(down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : WM_KEYUP, static_cast<WPARAM>(vk), l);
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      PostMessage(WM_MOUSEMOVE, ButtonBits(), PointerLParam(e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                    : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+      if (b < 0) break;
+      const WPARAM bits[3] = {MK_LBUTTON, MK_RBUTTON, MK_MBUTTON};
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (down)
+        m_buttons |= bits[b];
+      else
+        m_buttons &= ~bits[b];
+      static constexpr std::uint32_t downMsg[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+      static constexpr std::uint32_t upMsg[3] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
+      PostMessage(down ? downMsg[b] : upMsg[b], m_buttons, PointerLParam(e.button.x, e.button.y));
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      int steps = e.wheel.y;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+      if (steps == 0) break;
+      const int delta = std::clamp(steps * WHEEL_DELTA, -32768, 32767);
+      PostMessage(WM_MOUSEWHEEL, (static_cast<WPARAM>(delta & 0xFFFF) << 16) | m_buttons,
+                  MakeLParam(m_pointerX, m_pointerY));
+      break;
+    }
+    default: break;
+  }
+}
