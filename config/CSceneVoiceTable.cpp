@@ -54,11 +54,12 @@ int CSceneVoiceTable::EntryLength(int group, int entry) const {
   int flat = FlatEntry(group, entry);
   if (flat < 0) return 0;
   if (entry + 1 < GroupSize(group)) return m_entryCell[flat + 1] - m_entryCell[flat];
-  // The group's last entry runs up to the next group's first "@" cell, less the "[" cell between.
-  int next = m_groupStart[group + 1];
-  int end = next <= m_entries ? m_entryCell[next] : m_entryCell[m_entries];
-  int length = end - 1 - m_entryCell[flat];
-  return length > 0 ? length : 1;
+  // The group's last entry runs up to the next "[" cell (or the end of the list), even when
+  // empty groups stand between it and the next entry.
+  const int first = m_entryCell[flat];
+  int end = first + 1;
+  while (end < m_list->Count() && m_list->GetCell(end)[0] != '[' && m_list->GetCell(end)[0] != '@') ++end;
+  return end - first;
 }
 
 const char* CSceneVoiceTable::Text(int group, int entry) const {

@@ -509,6 +509,7 @@ void CEngine::SwitchMode() {
     m_lag = 0;
     m_frameCounter = m_lagFrames = m_droppedSteps = m_totalMs = m_catchUpRuns = m_catchUpSteps = 0;
   }
+  DebugOutputf("mode %d -> %d", m_currentMode, m_nextMode & 0xFF);
   m_currentMode = m_nextMode & 0xFF;
   // Entering happens even when the number is the current one.
   if (CMode* mode = GetMode(m_currentMode)) mode->Enter();

@@ -141,6 +141,13 @@ std::FILE* CDataPaths::Open(const char* path, const char* mode) {
   return std::fopen(host.c_str(), mode);
 }
 
+std::FILE* CDataPaths::OpenShipped(const char* path) {
+  std::vector<std::string> parts;
+  std::string host;
+  if (!Components(path, parts) || !Walk(g_dataRoot, parts, 0, false, host) || IsDirectory(host)) return nullptr;
+  return std::fopen(host.c_str(), "rb");
+}
+
 bool CDataPaths::Exists(const char* path) {
   std::string host;
   return Resolve(path, host, false);

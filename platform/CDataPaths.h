@@ -24,6 +24,8 @@ class CDataPaths {
   // allowed only under the save folder. nullptr when refused or not found.
   static std::FILE* Open(const char* path, const char* mode);
   static bool Exists(const char* path);
+  // Reads a file of the data tree itself, even under "sav\" (the game's shipped fallback copies).
+  static std::FILE* OpenShipped(const char* path);
 
   // Replaces a save-folder file without ever leaving it half written: the bytes go to a
   // temporary file that is flushed and then renamed over the old one.

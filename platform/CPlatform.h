@@ -91,9 +91,12 @@ class CPlatform {
  protected:
   // Moves native events into the queue as window messages.
   virtual void PumpEvents() {}
+  // A new window starts with an empty queue.
   void SetWindow(HWND window, WindowProcFn proc) {
     m_window = window;
     m_proc = proc;
+    m_queue.clear();
+    m_quitPosted = false;
   }
 
  private:

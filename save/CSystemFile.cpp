@@ -58,8 +58,8 @@ CSystemFile::CSystemFile() {
   std::memset(m_image, 0, sizeof m_image);
 }
 
-CSystemFile::ReadResult CSystemFile::ReadFrom(const char* path) {
-  std::FILE* file = DataOpen(path, "rb");
+CSystemFile::ReadResult CSystemFile::ReadFrom(const char* path, bool shipped) {
+  std::FILE* file = shipped ? CDataPaths::OpenShipped(path) : DataOpen(path, "rb");
   if (!file) return kMissing;
   // Read into a scratch copy so a damaged file never leaves half its bytes behind.
   std::vector<std::uint8_t> image(m_image, m_image + kFileSize);
@@ -95,6 +95,7 @@ int CSystemFile::Load() {
     CopyFileAside(kFileName, kDamagedCopyName);
   }
   ReadResult fallback = ReadFrom(kFallbackName);
+  if (fallback == kMissing) fallback = ReadFrom(kFallbackName, true);
   if (fallback == kRead) {
     if (m_damaged)
       ShowMessageBox(SJ("システムファイル : sav\\sysfile.sav が壊れていたので sav\\sysfile.org を使います"), SJ("警告"),

@@ -52,7 +52,8 @@ class CSystemFile {
   CSystemFile();
 
   // 1 when the file (or its fallback copy) was read or recovered, 0 when neither exists and the
-  // contents were made from nothing. A damaged file is reported once and replaced by the fallback
+  // contents were made from nothing. The fallback copy is looked for in the save folder, then in
+  // the data tree's own "sav" folder, where a game ships it. A damaged file is reported once and replaced by the fallback
   // copy or by defaults; its bytes are kept aside as "sav\sysfile.sav.damaged".
   int Load();
   // 1 when written (atomically: the previous file survives any failure), 0 on failure.
@@ -87,7 +88,7 @@ class CSystemFile {
 
  private:
   enum ReadResult { kMissing, kRead, kDamaged };
-  ReadResult ReadFrom(const char* path);
+  ReadResult ReadFrom(const char* path, bool shipped = false);
   std::uint8_t* SectionData(int section) { return m_image + kSectionOffset[section]; }
   const std::uint8_t* SectionData(int section) const { return m_image + kSectionOffset[section]; }
   std::int32_t ReadInt(int section, int offset) const;

@@ -116,6 +116,20 @@ TEST_F(SystemFileTest, FallbackCopyStandsInSilently) {
   EXPECT_TRUE(save.Exists("sysfile.sav"));
 }
 
+TEST_F(SystemFileTest, FallbackShippedWithTheDataIsUsedWhenTheSaveFolderHasNone) {
+  std::string b = SavedBytes();
+  std::remove((save / "sysfile.sav").c_str());
+  b[64 + 136] = 1;
+  TempDir data;
+  data.Write("SAV/sysfile.org", b);
+  CDataPaths::SetDataRoot(data.path());
+  CSystemFile f;
+  EXPECT_EQ(f.Load(), 1);
+  EXPECT_EQ(f.GetInt(CSystemFile::kMessageSpeed), 1);
+  EXPECT_TRUE(platform.Boxes().empty());
+  CDataPaths::SetDataRoot(".");
+}
+
 TEST_F(SystemFileTest, DamagedFilesFallBackAndAreKeptAside) {
   std::string good = SavedBytes();
   std::string badSize = good;

@@ -1,0 +1,163 @@
+#include "app/CApplication.h"
+
+#include <gtest/gtest.h>
+
+#include "app/CFrameClock.h"
+#include "platform/CDataPaths.h"
+#include "platform/CNullPlatform.h"
+#include "platform/CPngFile.h"
+#include "platform/CTextCodec.h"
+#include "save/CSystemFile.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+TEST(FrameClock, StepsOnAFiftyMillisecondGrid) {
+  CFrameClock clock;
+  clock.Start(1000);
+  EXPECT_FALSE(clock.IsDue(1044));
+  ASSERT_TRUE(clock.IsDue(1045));  // up to 5 ms early
+  EXPECT_EQ(clock.BeginFrame(1045), 45);
+  EXPECT_EQ(clock.Next(), 1050u);
+  // A frame starting 46 ms into its slot keeps the grid.
+  ASSERT_TRUE(clock.IsDue(1096));
+  EXPECT_EQ(clock.BeginFrame(1096), 51);
+  EXPECT_EQ(clock.Next(), 1100u);
+  // A late frame re-bases the grid at its own start; the next one reports the whole delay.
+  EXPECT_EQ(clock.BeginFrame(1230), 134);
+  EXPECT_EQ(clock.Next(), 1230u);
+  EXPECT_FALSE(clock.IsDue(1274));
+  EXPECT_EQ(clock.BeginFrame(1275), 45);
+}
+
+TEST(FrameClock, SurvivesTheTimerWrapping) {
+  CFrameClock clock;
+  clock.Start(0xFFFFFFF0u);
+  ASSERT_TRUE(clock.IsDue(0xFFFFFFF0u + 45));
+  EXPECT_EQ(clock.BeginFrame(0xFFFFFFF0u + 45), 45);
+  EXPECT_EQ(clock.Next(), 0xFFFFFFF0u + 50);
+}
+
+class ApplicationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallPlatform(&platform);
+    data.Write("kvrdir/var.txt", SjisFromUtf8("rnd week holiday date イージーモードフラグ 残り日数 残り日数表示 オプションオフ"));
+    for (const char* name :
+         {"bgmlist", "systemse", "selist", "project", "charaname", "function", "command", "scenevoice"})
+      data.Write(std::string("kvrdir/") + name + ".txt", "x");
+    for (int g = 1; g <= 11; ++g) data.Write("kvrdir/cglist" + std::string(g < 10 ? "0" : "") + std::to_string(g) + ".txt", "x");
+    data.Write("init/nothing.xtx", "fillColorR 1 fillColorG 2 fillColorB 3");
+    options.dataDir = data.path();
+    options.saveDir = save.path();
+    options.frames = 3;
+    options.seedGiven = true;
+  }
+  void TearDown() override {
+    InstallPlatform(nullptr);
+    CDataPaths::SetDataRoot(".");
+    CDataPaths::SetSaveRoot("sav");
+  }
+  int RunApp(long long* frames = nullptr) {
+    std::string error;
+    EXPECT_TRUE(CApplication::PrepareFolders(options, error)) << error;
+    CApplication app(options);
+    EXPECT_TRUE(app.OpenInputFiles(error)) << error;
+    int result = app.Run();
+    if (frames) *frames = app.FramesRun();
+    return result;
+  }
+  std::vector<std::string> Captions() const {
+    std::vector<std::string> out;
+    for (const auto& b : platform.Boxes()) out.push_back(Utf8FromSjis(b.caption) + ": " + Utf8FromSjis(b.text));
+    return out;
+  }
+  CNullPlatform platform;
+  TempDir data, save;
+  SOptions options;
+};
+
+TEST_F(ApplicationTest, RefusesDesktopsThatCannotShowTheGame) {
+  struct Case {
+    int w, h, bits;
+    const char* box;
+  } cases[] = {{1024, 768, 8, "Error: 16bitカラー以上に設定してください"},
+               {640, 480, 32, "Error: 画面サイズを800x600以上に設定してください"},
+               {800, 599, 32, "Error: 画面サイズを800x600以上に設定してください"}};
+  for (const auto& c : cases) {
+    platform.ClearRecords();
+    platform.SetDesktop(c.w, c.h, c.bits);
+    EXPECT_EQ(RunApp(), 1);
+    EXPECT_EQ(Captions(), std::vector<std::string>{c.box});
+    EXPECT_FALSE(save.Exists("sysfile.sav"));
+  }
+}
+
+TEST_F(ApplicationTest, SecondCopyOnTheSameSaveFolderIsRefused) {
+  CInstanceLock other;
+  ASSERT_TRUE(other.Acquire(save.path()));
+  EXPECT_EQ(RunApp(), 1);
+  EXPECT_EQ(Captions(), std::vector<std::string>{"Error: 二重起動はできません"});
+  other.Release();
+  platform.ClearRecords();
+  EXPECT_EQ(RunApp(), 0);
+}
+
+TEST_F(ApplicationTest, FirstRunWarnsAboutTheSystemFileAndSavesItAtExit) {
+  long long frames = 0;
+  EXPECT_EQ(RunApp(&frames), 0);
+  EXPECT_EQ(frames, 3);
+  EXPECT_EQ(Captions(), std::vector<std::string>{"警告: システムファイル : sav\\sysfile.sav がみつかりません"});
+  ASSERT_TRUE(save.Exists("sysfile.sav"));
+  platform.ClearRecords();
+  EXPECT_EQ(RunApp(), 0);
+  EXPECT_TRUE(platform.Boxes().empty());
+}
+
+TEST_F(ApplicationTest, SavedWindowPositionIsPulledOntoTheDesktop) {
+  struct Case {
+    int x, y, wantX, wantY;
+  } cases[] = {{5000, 5000, 1024 - 806, 768 - 625}, {-40, -3, 0, 0}, {10, 20, 10, 20}};
+  for (const auto& c : cases) {
+    CDataPaths::SetSaveRoot(save.path());
+    CSystemFile f;
+    f.MakeDefaults();
+    f.SetWindowPos(c.x, c.y);
+    ASSERT_EQ(f.Save(), 1);
+    RunApp();
+    EXPECT_EQ(platform.WindowX(), c.wantX);
+    EXPECT_EQ(platform.WindowY(), c.wantY);
+  }
+}
+
+TEST_F(ApplicationTest, ScriptedInputAndScreenshots) {
+  std::string input = save / "input.txt";
+  {
+    std::FILE* f = std::fopen(input.c_str(), "w");
+    std::fputs("# close the window with F9 during frame 2\n2 key f9\n", f);
+    std::fclose(f);
+  }
+  options.inputFile = input;
+  options.frames = 50;
+  options.screenshots.emplace_back(1, save / "first.png");
+  long long frames = 0;
+  EXPECT_EQ(RunApp(&frames), 0);
+  EXPECT_EQ(frames, 1);  // F9 arrives before frame 2 and closes the window
+  std::vector<std::uint32_t> pixels;
+  std::vector<std::uint8_t> alpha;
+  int w = 0, h = 0;
+  ASSERT_TRUE(CPngFile::Read(save / "first.png", pixels, alpha, w, h));
+  ASSERT_EQ(w, 800);
+  ASSERT_EQ(h, 600);
+  EXPECT_EQ(pixels[0], 0x00010203u);
+  EXPECT_EQ(pixels[800 * 600 - 1], 0x00010203u);
+}
+
+TEST_F(ApplicationTest, MissingDataFolderIsAClearError) {
+  options.dataDir = data / "nowhere";
+  std::string error;
+  EXPECT_FALSE(CApplication::PrepareFolders(options, error));
+  EXPECT_NE(error.find("does not exist"), std::string::npos);
+}
+
+}  // namespace

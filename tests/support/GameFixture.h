@@ -1,0 +1,58 @@
+#pragma once
+// A minimal data tree, a null platform and a system file, ready to build a CGame in a test.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/CGame.h"
+#include "platform/CDataPaths.h"
+#include "platform/CNullPlatform.h"
+#include "platform/CTextCodec.h"
+#include "save/CSystemFile.h"
+#include "tests/support/TempDir.h"
+
+class GameFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallPlatform(&platform);
+    CDataPaths::SetDataRoot(data.path());
+    CDataPaths::SetSaveRoot(save.path());
+    // Variables 0..3 are the computed ones and the date; the game's own names follow.
+    data.Write("kvrdir/var.txt", SjisFromUtf8("rnd week holiday date イージーモードフラグ 残り日数 残り日数表示 オプションオフ"));
+    data.Write("kvrdir/command.txt", "battle 0 breed 0 printdate 0 selectplace 0");
+    data.Write("kvrdir/function.txt", "calc 0 adjustdate 0");
+    for (const char* name : {"bgmlist", "systemse", "selist", "project", "charaname", "scenevoice"})
+      data.Write(std::string("kvrdir/") + name + ".txt", "x");
+    for (int g = 1; g <= 11; ++g) {
+      char name[64];
+      std::snprintf(name, sizeof name, "kvrdir/cglist%02d.txt", g);
+      data.Write(name, "cg1 cg2 @cg3");
+    }
+    data.Write("init/nothing.xtx", "fillColorR 10 fillColorG 20 fillColorB 30 nextMode 2");
+    systemFile.MakeDefaults();
+  }
+  void TearDown() override {
+    game.reset();
+    InstallPlatform(nullptr);
+    CDataPaths::SetDataRoot(".");
+    CDataPaths::SetSaveRoot("sav");
+  }
+  CGame& MakeGame() {
+    game = std::make_unique<CGame>(nullptr, nullptr, &systemFile, 800, 600, 32);
+    return *game;
+  }
+  // Sends a window message to the engine as the window procedure would.
+  void Send(std::uint32_t message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    game->HandleWindowMessage(nullptr, message, wParam, lParam);
+  }
+  void Key(int vk) {
+    Send(WM_KEYDOWN, static_cast<WPARAM>(vk), 1);
+    Send(WM_KEYUP, static_cast<WPARAM>(vk), static_cast<LPARAM>(0xC0000001u));
+  }
+
+  CNullPlatform platform;
+  TempDir data, save;
+  CSystemFile systemFile;
+  std::unique_ptr<CGame> game;
+};
