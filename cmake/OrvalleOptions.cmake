@@ -3,7 +3,11 @@ option(ORVALLE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSaniti
 option(ORVALLE_BENCH "Build the benchmarks" ON)
 option(ORVALLE_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 
-if(ORVALLE_SANITIZE)
+if(ORVALLE_FUZZ)
+  # Coverage for the fuzzers on everything they reach; the fuzzers themselves link libFuzzer.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+elseif(ORVALLE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
@@ -20,4 +24,23 @@ function(orvalle_test name)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ORVALLE_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORVALLE_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# A libFuzzer target. In fuzzing builds it is a fuzzer (built by the target "fuzzers"); in every
+# other build the same entry point replays the saved inputs of fuzz/<area>/corpus and
+# fuzz/<area>/crashes as a test, so what the fuzzer once found stays fixed.
+function(orvalle_fuzzer name)
+  if(ORVALLE_FUZZ)
+    add_executable(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE orvalle_engine)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzzers ${name})
+  else()
+    add_executable(${name}_replay ${ARGN} ${CMAKE_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp)
+    target_link_libraries(${name}_replay PRIVATE orvalle_engine GTest::gtest)
+    target_compile_definitions(${name}_replay PRIVATE
+      ORVALLE_FUZZ_INPUTS="${CMAKE_CURRENT_SOURCE_DIR}")
+    add_test(NAME ${name}_replay COMMAND ${name}_replay)
+    set_tests_properties(${name}_replay PROPERTIES LABELS fuzz-replay)
+  endif()
 endfunction()

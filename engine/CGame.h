@@ -36,7 +36,6 @@ class CGame : public CEngine {
   void CreateScreens();
   void DrawOverlays();
 
-  CPicture* m_mousePicture = nullptr;
   int m_battleCommand = 0, m_breedCommand = 0, m_printDateCommand = 0, m_selectPlaceCommand = 0;
   int m_easyModeVar = -1, m_daysLeftVar = -1, m_showDaysLeftVar = -1;
   int m_commandCount = 0;

@@ -1,0 +1,37 @@
+// The text-list reader on arbitrary bytes: tokenising, growing, key and cell lookups.
+#include <cstdint>
+#include <string>
+
+#include "config/CSceneVoiceTable.h"
+#include "config/CTextList.h"
+#include "platform/CNullPlatform.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static CNullPlatform platform;
+  InstallPlatform(&platform);
+  platform.ClearRecords();
+  const int capacity = size > 0 ? 1 + data[0] % 40 : 16;
+  CTextList list(capacity);
+  list.ReadFromMemory(reinterpret_cast<const char*>(data), size);
+  int value = 0;
+  std::string text;
+  list.GetInt(value, "fillColorR");
+  list.GetString(text, "filenameBG");
+  for (int i = -1; i <= list.Count(); ++i) {
+    const char* cell = list.GetCell(i);
+    if (cell) {
+      list.FindCell(cell, i, (i & 1) != 0);
+      list.FindKey(cell, true);
+    }
+  }
+  CSceneVoiceTable voices;
+  voices.Build(&list);
+  for (int g = -1; g <= voices.GroupCount(); ++g)
+    for (int e = -1; e <= voices.GroupSize(g); ++e) {
+      voices.Text(g, e);
+      voices.Name(g, e);
+      for (int k = -1; k < voices.EntryLength(g, e); ++k) voices.Item(g, e, k);
+    }
+  InstallPlatform(nullptr);
+  return 0;
+}

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "platform/CInstanceLock.h"
+#include "tests/support/Replay.h"
+
+namespace {
+
+// The demo boots: the first screen fills the window with its colour and hands over to the logo.
+TEST(BootReplay, FirstFrameShowsTheFillColourAndHandsOver) {
+  Replay replay;
+  replay.Frames(3).Shot(1, "boot");
+  SReplayResult r = replay.Run();
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_NE(r.stderrText.find("mode 1 -> 2"), std::string::npos) << r.stderrText;
+  // Nothing in the demo data is missing or damaged: no dialog was needed.
+  EXPECT_EQ(r.stderrText.find("] "), std::string::npos) << r.stderrText;
+  EXPECT_TRUE(replay.MatchesGolden("boot", "boot_nothing"));
+  // The system file was written at exit, and the next start reads it back without a word.
+  EXPECT_TRUE(replay.Dir().Exists("sav/sysfile.sav"));
+}
+
+TEST(BootReplay, SecondCopyOnTheSameSavesIsRefused) {
+  Replay first;
+  // Hold the save folder's lock while a second copy starts.
+  std::filesystem::create_directories(first.SaveDir());
+  CInstanceLock holder;
+  ASSERT_TRUE(holder.Acquire(first.SaveDir()));
+  SReplayResult r = first.Run();
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.stderrText.find("[Error] 二重起動はできません"), std::string::npos) << r.stderrText;
+}
+
+TEST(BootReplay, BadOptionsAreExplained) {
+  Replay replay;
+  replay.Arg("--screenshot").Arg("nonsense");
+  SReplayResult r = replay.Run();
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.stderrText.find("--screenshot takes FRAME:FILE.png"), std::string::npos) << r.stderrText;
+}
+
+}  // namespace
