@@ -730,7 +730,10 @@ LRESULT CEngine::HandleWindowMessage(HWND window, std::uint32_t message, WPARAM 
     case WM_ACTIVATEAPP:
       if (wParam && m_screen && m_screen->RestoreSurfaces(true)) CBackBuffer::RequestFullRedraw();
       break;
-    case WM_SETCURSOR: Platform().SetSystemCursorVisible(false); break;
+    case WM_SETCURSOR:
+      // The game draws its own pointer; until it has one the player keeps the system's.
+      Platform().SetSystemCursorVisible(!m_ownPointer);
+      break;
     case WM_KEYDOWN: HandleKeyDown(static_cast<int>(wParam), lParam); break;
     case WM_KEYUP: HandleKeyUp(static_cast<int>(wParam)); break;
     case WM_SYSKEYDOWN: break;

@@ -383,4 +383,5 @@ class CEngine : public CScriptHost {
   char m_surname[16] = {}, m_givenName[16] = {};
   std::string m_voiceDirectory = "cdvaw";
   int m_fullScreen = 0;
+  bool m_ownPointer = false;  // the pointer picture is there and drawn every frame
 };
