@@ -28,6 +28,11 @@ const char* CCommandLine::Usage() {
          "  --input FILE            scripted input (see docs/headless.md)\n"
          "  --record FILE           write the input of this session in that format\n"
          "  --screenshot FRAME:FILE.png   save the back buffer after that frame (repeatable)\n"
+         "  --trace                 print every script command and result (with --headless too)\n"
+         "  --mute                  no sound\n"
+         "  --audio-capture FILE.wav  write the sound the game makes to a file\n"
+         "  --soundfont FILE.sf2    General MIDI SoundFont for the music\n"
+         "  --font FILE             font file for the game's text\n"
          "  --help, --version\n";
 }
 
@@ -96,6 +101,19 @@ bool CCommandLine::Parse(int argc, char** argv, SOptions& o, std::string& error)
         return false;
       }
       o.screenshots.emplace_back(n, colon + 1);
+    } else if (arg == "--trace") {
+      o.trace = true;
+    } else if (arg == "--mute") {
+      o.mute = true;
+    } else if (arg == "--audio-capture") {
+      if (!value(v)) return false;
+      o.audioCapture = v;
+    } else if (arg == "--soundfont") {
+      if (!value(v)) return false;
+      o.soundFont = v;
+    } else if (arg == "--font") {
+      if (!value(v)) return false;
+      o.fontFile = v;
     } else {
       error = "unknown option " + arg;
       return false;

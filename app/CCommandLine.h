@@ -19,6 +19,11 @@ struct SOptions {
   std::string inputFile;
   std::string recordFile;
   std::vector<std::pair<long long, std::string>> screenshots;  // frame, PNG path
+  bool trace = false;
+  bool mute = false;
+  std::string audioCapture;
+  std::string soundFont;
+  std::string fontFile;
 };
 
 class CCommandLine {

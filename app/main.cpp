@@ -4,6 +4,7 @@
 
 #include "app/CApplication.h"
 #include "app/CCommandLine.h"
+#include "config/CRunOptions.h"
 #include "platform/sdl/CSdlPlatform.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,14 @@ int main(int argc, char** argv) {
     std::printf("orvalle %s\n", ORVALLE_VERSION);
     return 0;
   }
+  CRunOptions& run = CRunOptions::Get();
+  run.headless = options.headless;
+  run.verbose = options.verbose;
+  run.trace = options.trace;
+  run.mute = options.mute || options.headless;
+  run.audioCapture = options.audioCapture;
+  run.soundFont = options.soundFont;
+  run.fontFile = options.fontFile;
   if (!CApplication::PrepareFolders(options, error)) {
     std::fprintf(stderr, "orvalle: %s\n", error.c_str());
     return 2;

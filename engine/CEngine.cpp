@@ -69,6 +69,7 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
 
   m_pixelBuffer.assign(static_cast<std::size_t>(width) * height * 4, 0);
   m_thumbnail.assign(kThumbnailBytes, 0);
+  CreateEffects();
 
   // Data lists, in their reading order.
   for (auto& list : m_lists) list = std::make_unique<CTextList>(1000);
@@ -97,6 +98,7 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
   }
 
   if (m_dateVar >= 0) SetVar(m_dateVar, 101);
+  CreateAudio();
 
   // The voice packs may live elsewhere when the installation says so.
   m_voiceDirectory = CRegistry::Instance().VoiceDirectory();
@@ -122,6 +124,8 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
 CEngine::~CEngine() {
   StopVoice();
   for (auto& mode : m_modes) mode.reset();
+  DestroyAudio();
+  DestroyEffects();
   m_screen.reset();
   CBackBuffer::Destroy();
 }
@@ -192,41 +196,6 @@ void CEngine::SetSetting(int kind, int value) {
 
 int CEngine::IsSystemFlagA() { return GetSetting(kSettingSkipUnread); }
 int CEngine::IsNoCatchUp() { return m_systemFile ? m_systemFile->GetInt(CSystemFile::kNoCatchUp) : 0; }
-
-namespace {
-int VolumeField(int kind, bool directSound, bool cdMusic) {
-  switch (kind) {
-    case CEngine::kVolumeMusic:
-      if (cdMusic) return directSound ? CSystemFile::kDsCdLevel : CSystemFile::kWaveCdLevel;
-      return directSound ? CSystemFile::kDsMusicLevel : CSystemFile::kWaveMusicLevel;
-    case CEngine::kVolumeSound: return directSound ? CSystemFile::kDsSoundLevel : CSystemFile::kWaveSoundLevel;
-    case CEngine::kVolumeVoice: return directSound ? CSystemFile::kDsVoiceLevel : CSystemFile::kWaveVoiceLevel;
-    default: return -1;
-  }
-}
-}  // namespace
-
-int CEngine::GetVolume(int kind) {
-  const int field = VolumeField(kind, GetSetting(kSettingDirectSound) != 0, GetSetting(kSettingCdMusic) != 0);
-  return (field >= 0 && m_systemFile) ? m_systemFile->GetInt(field) : 0;
-}
-
-void CEngine::SetVolume(int kind, int value) {
-  const int field = VolumeField(kind, GetSetting(kSettingDirectSound) != 0, GetSetting(kSettingCdMusic) != 0);
-  if (field < 0 || !m_systemFile) return;
-  value = std::clamp(value, 0, 100);
-  const int old = m_systemFile->GetInt(field);
-  m_systemFile->SetInt(field, value);
-  if (kind == kVolumeMusic && old != value) {
-    ApplyMusicVolume(value);
-    if (m_musicNumber != -1) {
-      if (value == 0)
-        StopMusic();
-      else
-        SetMusic(m_musicNumber, m_musicRepeat, old == 0);
-    }
-  }
-}
 
 int CEngine::IsCgSeen(int group, int index) { return m_systemFile ? m_systemFile->TestCgBit(group, index) : 0; }
 
@@ -342,13 +311,6 @@ int CEngine::SceneCompletion() {
   return Percent(seen, total);
 }
 
-// Without a scene table: one scene per group, never seen nor marked.
-int CEngine::IsSceneSeen(int, int) { return 0; }
-int CEngine::IsSceneMarked(int, int) { return 0; }
-int CEngine::GetSceneCount(int) { return 1; }
-int CEngine::GetMarkedSceneCount(int) { return 0; }
-int CEngine::StartReplay() { return 0; }
-int CEngine::NextReplaySegment() { return 0; }
 
 int CEngine::SceneVoiceGroupStart(int group) { return m_sceneVoices->GroupStart(group); }
 int CEngine::SceneVoiceEntry(int group, int entry) { return m_sceneVoices->Entry(group, entry); }
@@ -358,72 +320,8 @@ const char* CEngine::SceneVoiceName(int group, int entry) { return m_sceneVoices
 const char* CEngine::SceneVoiceItem(int group, int entry, int k) { return m_sceneVoices->Item(group, entry, k); }
 const char* CEngine::GetSceneVoiceText(int group, int entry) { return m_sceneVoices->Text(group, entry); }
 
-// --- Services that later subsystems carry out --------------------------------------------------
-// Each keeps its declared shape and a plain default until its subsystem is there.
-
-int CEngine::OpenCdAndRewind() { return 0; }
-int CEngine::OpenCd() { return 0; }
-int CEngine::CloseCd() {
-  m_cdOpen = 0;
-  return 1;
-}
-void CEngine::UpdateEffects() {}
-void CEngine::AdvanceEffects(int) {}
-void CEngine::FinishEffects() {}
-void CEngine::DrawEffects(int) {}
-void CEngine::StopVoice() { m_voicePlaying = 0; }
-void CEngine::JumpToCase(int) {}
-void CEngine::DrawOverlap(int) {}
-void CEngine::UseMidiMusic() {}
-void CEngine::UseCdMusic() {}
-int CEngine::PlayCdTrack(int, int, int) { return 0; }
-void CEngine::StopCd() { m_cdPlaying = 0; }
-void CEngine::AddBacklogText(const char*, int, int, int) {}
-void CEngine::RecolourBacklogLine(int, int, int, int) {}
-void CEngine::DrawMessageFrame(int) {}
-void CEngine::StopMusic() {}
-void CEngine::PlayMusic(int, int) {}
-CPicture* CEngine::GetSystemPicture(const char*) { return nullptr; }
-void CEngine::PlayVoice(const char*) {}
 int CEngine::HitMenuButton(int, int) { return 0; }
 int CEngine::HitSceneButton(int, int) { return 0; }
-int CEngine::SaveChunk(int, CSaveData*) { return 0; }
-int CEngine::SaveGameState(CSaveData*) { return 0; }
-int CEngine::SaveBacklogBuffer(CSaveData*) { return 0; }
-int CEngine::SaveVariables(CSaveData*) { return 0; }
-int CEngine::SaveEffectParams(CSaveData*) { return 0; }
-int CEngine::SaveEffectFiles(CSaveData*) { return 0; }
-int CEngine::SaveMessages(CSaveData*) { return 0; }
-int CEngine::LoadChunk(int, CSaveData*) { return 0; }
-int CEngine::LoadInfo(CSaveData*) { return 0; }
-int CEngine::LoadGameState(CSaveData*) { return 0; }
-int CEngine::LoadVariables(CSaveData*) { return 0; }
-int CEngine::LoadEffectParams(CSaveData*) { return 0; }
-int CEngine::LoadEffectFiles(CSaveData*) { return 0; }
-int CEngine::LoadMessages(CSaveData*) { return 0; }
-void CEngine::MakeThumbnail() { EraseSprites(); }
-void CEngine::ApplyMusicVolume(int) {}
-int CEngine::GetCdPosition() { return 0; }
-int CEngine::IsCdPlaying() { return 0; }
-void CEngine::ResumeCd() {}
-void CEngine::PauseCd() {}
-void CEngine::ShowMessageWindow(int) {}
-
-void CEngine::SetMusic(int piece, int repeat, int force) {
-  m_musicRepeat = repeat;
-  if (piece == -1) {
-    StopMusic();
-    m_musicNumber = -1;
-    return;
-  }
-  if (GetVolume(kVolumeMusic) != 0 && (piece != m_musicNumber || force)) PlayMusic(piece, repeat);
-  m_musicNumber = piece;
-}
-
-void CEngine::RestartMusic() {
-  StopMusic();
-  if (m_musicNumber != -1) PlayMusic(m_musicNumber, m_musicRepeat);
-}
 
 void CEngine::SetReplayMode(int flag) { m_replaying = flag; }
 
@@ -764,9 +662,7 @@ LRESULT CEngine::HandleWindowMessage(HWND window, std::uint32_t message, WPARAM 
         m_wheelEvent = 1;
       }
       break;
-    case MM_MCINOTIFY:
-      // The end of a music piece; the music player answers it once it exists.
-      return 1;
+    case MM_MCINOTIFY: return OnMusicNotify(wParam, lParam);
     default: break;
   }
   return Platform().DefWindowProc(window, message, wParam, lParam);

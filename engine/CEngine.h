@@ -285,6 +285,15 @@ class CEngine : public CScriptHost {
  protected:
   // The frame's script step; the game acts on the interpreters' results.
   virtual void RunScript() {}
+  // Subsystem set-up and tear-down, called from the constructor and destructor.
+  void CreateAudio();
+  void DestroyAudio();
+  void CreateEffects();
+  void DestroyEffects();
+  // The end of a music piece or CD track, reported by the music devices.
+  LRESULT OnMusicNotify(WPARAM wParam, LPARAM lParam);
+  // Per-frame tick of the scene layers (frame step 4).
+  void TickEffects();
   void DrawSprite(int sprite, CPicture* picture, int x, int y, int sx, int sy, int w, int h);
   void PresentFrame();
   void DrawDebugPanel();

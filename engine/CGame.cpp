@@ -94,6 +94,7 @@ void CGame::StepFrame(int elapsedMs) {
   if (mode) m_nextMode = mode->Compute();
 
   EraseSprites();
+  TickEffects();
   if (mode) mode->Draw();
   DrawOverlays();
 

@@ -1,0 +1,19 @@
+#pragma once
+// Options of this run that reach past the program's start-up code: set once by the program from
+// its command line, read by the subsystems that need them. Tests may set them too.
+#include <string>
+
+struct CRunOptions {
+  bool headless = false;
+  bool verbose = false;
+  bool trace = false;             // print every script host call and result
+  bool mute = false;              // no sound output (the mixer still runs)
+  std::string audioCapture;       // write what the mixer produces to this WAV file
+  std::string soundFont;          // General MIDI SoundFont to use instead of the system's
+  std::string fontFile;           // font file to use instead of the configured faces
+
+  static CRunOptions& Get() {
+    static CRunOptions options;
+    return options;
+  }
+};

@@ -1,0 +1,9 @@
+// Engine operations carried out by the message window, backlog and interface pictures. Until that subsystem is complete, operations here keep
+// their declared shape and a plain default.
+#include "engine/CEngine.h"
+
+void CEngine::AddBacklogText(const char*, int, int, int) {}
+void CEngine::RecolourBacklogLine(int, int, int, int) {}
+void CEngine::DrawMessageFrame(int) {}
+void CEngine::ShowMessageWindow(int) {}
+CPicture* CEngine::GetSystemPicture(const char*) { return nullptr; }
