@@ -292,6 +292,10 @@ class CEngine : public CScriptHost {
   void DestroyEffects();
   // The end of a music piece or CD track, reported by the music devices.
   LRESULT OnMusicNotify(WPARAM wParam, LPARAM lParam);
+  // The script's sound commands: music (mode 0 loop, 1 once, 2 stop), voice, sound effect.
+  void MusicCommand(int mode, int piece);
+  void VoiceCommand(const char* name);
+  void SoundEffectCommand(int number);
   // Per-frame tick of the scene layers (frame step 4).
   void TickEffects();
   void DrawSprite(int sprite, CPicture* picture, int x, int y, int sx, int sy, int w, int h);
@@ -393,4 +397,6 @@ class CEngine : public CScriptHost {
   std::string m_voiceDirectory = "cdvaw";
   int m_fullScreen = 0;
   bool m_ownPointer = false;  // the pointer picture is there and drawn every frame
+
+  // --- sound subsystem members (engine/CEngineAudio.cpp) ---
 };

@@ -9,6 +9,9 @@
 void CEngine::CreateAudio() {}
 void CEngine::DestroyAudio() {}
 LRESULT CEngine::OnMusicNotify(WPARAM, LPARAM) { return 1; }
+void CEngine::MusicCommand(int, int) {}
+void CEngine::VoiceCommand(const char*) {}
+void CEngine::SoundEffectCommand(int) {}
 
 namespace {
 int VolumeField(int kind, bool directSound, bool cdMusic) {

@@ -36,6 +36,7 @@ CGame::CGame(HWND window, HINSTANCE instance, CSystemFile* systemFile, int width
   m_sprites->Create(10, 72, 7);
   m_sprites->Create(12, 144, 36);
 
+  CreateGameSounds();
   CreateScreens();
 
   m_calendarRedraw = 0;
@@ -50,6 +51,7 @@ void CGame::CreateScreens() { InstallMode(kModeNothing, std::make_unique<CNothin
 void CGame::ReleaseGameObjects() {
   if (m_released) return;
   m_released = true;
+  ReleaseGameSounds();
 }
 
 int CGame::SystemCommand(int code, int count, const std::int32_t*, const char*) {
@@ -78,7 +80,6 @@ int CGame::GameFunction(int number, int count, const std::int32_t* values) {
 int CGame::HitMenuButton(int, int) { return 0; }
 int CGame::HitSceneButton(int, int) { return 0; }
 void CGame::ResetGameScreens() {}
-void CGame::PlaySystemSound(int) {}
 
 void CGame::DrawOverlays() {}
 

@@ -35,9 +35,14 @@ class CGame : public CEngine {
  private:
   void CreateScreens();
   void DrawOverlays();
+  // The game's fixed sounds (engine/CGameAudio.cpp).
+  void CreateGameSounds();
+  void ReleaseGameSounds();
 
   int m_battleCommand = 0, m_breedCommand = 0, m_printDateCommand = 0, m_selectPlaceCommand = 0;
   int m_easyModeVar = -1, m_daysLeftVar = -1, m_showDaysLeftVar = -1;
   int m_commandCount = 0;
   bool m_released = false;
+
+  // --- sound subsystem members (engine/CGameAudio.cpp) ---
 };
