@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -409,6 +411,63 @@ TEST_F(ScriptCompilerTest, WritesEverythingOrNothing) {
   CDataPaths::SetDataRoot(".");
   EXPECT_EQ(vm.Word(0), static_cast<std::uint32_t>(kHeaderWords));
   EXPECT_EQ(vm.Run(-1), kRunYield);
+}
+
+
+// The demo game's own scripts, played the way the engine combines its two interpreters.
+TEST(DemoScriptsTest, SystemScriptHandsTheDayToTheStory) {
+  const char* source = std::getenv("ORVALLE_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  CScriptCompiler c;
+  ASSERT_TRUE(c.Compile(std::string(source) + "/demo/scripts/orvalle.orp")) << c.ErrorText();
+  TempDir out;
+  std::string error;
+  ASSERT_TRUE(c.Write(out / "spt", out / "kvrdir", error)) << error;
+  EXPECT_EQ(ReadCells(out.Read("kvrdir/command.txt")),
+            std::vector<std::string>({"battle", "1", "breed", "0", "printdate", "0", "selectplace", "0"}));
+  std::vector<std::string> vars = ReadCells(out.Read("kvrdir/var.txt"));
+  for (const char* name : {"rnd", "week", "holiday", "date", "イージーモードフラグ", "残り日数", "残り日数表示", "オプションオフ"})
+    EXPECT_NE(std::find(vars.begin(), vars.end(), SjisFromUtf8(name)), vars.end()) << name;
+
+  CDataPaths::SetDataRoot(out.path());
+  for (int answer : {1, 2, 3}) {
+    SCOPED_TRACE(answer);
+    CRecordingHost host;
+    CScriptVM sys(&host, kSystemCapacity), story(&host);
+    host.scenario = &story;
+    ASSERT_TRUE(sys.Load("spt\\sys.spt"));
+    ASSERT_EQ(sys.Run(-1), kRunLoadScript);
+    EXPECT_EQ(host.vars[100], 401);  // date
+    EXPECT_EQ(story.ScriptName(), "spt\\day01.spt");
+
+    // Story: answer every message, pick `answer` at the first choice and 1 at the second.
+    std::vector<int> results;
+    int r = 0, choices = 0;
+    for (int guard = 0; guard < 40; ++guard) {
+      r = story.Run(-1);
+      results.push_back(r);
+      if (r == kRunChoices) {
+        int at = story.FindCase(-1, choices++ == 0 ? answer : 1);
+        ASSERT_GT(at, 0);
+        story.SetPosition(at);
+      }
+      if (r == kRunYield || r == kRunError || r == kRunEnd) break;
+    }
+    EXPECT_EQ(r, kRunYield);
+    EXPECT_FALSE(story.Errors().HasError());
+    EXPECT_EQ(host.vars[110], answer);                      // 行き先
+    EXPECT_EQ(choices, answer == 3 ? 1 : 2);               // the second choice depends on it
+    EXPECT_EQ(host.vars[112], answer == 2 ? 1 : 0);         // 捕まえた虫
+    EXPECT_EQ(host.vars[111], answer == 1 ? 2 : 0);         // 好感度
+    EXPECT_NE(std::find(results.begin(), results.end(), kRunWait), results.end());
+    EXPECT_EQ(std::count(results.begin(), results.end(), kRunSegmentEnd), 2);
+
+    // Back in the system script: the day ends and the game returns to the title.
+    EXPECT_EQ(sys.Run(-1), kRunEndGame);
+    EXPECT_EQ(host.vars[100], 402);
+    EXPECT_EQ(host.vars[101], 29);  // 残り日数
+  }
+  CDataPaths::SetDataRoot(".");
 }
 
 }  // namespace
