@@ -41,6 +41,19 @@ inline constexpr std::uint32_t kOpWait = 0x22220004u;
 inline constexpr std::uint32_t kOpOverlap = 0x22220005u;
 inline constexpr std::uint32_t kOpChoices = 0x22220006u;
 
+// What CScriptHost::SystemCommand receives (code, count, words, text):
+//   text 0x22220001..3   count = message number, text = the message
+//   wait 0x22220004      count 1, words = {length in frames}
+//   overlap 0x22220005   count, words = {kind, time}
+//   choices 0x22220006   count n, words = n name references (CScriptVM::NameText gives the texts;
+//                        the interpreter has checked that each one resolves)
+//   voice 0x33330008     count = operand words, words = {name reference}, text = the voice name
+//   picture 0x33330015   count = slot, words = {slot, name reference}, text = the picture name
+//   load 0x5556000A      count 0, words null, text = the script name (a copy the host may keep
+//                        using while it loads into the same interpreter)
+//   other system codes   count = operand words, words = the operands as compiled
+// Words and texts point into the loaded code and are valid until the interpreter loads again.
+
 // System-class operations, passed to the host unchanged as the command code.
 inline constexpr std::uint32_t kSysMusic = 0x33330007u;
 inline constexpr std::uint32_t kSysVoice = 0x33330008u;
