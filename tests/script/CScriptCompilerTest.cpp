@@ -1,0 +1,473 @@
+#include "tools/scriptc/CScriptCompiler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "platform/CDataPaths.h"
+#include "platform/CNullPlatform.h"
+#include "platform/CTextCodec.h"
+#include "script/CSceneTable.h"
+#include "script/CScriptVM.h"
+#include "tests/script/ScriptTestSupport.h"
+#include "tools/scriptc/CScriptDisassembler.h"
+
+using namespace script;
+
+namespace {
+
+const char* const kProject = R"(// test project
+script sys
+script story
+var 0 rnd
+var 100 x
+var 101 y
+var 102 r
+var 200 設定
+command battle(enemy)
+command printdate()
+function adjustdate()
+const TWO = 2
+const MINUS = -5
+scenes {
+  marked story: start, ~later
+}
+scenes {
+}
+)";
+
+const char* const kStory = R"(// a short story
+scene start
+layer 0 load "bg01"
+bgm once 3
+アキ [v01]: "やあ、#名くん"
+: "地の文" "二行目"
+wait 10
+if x > TWO && !y {
+  x += 1
+} else {
+  y = -x * (3 + 1)
+}
+choice {
+  "はい" {
+    call sub
+  }
+  "いいえ"
+}
+battle(x + 1)
+adjustdate()
+sceneflag start
+endsegment
+scene later
+yield
+label sub
+flip y
+return
+)";
+
+// Splits a text list the way the engine's list reader does: tokens separated by runs of
+// tab, CR, LF and space, one comma at the start of a separator eaten with it, and any other
+// comma making an empty cell.
+std::vector<std::string> ReadCells(const std::string& data) {
+  std::vector<std::string> cells;
+  std::size_t i = 0;
+  auto sep = [](char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ','; };
+  for (;;) {
+    if (i < data.size() && data[i] == ',') ++i;
+    while (i < data.size() && (data[i] == '\t' || data[i] == '\n' || data[i] == '\r' || data[i] == ' ')) ++i;
+    if (i >= data.size() || data[i] == '\0') break;
+    std::size_t start = i;
+    while (i < data.size() && !sep(data[i]) && data[i] != '\0') ++i;
+    cells.push_back(data.substr(start, i - start));
+  }
+  return cells;
+}
+
+class ScriptCompilerTest : public ::testing::Test {
+ protected:
+  CScriptCompiler Compiler() {
+    return CScriptCompiler([this](const std::string& path, std::string& text) {
+      auto it = files.find(path);
+      if (it == files.end()) return false;
+      text = it->second;
+      return true;
+    });
+  }
+  // Compiles a project whose story script is `story`; errors come back as text.
+  std::string CompileStory(const std::string& story, CScriptCompiler* out = nullptr) {
+    files["p/game.orp"] = kProject;
+    files["p/sys.ors"] = "yield\n";
+    files["p/story.ors"] = story;
+    CScriptCompiler c = Compiler();
+    bool ok = c.Compile("p/game.orp");
+    if (out) *out = c;
+    return ok ? "" : c.ErrorText();
+  }
+  const CScriptCompiler::SCompiled& Story(const CScriptCompiler& c) {
+    for (const auto& s : c.Scripts())
+      if (s.name == "story") return s;
+    throw std::runtime_error("no story");
+  }
+
+  std::map<std::string, std::string> files;
+};
+
+TEST_F(ScriptCompilerTest, CompileAndDisassemble) {
+  CScriptCompiler c = Compiler();
+  ASSERT_EQ(CompileStory(kStory, &c), "");
+  std::vector<std::uint8_t> bytes = c.SptBytes(Story(c));
+  std::string listing = CScriptDisassembler::Listing(CScriptDisassembler::Unscramble(bytes, kScriptScrambleMask));
+  EXPECT_EQ(listing, R"(; 192 words; messages at 166, names at 168, 3 labels at 172, scenes from label 1
+000000  header 1414550351, 1, 2, 166, 4, 168, 3, 172, 1
+scene 0 (label 1):
+000011  layer.load 0 "bg01"
+000016  bgm once 3
+000022  voice "v01"
+000026  message #0 "アキ\r\nやあ、#名くん"
+000031  message #1 "\r\n地の文\r\n二行目"
+000036  wait 10
+000040  if [$100 #2 > $101 0 (cmp)== &&]
+000052  { 15
+000056  expr [$100 1 +=]
+000064  }
+000067  else
+000070  { 21
+000074  expr [$101 0 $100 - 3 1 + * =]
+000088  }
+000091  choices #0: "はい" "いいえ"
+000098  { 34
+000102  case 1
+000106  { 12
+000110  call 0, 0
+000115  }
+000118  case 2
+000122  { 7
+000126  }
+000129  }
+000132  command 0 ([$100 1 +])
+000141  function 0 ()
+000145  scene.seen 1
+000149  endsegment
+scene 1 (label 2):
+000152  yield
+label 0:
+000155  expr [$101 !]
+000162  return
+000165  end
+)");
+}
+
+
+// The compiled story runs in the interpreter as written.
+TEST_F(ScriptCompilerTest, CompiledStoryRuns) {
+  CScriptCompiler c = Compiler();
+  ASSERT_EQ(CompileStory(kStory, &c), "");
+  TempDir data;
+  std::vector<std::uint8_t> bytes = c.SptBytes(Story(c));
+  data.Write("spt/story.spt", std::string(bytes.begin(), bytes.end()));
+  CDataPaths::SetDataRoot(data.path());
+  CRecordingHost host;
+  CScriptVM vm(&host);
+  ASSERT_TRUE(vm.Load("spt\\story.spt"));
+  CDataPaths::SetDataRoot(".");
+  host.vars[100] = 5;
+
+  ASSERT_EQ(vm.Run(-1), kRunText);
+  ASSERT_EQ(host.calls.size(), 4u);
+  EXPECT_EQ(host.calls[0].code, static_cast<int>(kSysLoadPicture));
+  EXPECT_EQ(host.calls[0].count, 0);
+  EXPECT_EQ(host.calls[0].text, "bg01");
+  EXPECT_EQ(host.calls[1].words, std::vector<std::int32_t>({0, kMusicOnce, 3}));
+  EXPECT_EQ(host.calls[2].text, "v01");
+  EXPECT_EQ(Utf8FromSjis(host.calls[3].text), "アキ\r\nやあ、#名くん");
+  EXPECT_EQ(vm.Run(-1), kRunText);
+  EXPECT_EQ(host.calls.back().count, 1);
+  EXPECT_EQ(vm.Run(-1), kRunWait);
+  ASSERT_EQ(vm.Run(-1), kRunChoices);
+  EXPECT_EQ(host.vars[100], 6);
+  EXPECT_EQ(Utf8FromSjis(vm.NameText(host.calls.back().words[1])), "いいえ");
+
+  // The choice screen answers 1: the case search finds the first answer's body.
+  int body = vm.FindCase(-1, 1);
+  ASSERT_GT(body, 0);
+  vm.SetPosition(body);
+  ASSERT_EQ(vm.Run(-1), kRunGameCommand);
+  EXPECT_EQ(host.vars[101], 1);  // the subroutine flipped y
+  EXPECT_EQ(host.calls.back().words, std::vector<std::int32_t>({7}));
+  EXPECT_EQ(vm.Run(-1), kRunSegmentEnd);
+  EXPECT_EQ(host.calls.back().code, static_cast<int>(kSysSceneFlag));
+  EXPECT_EQ(vm.Run(-1), kRunYield);
+
+  EXPECT_TRUE(vm.GotoLabel(0));
+  EXPECT_EQ(vm.GetPosition(), kHeaderWords);
+  EXPECT_TRUE(vm.GotoLabel(1));
+  EXPECT_EQ(vm.Run(-1), kRunYield);
+  EXPECT_FALSE(vm.GotoLabel(2));
+}
+
+TEST_F(ScriptCompilerTest, ExpressionsFollowTheUsualPrecedence) {
+  struct SCase {
+    const char* source;
+    std::int32_t x0, y0;
+    std::int32_t x, y, r;
+  };
+  const SCase cases[] = {
+      {"r = 1 + 2 * 3", 0, 0, 0, 0, 7},
+      {"r = (1 + 2) * 3", 0, 0, 0, 0, 9},
+      {"r = 10 - 3 - 2", 0, 0, 0, 0, 5},
+      {"r = 2 * 3 % 4", 0, 0, 0, 0, 2},
+      {"r = 7 / -2", 0, 0, 0, 0, -3},
+      {"r = -x", 4, 0, 4, 0, -4},
+      {"r = !x", 0, 0, 0, 0, 1},
+      {"r = not x", 3, 0, 3, 0, 0},
+      {"r = !(x = 0)", 5, 0, 0, 0, 1},
+      {"r = !(1 + 1)", 0, 0, 0, 0, 0},
+      {"r = x == 3 || y == 3", 0, 3, 0, 3, 1},
+      {"r = x != 3 && y", 2, 1, 2, 1, 1},
+      {"r = 1 < 2 == 1", 0, 0, 0, 0, 1},
+      {"r = 3 >= 3", 0, 0, 0, 0, 1},
+      {"r = 3 <= 2", 0, 0, 0, 0, 0},
+      {"r = x ^^ y", 1, 0, 1, 0, 1},
+      {"r = x & 6 | 1", 3, 0, 3, 0, 3},
+      {"r = x ^ 5", 3, 0, 3, 0, 6},
+      {"r = 1 + 2 < 4 && 2 * 2 == 4", 0, 0, 0, 0, 1},
+      {"r = MINUS * TWO", 0, 0, 0, 0, -10},
+      {"r = 32767 + 1", 0, 0, 0, 0, 32767},
+      {"r = -32768", 0, 0, 0, 0, -32768},
+      {"r = x = y = 7", 0, 0, 7, 7, 7},
+      {"r = (x += 5)", 1, 0, 6, 0, 6},
+      {"x *= 2 + 1", 2, 0, 6, 0, 0},
+      {"x =! y", 0, 0, 1, 0, 0},
+      {"flip x", 0, 0, 1, 0, 0},
+      {"x -= y -= 1", 10, 3, 8, 2, 0},
+      {"y", 0, 9, 0, 9, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.source);
+    CScriptCompiler compiler = Compiler();
+    ASSERT_EQ(CompileStory(std::string("scene start\nscene later\n") + c.source + "\nyield\n", &compiler), "");
+    TempDir data;
+    std::vector<std::uint8_t> bytes = compiler.SptBytes(Story(compiler));
+    data.Write("spt/s.spt", std::string(bytes.begin(), bytes.end()));
+    CDataPaths::SetDataRoot(data.path());
+    CRecordingHost host;
+    CScriptVM vm(&host);
+    ASSERT_TRUE(vm.Load("spt\\s.spt"));
+    CDataPaths::SetDataRoot(".");
+    host.vars[100] = c.x0;
+    host.vars[101] = c.y0;
+    EXPECT_EQ(vm.Run(-1), kRunYield);
+    EXPECT_FALSE(vm.Errors().HasError());
+    EXPECT_EQ(host.vars[100], c.x);
+    EXPECT_EQ(host.vars[101], c.y);
+    EXPECT_EQ(host.vars[102], c.r);
+  }
+}
+
+TEST_F(ScriptCompilerTest, ScriptErrorsNameFileLineAndColumn) {
+  struct SCase {
+    const char* source;
+    const char* error;
+  };
+  const SCase cases[] = {
+      {"y = zz\n", "p/story.ors:1:5: error: unknown name 'zz' (not a variable or constant)"},
+      {"\nif x {\n  x = 1\n", "p/story.ors:2:6: error: this '{' is never closed"},
+      {"else {\n}\n", "p/story.ors:1:1: error: 'else' without an 'if' before it"},
+      {"}\n", "p/story.ors:1:1: error: '}' without a matching '{'"},
+      {": \"abc\n", "p/story.ors:1:3: error: string is not closed on its line"},
+      {": \"a\\qb\"\n", "p/story.ors:1:5: error: unknown escape \\q in a string"},
+      {"battle()\n", "p/story.ors:1:1: error: 'battle' takes 1 argument, not 0"},
+      {"printdate(1, 2)\n", "p/story.ors:1:1: error: 'printdate' takes 0 arguments, not 2"},
+      {"load nowhere\n", "p/story.ors:1:6: error: script 'nowhere' is not listed in the project"},
+      {"call missing\n", "p/story.ors:1:6: error: no label or scene entry named 'missing' in this script"},
+      {"label a\nlabel a\n", "p/story.ors:2:7: error: 'a' is already defined on line 1"},
+      {"アキ: \"한국\"\n", "p/story.ors:1:5: error: character '한' has no Shift-JIS form"},
+      {"x = 40000\n", "p/story.ors:1:5: error: number 40000 is outside -32768..32767"},
+      {": \"a\" \"b\" \"c\" \"d\"\n", "p/story.ors:1:3: error: a message holds at most 3 lines"},
+      {"TWO = 3\n", "p/story.ors:1:5: error: the left side of '=' must be a variable"},
+      {"x = (1 + 2\n", "p/story.ors:1:11: error: expected ')' to close the parenthesis, found the end of the line"},
+      {"choice {\n}\n", "p/story.ors:2:1: error: a choice needs at least one answer (a line with a string)"},
+      {"layer 0 spin\n", "p/story.ors:1:9: error: unknown layer command 'spin' (reset, load, effect or rect)"},
+      {"sceneflag nothere\n", "p/story.ors:1:11: error: 'nothere' is not a scene entry of this script (nor a constant)"},
+      {"x = 1 @\n", "p/story.ors:1:7: error: unexpected character '@'"},
+      {"wait\n", "p/story.ors:1:5: error: expected a wait length in frames, found the end of the line"},
+      {"if x { x = 1 }\n", "p/story.ors:1:8: error: a block's statements start on the next line"},
+      {"x = 1 2\n", "p/story.ors:1:7: error: unexpected number 2 at the end of the line"},
+      {"x = 0x1G\n", "p/story.ors:1:5: error: malformed number"},
+      {"const x = 1\n", "p/story.ors:1:7: error: 'x' is already a variable or constant"},
+      {"\xff\n", "p/story.ors:1:1: error: invalid UTF-8 in the source"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(CompileStory(c.source), std::string(c.error) + "\n");
+  }
+  // Every bad line is reported, and a bad line's block does not cascade.
+  EXPECT_EQ(CompileStory("y = zz\nif qq {\n  x = 1\n}\nx = ww\n"),
+            "p/story.ors:1:5: error: unknown name 'zz' (not a variable or constant)\n"
+            "p/story.ors:2:4: error: unknown name 'qq' (not a variable or constant)\n"
+            "p/story.ors:5:5: error: unknown name 'ww' (not a variable or constant)\n");
+}
+
+TEST_F(ScriptCompilerTest, ProjectErrors) {
+  struct SCase {
+    const char* replace;  // a line of the project
+    const char* with;
+    const char* error;
+  };
+  const SCase cases[] = {
+      {"var 101 y", "var 100 y", "p/game.orp:6:5: error: variable 100 is already 'x'"},
+      {"var 0 rnd", "var 150 rnd", "p/game.orp:4:5: error: 'rnd' is computed by the engine and must be numbered below 100"},
+      {"var 0 rnd", "var 1000 rnd", "p/game.orp:4:5: error: variable numbers are 0..999"},
+      {"var 0 rnd", "var 0 x", "p/game.orp:5:9: error: 'x' is already declared"},
+      {"var 0 rnd", "variable 0 rnd", "p/game.orp:4:1: error: unknown declaration 'variable' (script, var, command, function, const or scenes)"},
+      {"script story", "script sys", "p/game.orp:3:8: error: script 'sys' is listed twice"},
+      {"script story", "script story/x", "p/game.orp:3:13: error: unexpected '/' at the end of the line"},
+      {"command printdate()", "command battle()", "p/game.orp:10:9: error: 'battle' is already a game command or function"},
+      {"marked story: start, ~later", "story: start, nothere", "p/game.orp:15:17: error: script 'story' has no scene entry 'nothere'"},
+      {"marked story: start, ~later", "marked sys: start", "p/game.orp:15:10: error: a scene of the first script (number 0) cannot be marked"},
+      {"script story", "script story \"missing.ors\"", "p/game.orp:3:8: error: cannot read the script source 'p/missing.ors'"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.with);
+    std::string project = kProject;
+    project.replace(project.find(c.replace), std::strlen(c.replace), c.with);
+    files["p/game.orp"] = project;
+    files["p/sys.ors"] = "yield\n";
+    files["p/story.ors"] = kStory;
+    CScriptCompiler compiler = Compiler();
+    EXPECT_FALSE(compiler.Compile("p/game.orp"));
+    ASSERT_FALSE(compiler.Errors().empty());
+    EXPECT_EQ(compiler.Errors()[0].Format(), c.error);
+  }
+  CScriptCompiler compiler = Compiler();
+  EXPECT_FALSE(compiler.Compile("p/none.orp"));
+  EXPECT_EQ(compiler.ErrorText(), "p/none.orp:0:0: error: cannot read the project file\n");
+}
+
+TEST_F(ScriptCompilerTest, ListsAndSceneTable) {
+  CScriptCompiler c = Compiler();
+  ASSERT_EQ(CompileStory(kStory, &c), "");
+
+  std::vector<std::string> vars = ReadCells(c.VarList());
+  ASSERT_EQ(vars.size(), 201u);
+  EXPECT_EQ(vars[0], "rnd");
+  EXPECT_EQ(vars[1], "");
+  EXPECT_EQ(vars[100], "x");
+  EXPECT_EQ(vars[102], "r");
+  EXPECT_EQ(vars[199], "");
+  EXPECT_EQ(Utf8FromSjis(vars[200]), "設定");
+  EXPECT_EQ(ReadCells(c.CommandList()), std::vector<std::string>({"battle", "1", "printdate", "0"}));
+  EXPECT_EQ(ReadCells(c.FunctionList()), std::vector<std::string>({"adjustdate", "0"}));
+  EXPECT_EQ(ReadCells(c.ProjectList()), std::vector<std::string>({"sys", "story"}));
+  for (const std::vector<std::string>& cells : std::vector<std::vector<std::string>>{
+           {"", "a"}, {"a", "", "b"}, {"", "", "c", "", "d"}, {"only"}}) {
+    EXPECT_EQ(ReadCells(CScriptCompiler::JoinCells(cells)), cells);
+  }
+
+  std::vector<std::uint8_t> scene = c.SceneData();
+  CNullPlatform platform;
+  InstallPlatform(&platform);
+  CSceneTable t;
+  t.LoadFromBytes(scene.data(), scene.size());
+  InstallPlatform(nullptr);
+  EXPECT_EQ(t.GroupCount(), 2);
+  EXPECT_EQ(t.SceneCount(0), 1);
+  EXPECT_EQ(t.SceneCount(1), 0);
+  EXPECT_EQ(t.MarkedCount(0), 1);
+  EXPECT_EQ(t.ScriptOf(0, 0), 1);
+  EXPECT_EQ(t.SegmentCount(0, 0), 2);
+  EXPECT_EQ(t.SegmentLabel(0, 0, 0), 0);
+  EXPECT_EQ(t.SegmentFlag(0, 0, 0), 0);
+  EXPECT_EQ(t.SegmentLabel(0, 0, 1), 1);
+  EXPECT_EQ(t.SegmentFlag(0, 0, 1), -1);
+}
+
+TEST_F(ScriptCompilerTest, WritesEverythingOrNothing) {
+  TempDir out;
+  CScriptCompiler bad = Compiler();
+  ASSERT_NE(CompileStory("x = \n", &bad), "");
+  std::string error;
+  EXPECT_FALSE(bad.Write(out / "spt", out / "kvrdir", error));
+  EXPECT_FALSE(out.Exists("spt"));
+  EXPECT_FALSE(out.Exists("kvrdir"));
+
+  CScriptCompiler good = Compiler();
+  ASSERT_EQ(CompileStory(kStory, &good), "");
+  good.SetMask(0x11111111u);
+  ASSERT_TRUE(good.Write(out / "spt", out / "kvrdir", error)) << error;
+  for (const char* f : {"spt/sys.spt", "spt/story.spt", "kvrdir/var.txt", "kvrdir/command.txt", "kvrdir/function.txt",
+                        "kvrdir/project.txt", "kvrdir/scene.dat"})
+    EXPECT_TRUE(out.Exists(f)) << f;
+
+  // Written with another mask: plays once the interpreter is given it.
+  CDataPaths::SetDataRoot(out.path());
+  CRecordingHost host;
+  CScriptVM vm(&host);
+  vm.SetScrambleMask(0x11111111u);
+  ASSERT_TRUE(vm.Load("spt\\sys.spt"));
+  CDataPaths::SetDataRoot(".");
+  EXPECT_EQ(vm.Word(0), static_cast<std::uint32_t>(kHeaderWords));
+  EXPECT_EQ(vm.Run(-1), kRunYield);
+}
+
+
+// The demo game's own scripts, played the way the engine combines its two interpreters.
+TEST(DemoScriptsTest, SystemScriptHandsTheDayToTheStory) {
+  const char* source = std::getenv("ORVALLE_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  CScriptCompiler c;
+  ASSERT_TRUE(c.Compile(std::string(source) + "/demo/scripts/orvalle.orp")) << c.ErrorText();
+  TempDir out;
+  std::string error;
+  ASSERT_TRUE(c.Write(out / "spt", out / "kvrdir", error)) << error;
+  EXPECT_EQ(ReadCells(out.Read("kvrdir/command.txt")),
+            std::vector<std::string>({"battle", "1", "breed", "0", "printdate", "0", "selectplace", "0"}));
+  std::vector<std::string> vars = ReadCells(out.Read("kvrdir/var.txt"));
+  for (const char* name : {"rnd", "week", "holiday", "date", "イージーモードフラグ", "残り日数", "残り日数表示", "オプションオフ"})
+    EXPECT_NE(std::find(vars.begin(), vars.end(), SjisFromUtf8(name)), vars.end()) << name;
+
+  CDataPaths::SetDataRoot(out.path());
+  for (int answer : {1, 2, 3}) {
+    SCOPED_TRACE(answer);
+    CRecordingHost host;
+    CScriptVM sys(&host, kSystemCapacity), story(&host);
+    host.scenario = &story;
+    ASSERT_TRUE(sys.Load("spt\\sys.spt"));
+    ASSERT_EQ(sys.Run(-1), kRunLoadScript);
+    EXPECT_EQ(host.vars[100], 401);  // date
+    EXPECT_EQ(story.ScriptName(), "spt\\day01.spt");
+
+    // Story: answer every message, pick `answer` at the first choice and 1 at the second.
+    std::vector<int> results;
+    int r = 0, choices = 0;
+    for (int guard = 0; guard < 40; ++guard) {
+      r = story.Run(-1);
+      results.push_back(r);
+      if (r == kRunChoices) {
+        int at = story.FindCase(-1, choices++ == 0 ? answer : 1);
+        ASSERT_GT(at, 0);
+        story.SetPosition(at);
+      }
+      if (r == kRunYield || r == kRunError || r == kRunEnd) break;
+    }
+    EXPECT_EQ(r, kRunYield);
+    EXPECT_FALSE(story.Errors().HasError());
+    EXPECT_EQ(host.vars[110], answer);                      // 行き先
+    EXPECT_EQ(choices, answer == 3 ? 1 : 2);               // the second choice depends on it
+    EXPECT_EQ(host.vars[112], answer == 2 ? 1 : 0);         // 捕まえた虫
+    EXPECT_EQ(host.vars[111], answer == 1 ? 2 : 0);         // 好感度
+    EXPECT_NE(std::find(results.begin(), results.end(), kRunWait), results.end());
+    EXPECT_EQ(std::count(results.begin(), results.end(), kRunSegmentEnd), 2);
+
+    // Back in the system script: the day ends and the game returns to the title.
+    EXPECT_EQ(sys.Run(-1), kRunEndGame);
+    EXPECT_EQ(host.vars[100], 402);
+    EXPECT_EQ(host.vars[101], 29);  // 残り日数
+  }
+  CDataPaths::SetDataRoot(".");
+}
+
+}  // namespace

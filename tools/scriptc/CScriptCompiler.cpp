@@ -1,0 +1,348 @@
+#include "tools/scriptc/CScriptCompiler.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "script/ScriptCodes.h"
+#include "script/ScriptFormat.h"
+#include "tools/scriptc/CScriptParser.h"
+#include "tools/scriptc/CSjisText.h"
+#include "tools/scriptc/CTokenCursor.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kVariableCount = 1000;
+constexpr std::size_t kMaxCellBytes = 63;  // a text-list cell holds 63 bytes
+
+bool ReadFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
+
+bool IsFileName(const std::string& s) {
+  if (s.empty()) return false;
+  for (unsigned char c : s)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-')) return false;
+  return true;
+}
+
+std::vector<std::uint8_t> LittleEndian(const std::vector<std::uint32_t>& words, std::uint32_t mask) {
+  std::vector<std::uint8_t> out;
+  out.reserve(words.size() * 4);
+  for (std::uint32_t w : words) {
+    w ^= mask;
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(w >> (8 * i)));
+  }
+  return out;
+}
+
+}  // namespace
+
+CScriptCompiler::CScriptCompiler(SourceReader reader)
+    : m_reader(reader ? std::move(reader) : SourceReader(ReadFile)), m_mask(script::kScriptScrambleMask) {}
+
+std::string CScriptCompiler::ErrorText() const {
+  std::string s;
+  for (const SDiagnostic& d : m_errors) s += d.Format() + "\n";
+  return s;
+}
+
+bool CScriptCompiler::ParseProject(const std::string& path, const std::string& text) {
+  std::vector<SToken> tokens = CSourceLexer::Tokenise(path, text, m_errors);
+  if (!m_errors.empty()) return false;
+  CTokenCursor cur(path, tokens, m_errors);
+
+  auto cellName = [&](const SToken& t, const char* what) {
+    std::string bad;
+    std::string sjis = CSjisText::FromUtf8(t.text, bad);
+    if (!bad.empty()) cur.Fail(t, "character '" + bad + "' has no Shift-JIS form");
+    if (sjis.size() > kMaxCellBytes) cur.Fail(t, std::string(what) + " '" + t.text + "' is longer than 63 bytes in Shift-JIS");
+  };
+  auto number = [&](const char* what) {
+    bool negative = cur.Accept("-");
+    const SToken& t = cur.Peek();
+    std::int64_t v = 0;
+    if (t.kind == SToken::kNumber) v = t.value;
+    else if (t.kind == SToken::kName && m_consts.count(t.text)) v = m_consts[t.text];
+    else cur.Fail(t, std::string("expected ") + what + cur.Found());
+    cur.Next();
+    v = negative ? -v : v;
+    if (v < INT32_MIN || v > INT32_MAX) cur.Fail(t, std::string(what) + " does not fit in 32 bits");
+    return v;
+  };
+  auto taken = [&](const SToken& name) {
+    if (m_vars.count(name.text) || m_consts.count(name.text))
+      cur.Fail(name, "'" + name.text + "' is already declared");
+  };
+
+  for (;;) {
+    cur.SkipNewlines();
+    if (cur.Peek().kind == SToken::kEnd) break;
+    try {
+      const SToken& key = cur.ExpectName("a declaration (script, var, command, function, const or scenes)");
+      if (key.text == "script") {
+        const SToken& name = cur.ExpectName("a script name");
+        if (!IsFileName(name.text)) cur.Fail(name, "a script name is a file name: letters, digits, '_' and '-' only");
+        if (m_scriptIndex.count(name.text)) cur.Fail(name, "script '" + name.text + "' is listed twice");
+        std::string file = name.text + ".ors";
+        if (cur.Peek().kind == SToken::kString) file = cur.Next().text;
+        cur.ExpectLineEnd();
+        m_scriptIndex[name.text] = static_cast<int>(m_scriptDecls.size());
+        m_scriptDecls.push_back({name.text, file, name});
+      } else if (key.text == "var") {
+        const SToken numberAt = cur.Peek();
+        std::int64_t n = number("a variable number");
+        const SToken& name = cur.ExpectName("a variable name");
+        cur.ExpectLineEnd();
+        if (n < 0 || n >= kVariableCount) cur.Fail(numberAt, "variable numbers are 0..999");
+        taken(name);
+        cellName(name, "variable name");
+        if (m_varByNumber.count(static_cast<int>(n)))
+          cur.Fail(numberAt, "variable " + std::to_string(n) + " is already '" + m_varByNumber[static_cast<int>(n)] + "'");
+        // Read through the computing path only below 100.
+        if ((name.text == "rnd" || name.text == "week" || name.text == "holiday") && n >= 100)
+          cur.Fail(numberAt, "'" + name.text + "' is computed by the engine and must be numbered below 100");
+        m_vars[name.text] = static_cast<int>(n);
+        m_varByNumber[static_cast<int>(n)] = name.text;
+      } else if (key.text == "command" || key.text == "function") {
+        const SToken& name = cur.ExpectName("a name");
+        cellName(name, key.text.c_str());
+        SCall call{name.text, 0};
+        cur.Expect("(", "to list the parameters");
+        if (!cur.Accept(")")) {
+          do {
+            cur.ExpectName("a parameter name");
+            ++call.arity;
+          } while (cur.Accept(","));
+          cur.Expect(")", "to close the parameters");
+        }
+        cur.ExpectLineEnd();
+        for (const auto* list : {&m_commands, &m_functions})
+          for (const SCall& c : *list)
+            if (c.name == name.text) cur.Fail(name, "'" + name.text + "' is already a game command or function");
+        (key.text == "command" ? m_commands : m_functions).push_back(call);
+      } else if (key.text == "const") {
+        const SToken& name = cur.ExpectName("a constant name");
+        cur.Expect("=");
+        std::int64_t v = number("a constant value");
+        cur.ExpectLineEnd();
+        taken(name);
+        m_consts[name.text] = v;
+      } else if (key.text == "scenes") {
+        cur.Expect("{", "to open the scene group");
+        cur.ExpectLineEnd();
+        std::vector<SScene> group;
+        for (;;) {
+          cur.SkipNewlines();
+          if (cur.Accept("}")) break;
+          if (cur.Peek().kind == SToken::kEnd) cur.Fail(key, "this scene group is never closed");
+          SScene scene;
+          scene.marked = cur.AcceptWord("marked");
+          scene.at = cur.Peek();
+          scene.script = cur.ExpectName("a script name").text;
+          cur.Expect(":", "after the script name");
+          do {
+            SSegment seg;
+            seg.flagged = !cur.Accept("~");
+            seg.at = cur.Peek();
+            seg.entry = cur.ExpectName("a scene entry name").text;
+            scene.segments.push_back(seg);
+          } while (cur.Accept(","));
+          cur.ExpectLineEnd();
+          group.push_back(scene);
+        }
+        cur.ExpectLineEnd();
+        m_sceneGroups.push_back(group);
+      } else {
+        cur.Fail(key, "unknown declaration '" + key.text + "' (script, var, command, function, const or scenes)");
+      }
+    } catch (const SStatementError&) {
+      cur.SkipLine();
+    }
+  }
+  return m_errors.empty();
+}
+
+void CScriptCompiler::ResolveScenes() {
+  m_sceneWords.clear();
+  for (const auto& group : m_sceneGroups) {
+    std::vector<std::int32_t> words = {static_cast<std::int32_t>(group.size())};
+    for (const SScene& scene : group) {
+      auto it = m_scriptIndex.find(scene.script);
+      if (it == m_scriptIndex.end()) {
+        m_errors.push_back({m_projectFile, scene.at.line, scene.at.column, "script '" + scene.script + "' is not listed"});
+        continue;
+      }
+      const int number = it->second;
+      // The mark is the sign of the script number, which script 0 cannot carry.
+      if (scene.marked && number == 0)
+        m_errors.push_back({m_projectFile, scene.at.line, scene.at.column,
+                            "a scene of the first script (number 0) cannot be marked"});
+      words.push_back(scene.marked ? -number : number);
+      words.push_back(static_cast<std::int32_t>(scene.segments.size()));
+      const SCompiled* compiled = nullptr;
+      for (const SCompiled& c : m_scripts)
+        if (c.name == scene.script) compiled = &c;
+      for (const SSegment& seg : scene.segments) {
+        int entry = -1;
+        if (compiled) {
+          auto e = compiled->sceneEntries.find(seg.entry);
+          if (e != compiled->sceneEntries.end()) entry = e->second;
+        }
+        if (entry < 0) {
+          m_errors.push_back({m_projectFile, seg.at.line, seg.at.column,
+                              "script '" + scene.script + "' has no scene entry '" + seg.entry + "'"});
+          continue;
+        }
+        // v = entry + 1; positive when the segment has a seen flag (flag number = entry).
+        words.push_back(seg.flagged ? entry + 1 : -(entry + 1));
+      }
+    }
+    m_sceneWords.push_back(words);
+  }
+}
+
+bool CScriptCompiler::Compile(const std::string& projectPath) {
+  m_errors.clear();
+  m_scripts.clear();
+  m_ok = false;
+  m_projectFile = projectPath;
+  std::string text;
+  if (!m_reader(projectPath, text)) {
+    m_errors.push_back({projectPath, 0, 0, "cannot read the project file"});
+    return false;
+  }
+  if (!ParseProject(projectPath, text)) return false;
+  if (m_scriptDecls.empty()) {
+    m_errors.push_back({projectPath, 1, 1, "the project lists no script"});
+    return false;
+  }
+
+  const fs::path base = fs::path(projectPath).parent_path();
+  for (const SScriptDecl& decl : m_scriptDecls) {
+    const std::string path = (base / decl.file).generic_string();
+    std::string source;
+    if (!m_reader(path, source)) {
+      m_errors.push_back({projectPath, decl.at.line, decl.at.column, "cannot read the script source '" + path + "'"});
+      continue;
+    }
+    std::size_t before = m_errors.size();
+    std::vector<SToken> tokens = CSourceLexer::Tokenise(path, source, m_errors);
+    if (m_errors.size() != before) continue;
+    SCompiled compiled;
+    compiled.name = decl.name;
+    CScriptParser parser(*this, path, tokens, m_errors);
+    parser.Parse(compiled);
+    if (m_errors.size() != before) continue;
+    const std::size_t room = decl.name == "sys" ? script::kSystemCapacity : script::kDefaultCapacity;
+    if (compiled.words.size() > room) {
+      m_errors.push_back({path, 1, 1, "the compiled script has " + std::to_string(compiled.words.size()) +
+                                          " words, more than the interpreter's " + std::to_string(room)});
+      continue;
+    }
+    m_scripts.push_back(std::move(compiled));
+  }
+  if (!m_errors.empty()) return false;
+  ResolveScenes();
+  m_ok = m_errors.empty();
+  return m_ok;
+}
+
+std::vector<std::uint8_t> CScriptCompiler::SptBytes(const SCompiled& script) const {
+  return LittleEndian(script.words, m_mask);
+}
+
+std::string CScriptCompiler::JoinCells(const std::vector<std::string>& cells) {
+  // A comma after a cell is eaten with the separator, so ",\r\n" between cells keeps empty
+  // cells in place; a leading empty cell needs one more comma in front.
+  std::string s;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0 || cells[i].empty()) s += ",\r\n";
+    s += cells[i];
+  }
+  return s + "\r\n";
+}
+
+namespace {
+
+std::string ToSjis(const std::string& utf8) {
+  std::string bad;
+  return CSjisText::FromUtf8(utf8, bad);
+}
+
+std::string PairList(const std::vector<CScriptCompiler::SCall>& calls) {
+  std::string s;
+  for (const auto& c : calls) s += ToSjis(c.name) + " " + std::to_string(c.arity) + "\r\n";
+  return s;
+}
+
+}  // namespace
+
+std::string CScriptCompiler::VarList() const {
+  std::vector<std::string> cells;
+  if (!m_varByNumber.empty()) cells.resize(static_cast<std::size_t>(m_varByNumber.rbegin()->first) + 1);
+  for (const auto& [n, name] : m_varByNumber) cells[static_cast<std::size_t>(n)] = ToSjis(name);
+  return JoinCells(cells);
+}
+
+std::string CScriptCompiler::CommandList() const { return PairList(m_commands); }
+std::string CScriptCompiler::FunctionList() const { return PairList(m_functions); }
+
+std::string CScriptCompiler::ProjectList() const {
+  std::string s;
+  for (const SScriptDecl& d : m_scriptDecls) s += d.name + "\r\n";
+  return s;
+}
+
+std::vector<std::uint8_t> CScriptCompiler::SceneData() const {
+  std::vector<std::uint32_t> words = {0, static_cast<std::uint32_t>(m_sceneWords.size())};
+  for (const auto& group : m_sceneWords)
+    for (std::int32_t w : group) words.push_back(static_cast<std::uint32_t>(w));
+  words[0] = static_cast<std::uint32_t>(words.size() * 4);
+  return LittleEndian(words, 0);
+}
+
+bool CScriptCompiler::Write(const std::string& sptDir, const std::string& kvrdirDir, std::string& error) const {
+  if (!m_ok) {
+    error = "nothing to write: the project did not compile";
+    return false;
+  }
+  std::error_code ec;
+  fs::create_directories(sptDir, ec);
+  fs::create_directories(kvrdirDir, ec);
+  auto put = [&](const fs::path& path, const void* data, std::size_t size) {
+    fs::path tmp = path;
+    tmp += ".tmp";
+    {
+      std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+      out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+      if (!out.flush()) {
+        error = "cannot write " + tmp.string();
+        return false;
+      }
+    }
+    fs::rename(tmp, path, ec);
+    if (ec) {
+      error = "cannot write " + path.string() + ": " + ec.message();
+      return false;
+    }
+    return true;
+  };
+  for (const SCompiled& s : m_scripts) {
+    std::vector<std::uint8_t> bytes = SptBytes(s);
+    if (!put(fs::path(sptDir) / (s.name + ".spt"), bytes.data(), bytes.size())) return false;
+  }
+  const std::pair<const char*, std::string> lists[] = {
+      {"var.txt", VarList()}, {"command.txt", CommandList()}, {"function.txt", FunctionList()}, {"project.txt", ProjectList()}};
+  for (const auto& [name, text] : lists)
+    if (!put(fs::path(kvrdirDir) / name, text.data(), text.size())) return false;
+  std::vector<std::uint8_t> scenes = SceneData();
+  return put(fs::path(kvrdirDir) / "scene.dat", scenes.data(), scenes.size());
+}

@@ -1,0 +1,89 @@
+#pragma once
+// Compiles a project (a project file naming the scripts, variables, game commands and
+// functions, constants and scene groups) into spt files and the kvrdir lists.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/scriptc/CSourceLexer.h"
+
+class CScriptCompiler {
+ public:
+  // Reads a source file; false when it cannot be read.
+  using SourceReader = std::function<bool(const std::string& path, std::string& text)>;
+
+  struct SCompiled {
+    std::string name;
+    std::vector<std::uint32_t> words;  // unscrambled
+    std::map<std::string, int> sceneEntries;
+  };
+
+  explicit CScriptCompiler(SourceReader reader = {});
+
+  void SetMask(std::uint32_t mask) { m_mask = mask; }
+
+  // Compiles the project file and every script it lists. Scripts live beside the project
+  // file as NAME.ors unless the declaration gives a file.
+  bool Compile(const std::string& projectPath);
+  const std::vector<SDiagnostic>& Errors() const { return m_errors; }
+  std::string ErrorText() const;
+
+  // Results (valid after a successful Compile).
+  const std::vector<SCompiled>& Scripts() const { return m_scripts; }
+  std::vector<std::uint8_t> SptBytes(const SCompiled& script) const;  // scrambled, little-endian
+  std::string VarList() const;       // kvrdir\var.txt
+  std::string CommandList() const;   // kvrdir\command.txt
+  std::string FunctionList() const;  // kvrdir\function.txt
+  std::string ProjectList() const;   // kvrdir\project.txt
+  std::vector<std::uint8_t> SceneData() const;  // kvrdir\scene.dat
+
+  // Writes spt/NAME.spt files and the kvrdir lists; nothing is written after a failed Compile.
+  bool Write(const std::string& sptDir, const std::string& kvrdirDir, std::string& error) const;
+
+  // The cells of a text list joined so that the list reader gives them back, empty ones included.
+  static std::string JoinCells(const std::vector<std::string>& cells);
+
+  struct SCall {
+    std::string name;
+    int arity = 0;
+  };
+  struct SSegment {
+    std::string entry;
+    bool flagged = true;
+    SToken at;
+  };
+  struct SScene {
+    std::string script;
+    bool marked = false;
+    std::vector<SSegment> segments;
+    SToken at;
+  };
+  struct SScriptDecl {
+    std::string name, file;
+    SToken at;
+  };
+
+ private:
+  friend class CScriptParser;
+  bool ParseProject(const std::string& path, const std::string& text);
+  void ResolveScenes();
+
+  SourceReader m_reader;
+  std::uint32_t m_mask;
+  std::vector<SDiagnostic> m_errors;
+  std::string m_projectFile;
+
+  std::vector<SScriptDecl> m_scriptDecls;
+  std::map<std::string, int> m_scriptIndex;
+  std::map<std::string, int> m_vars;  // name -> number
+  std::map<int, std::string> m_varByNumber;
+  std::vector<SCall> m_commands, m_functions;
+  std::map<std::string, std::int64_t> m_consts;
+  std::vector<std::vector<SScene>> m_sceneGroups;
+  std::vector<std::vector<std::int32_t>> m_sceneWords;  // resolved records per group
+
+  std::vector<SCompiled> m_scripts;
+  bool m_ok = false;
+};

@@ -1,0 +1,627 @@
+#include "tools/scriptc/CScriptParser.h"
+
+#include "platform/CTextCodec.h"
+#include "script/ScriptCodes.h"
+#include "tools/scriptc/CSjisText.h"
+
+using namespace script;
+
+namespace {
+
+constexpr std::uint32_t kFormatTag = 0x5450534Fu;  // "OSPT"
+constexpr std::uint32_t kFormatVersion = 1;
+constexpr int kMaxMessages = 4096;  // read marks keep 4096 messages per script
+constexpr int kMaxTextLines = 3;
+constexpr std::size_t kMaxLineBytes = 126;
+
+}  // namespace
+
+CScriptParser::CScriptParser(const CScriptCompiler& project, std::string file, const std::vector<SToken>& tokens,
+                             std::vector<SDiagnostic>& errors)
+    : m_project(project), m_cur(std::move(file), tokens, errors), m_errors(errors) {
+  m_code.assign(kHeaderWords, 0);
+}
+
+std::string CScriptParser::Sjis(const SToken& at, const std::string& utf8) {
+  std::string bad;
+  std::string out = CSjisText::FromUtf8(utf8, bad);
+  if (!bad.empty()) m_cur.Fail(at, "character '" + bad + "' has no Shift-JIS form");
+  return out;
+}
+
+CExprCompiler::SName CScriptParser::Resolve(const std::string& name) const {
+  CExprCompiler::SName n;
+  if (auto it = m_consts.find(name); it != m_consts.end()) {
+    n.kind = CExprCompiler::SName::kConstant;
+    n.value = it->second;
+  } else if (auto c = m_project.m_consts.find(name); c != m_project.m_consts.end()) {
+    n.kind = CExprCompiler::SName::kConstant;
+    n.value = c->second;
+  } else if (auto v = m_project.m_vars.find(name); v != m_project.m_vars.end()) {
+    n.kind = CExprCompiler::SName::kVariable;
+    n.value = v->second;
+  }
+  return n;
+}
+
+std::size_t CScriptParser::Emit(std::uint32_t cls, std::uint32_t op, const std::vector<std::uint32_t>& operands) {
+  std::size_t at = m_code.size();
+  m_code.push_back(static_cast<std::uint32_t>(3 + operands.size()));
+  m_code.push_back(cls);
+  m_code.push_back(op);
+  m_code.insert(m_code.end(), operands.begin(), operands.end());
+  return at;
+}
+
+std::size_t CScriptParser::OpenBlock() { return Emit(kClassControl, kOpBlockOpen, {0}); }
+
+void CScriptParser::CloseBlock(std::size_t open) {
+  Emit(kClassControl, kOpBlockClose);
+  m_code[open + 3] = static_cast<std::uint32_t>(m_code.size() - open);
+}
+
+std::vector<std::uint32_t> CScriptParser::Expression() {
+  CExprCompiler expr(m_cur, [this](const std::string& n) { return Resolve(n); });
+  return expr.Operand();
+}
+
+std::int32_t CScriptParser::ConstInt(const char* what) {
+  bool negative = m_cur.Accept("-");
+  const SToken& t = m_cur.Peek();
+  std::int64_t v = 0;
+  if (t.kind == SToken::kNumber) {
+    v = t.value;
+  } else if (t.kind == SToken::kName) {
+    CExprCompiler::SName n = Resolve(t.text);
+    if (n.kind != CExprCompiler::SName::kConstant) m_cur.Fail(t, "'" + t.text + "' is not a constant (" + what + ")");
+    v = n.value;
+  } else {
+    m_cur.Fail(t, std::string("expected ") + what + m_cur.Found());
+  }
+  m_cur.Next();
+  if (negative) v = -v;
+  // Hexadecimal words up to 0xFFFFFFFF are taken as their 32-bit pattern.
+  if (v > 0x7FFFFFFFLL && v <= 0xFFFFFFFFLL && !negative) v = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+  if (v < INT32_MIN || v > INT32_MAX) m_cur.Fail(t, std::string(what) + " does not fit in 32 bits");
+  return static_cast<std::int32_t>(v);
+}
+
+std::vector<std::int32_t> CScriptParser::ConstList(const char* what, std::size_t atLeast) {
+  std::vector<std::int32_t> v;
+  if (!m_cur.AtLineEnd()) {
+    v.push_back(ConstInt(what));
+    while (m_cur.Accept(",")) v.push_back(ConstInt(what));
+  }
+  if (v.size() < atLeast) m_cur.Fail(m_cur.Peek(), "expected " + std::to_string(atLeast) + " " + what + "s");
+  return v;
+}
+
+int CScriptParser::NameRef(const SToken& at, const std::string& utf8) {
+  std::string sjis = Sjis(at, utf8);
+  auto it = m_nameIndex.find(sjis);
+  if (it != m_nameIndex.end()) return it->second;
+  int ref = static_cast<int>(m_names.size());
+  m_names.push_back(sjis);
+  m_nameIndex[sjis] = ref;
+  return ref;
+}
+
+std::string CScriptParser::FileNameArg(const char* what, SToken& at) {
+  at = m_cur.Peek();
+  if (at.kind != SToken::kName && at.kind != SToken::kString) m_cur.Fail(at, std::string("expected ") + what + m_cur.Found());
+  m_cur.Next();
+  if (at.text.empty()) m_cur.Fail(at, std::string(what) + " is empty");
+  return at.text;
+}
+
+void CScriptParser::DefineLabel(std::vector<SLabel>& table, const SToken& name) {
+  for (const auto* t : {&m_labels, &m_scenes})
+    for (const SLabel& l : *t)
+      if (l.name == name.text) m_cur.Fail(name, "'" + name.text + "' is already defined on line " + std::to_string(l.at.line));
+  table.push_back({name.text, static_cast<int>(m_code.size()), name});
+}
+
+void CScriptParser::Statements(bool inBlock, const SToken& opener) {
+  for (;;) {
+    m_cur.SkipNewlines();
+    if (m_cur.Peek().kind == SToken::kEnd) {
+      if (inBlock) m_cur.Error(opener, "this '{' is never closed");
+      return;
+    }
+    if (m_cur.IsPunct("}")) {
+      if (inBlock) {
+        m_cur.Next();
+        return;
+      }
+      m_cur.Error(m_cur.Peek(), "'}' without a matching '{'");
+      m_cur.SkipLine();
+      continue;
+    }
+    try {
+      Statement();
+    } catch (const SStatementError&) {
+      m_cur.SkipLine();
+    }
+  }
+}
+
+void CScriptParser::Block() {
+  SToken opener = m_cur.Peek();
+  m_cur.Expect("{", "to open a block");
+  if (!m_cur.AtLineEnd()) m_cur.Fail(m_cur.Peek(), "a block's statements start on the next line");
+  m_cur.Next();
+  std::size_t open = OpenBlock();
+  Statements(true, opener);
+  CloseBlock(open);
+}
+
+void CScriptParser::IfChain() {
+  m_cur.Next();  // if
+  Emit(kClassControl, kOpIf, Expression());
+  Block();
+  for (;;) {
+    if (!m_cur.IsWord("else")) {
+      if (!m_cur.AtLineEnd() || !(m_cur.PeekPastNewlines().kind == SToken::kName && m_cur.PeekPastNewlines().text == "else")) break;
+      m_cur.SkipNewlines();
+    }
+    m_cur.Next();  // else
+    if (m_cur.AcceptWord("if")) {
+      Emit(kClassControl, kOpElseIf, Expression());
+      Block();
+      continue;
+    }
+    Emit(kClassControl, kOpElse);
+    Block();
+    break;
+  }
+  m_cur.ExpectLineEnd();
+}
+
+void CScriptParser::Choice() {
+  m_cur.Next();  // choice
+  m_cur.Expect("{", "after 'choice'");
+  if (!m_cur.AtLineEnd()) m_cur.Fail(m_cur.Peek(), "the answers of a choice start on the next line");
+  m_cur.Next();
+
+  // The choices instruction comes first and names every answer, so look ahead for them: each
+  // line of the choice's own level that starts with a string is one answer.
+  std::vector<SToken> answers;
+  bool lineStart = true;
+  for (int ahead = 0, depth = 0;; ++ahead) {
+    const SToken& t = m_cur.Peek(ahead);
+    if (t.kind == SToken::kEnd) break;
+    if (t.kind == SToken::kNewline) {
+      lineStart = true;
+      continue;
+    }
+    if (depth == 0 && lineStart && t.kind == SToken::kString) answers.push_back(t);
+    if (depth == 0 && lineStart && t.kind == SToken::kPunct && t.text == "}") break;
+    if (t.kind == SToken::kPunct && t.text == "{") ++depth;
+    if (t.kind == SToken::kPunct && t.text == "}") --depth;
+    lineStart = false;
+  }
+  if (answers.empty()) m_cur.Fail(m_cur.Peek(), "a choice needs at least one answer (a line with a string)");
+
+  std::vector<std::uint32_t> operands = {static_cast<std::uint32_t>(answers.size())};
+  for (const SToken& a : answers) operands.push_back(static_cast<std::uint32_t>(NameRef(a, a.text)));
+  operands.push_back(static_cast<std::uint32_t>(m_choices++));
+  Emit(kClassMessage, kOpChoices, operands);
+  std::size_t list = OpenBlock();
+
+  for (std::size_t i = 0;; ++i) {
+    m_cur.SkipNewlines();
+    if (m_cur.Accept("}")) break;
+    const SToken& t = m_cur.Peek();
+    if (t.kind != SToken::kString || i >= answers.size())
+      m_cur.Fail(t, "expected an answer (a string) or '}'" + m_cur.Found());
+    m_cur.Next();
+    Emit(kClassControl, kOpCase, {static_cast<std::uint32_t>(i + 1)});
+    if (m_cur.IsPunct("{")) {
+      Block();
+      m_cur.ExpectLineEnd();
+    } else {
+      m_cur.ExpectLineEnd();
+      CloseBlock(OpenBlock());  // an empty body still has to be one block for the case search
+    }
+  }
+  CloseBlock(list);
+  m_cur.ExpectLineEnd();
+}
+
+std::string CScriptParser::TextLines(std::vector<std::string>& lines) {
+  std::string s;
+  for (std::size_t i = 0; i < lines.size(); ++i) s += (i ? "\r\n" : "") + lines[i];
+  return s;
+}
+
+void CScriptParser::SpeakerLine() { Message(kOpText); }
+
+// [speaker] ['[' voice ']'] ':' "line" ...   or   "line" ...
+void CScriptParser::Message(std::uint32_t op) {
+  const SToken first = m_cur.Peek();
+  std::string speaker;
+  bool speakerForm = false;
+  if ((first.kind == SToken::kName || first.kind == SToken::kString) && (m_cur.IsPunct(":", 1) || m_cur.IsPunct("[", 1))) {
+    speaker = first.text;
+    m_cur.Next();
+    speakerForm = true;
+  } else if (m_cur.IsPunct(":") || m_cur.IsPunct("[")) {
+    speakerForm = true;
+  }
+  int voiceRef = -1;
+  if (speakerForm) {
+    if (m_cur.Accept("[")) {
+      SToken at;
+      std::string voice = FileNameArg("a voice name", at);
+      voiceRef = NameRef(at, voice);
+      m_cur.Expect("]", "after the voice name");
+    }
+    m_cur.Expect(":", "after the speaker");
+  }
+  std::vector<std::string> lines;
+  SToken textAt = m_cur.Peek();
+  while (m_cur.Peek().kind == SToken::kString) {
+    const SToken& t = m_cur.Next();
+    std::string line;
+    for (char c : t.text) {
+      if (c == '\n') {
+        lines.push_back(line);
+        line.clear();
+      } else {
+        line += c;
+      }
+    }
+    lines.push_back(line);
+  }
+  if (lines.empty()) m_cur.Fail(m_cur.Peek(), "expected the message text (a string)" + m_cur.Found());
+  m_cur.ExpectLineEnd();
+  if (static_cast<int>(lines.size()) > kMaxTextLines)
+    m_cur.Fail(textAt, "a message holds at most " + std::to_string(kMaxTextLines) + " lines");
+
+  std::vector<std::string> sjisLines = {Sjis(first, speaker)};
+  for (const std::string& l : lines) {
+    sjisLines.push_back(Sjis(textAt, l));
+    if (sjisLines.back().size() > kMaxLineBytes)
+      m_cur.Fail(textAt, "a message line holds at most 126 bytes of Shift-JIS (63 full-width characters)");
+  }
+  if (static_cast<int>(m_messages.size()) >= kMaxMessages)
+    m_cur.Fail(first, "a script holds at most " + std::to_string(kMaxMessages) + " messages");
+
+  if (voiceRef >= 0) Emit(kClassSystem, kSysVoice, {static_cast<std::uint32_t>(voiceRef)});
+  const auto number = static_cast<std::uint32_t>(m_messages.size());
+  m_messages.push_back(TextLines(sjisLines));
+  Emit(kClassMessage, op, {number, number});
+}
+
+void CScriptParser::GameCall(const CScriptCompiler::SCall& call, int number, bool command) {
+  const SToken name = m_cur.Next();
+  m_cur.Expect("(", "after the name");
+  std::vector<std::uint32_t> operands = {0};
+  int count = 0;
+  if (!m_cur.Accept(")")) {
+    do {
+      std::vector<std::uint32_t> e = Expression();
+      operands.insert(operands.end(), e.begin(), e.end());
+      ++count;
+    } while (m_cur.Accept(","));
+    m_cur.Expect(")", "to close the argument list");
+  }
+  m_cur.ExpectLineEnd();
+  if (count != call.arity)
+    m_cur.Fail(name, "'" + call.name + "' takes " + std::to_string(call.arity) + " argument" +
+                         (call.arity == 1 ? "" : "s") + ", not " + std::to_string(count));
+  if (count > kMaxArguments) m_cur.Fail(name, "at most 256 arguments");
+  operands[0] = static_cast<std::uint32_t>(count);
+  Emit(command ? kClassGameCommand : kClassGameFunction, static_cast<std::uint32_t>(number), operands);
+}
+
+void CScriptParser::Music() {
+  m_cur.Next();  // bgm
+  std::int32_t mode = kMusicLoop, piece = -1;
+  if (m_cur.AcceptWord("stop")) {
+    mode = kMusicStop;
+  } else {
+    if (m_cur.AcceptWord("once")) mode = kMusicOnce;
+    else m_cur.AcceptWord("loop");
+    piece = ConstInt("a music number");
+  }
+  m_cur.ExpectLineEnd();
+  Emit(kClassSystem, kSysMusic, {0, static_cast<std::uint32_t>(mode), static_cast<std::uint32_t>(piece)});
+}
+
+void CScriptParser::VoiceCommand() {
+  m_cur.Next();  // voice
+  if (m_cur.AcceptWord("end")) {
+    m_cur.ExpectLineEnd();
+    Emit(kClassSystem, kSysVoiceDone);
+    return;
+  }
+  SToken at;
+  std::string name = FileNameArg("a voice name", at);
+  m_cur.ExpectLineEnd();
+  Emit(kClassSystem, kSysVoice, {static_cast<std::uint32_t>(NameRef(at, name))});
+}
+
+void CScriptParser::Layer() {
+  m_cur.Next();  // layer
+  const std::int32_t layer = ConstInt("a layer number");
+  const SToken& what = m_cur.ExpectName("'reset', 'load', 'effect' or 'rect'");
+  const auto L = static_cast<std::uint32_t>(layer);
+  if (what.text == "reset") {
+    m_cur.ExpectLineEnd();
+    Emit(kClassSystem, kSysLayerReset, {L});
+  } else if (what.text == "load") {
+    SToken at;
+    std::string name = FileNameArg("a picture name", at);
+    m_cur.ExpectLineEnd();
+    if (name.size() < 2) m_cur.Fail(at, "a picture name starts with its two-letter folder (such as bg)");
+    Emit(kClassSystem, kSysLoadPicture, {L, static_cast<std::uint32_t>(NameRef(at, name))});
+  } else if (what.text == "effect") {
+    std::vector<std::int32_t> v = ConstList("effect value", 1);
+    m_cur.ExpectLineEnd();
+    std::vector<std::uint32_t> ops = {L};
+    for (std::int32_t x : v) ops.push_back(static_cast<std::uint32_t>(x));
+    Emit(kClassSystem, kSysLayerEffect, ops);
+  } else if (what.text == "rect") {
+    std::vector<std::int32_t> from = {ConstInt("x")};
+    for (int i = 0; i < 3; ++i) m_cur.Expect(","), from.push_back(ConstInt("rectangle value"));
+    std::vector<std::int32_t> to = from;
+    if (m_cur.AcceptWord("to")) {
+      to = {ConstInt("x")};
+      for (int i = 0; i < 3; ++i) m_cur.Expect(","), to.push_back(ConstInt("rectangle value"));
+    }
+    m_cur.ExpectLineEnd();
+    std::vector<std::uint32_t> ops = {L};
+    for (std::int32_t x : from) ops.push_back(static_cast<std::uint32_t>(x));
+    for (std::int32_t x : to) ops.push_back(static_cast<std::uint32_t>(x));
+    Emit(kClassSystem, kSysLayerRect, ops);
+  } else {
+    m_cur.Fail(what, "unknown layer command '" + what.text + "' (reset, load, effect or rect)");
+  }
+}
+
+void CScriptParser::Statement() {
+  const SToken& t = m_cur.Peek();
+  if (t.kind == SToken::kString || (t.kind == SToken::kPunct && (t.text == ":" || t.text == "["))) return Message(kOpText);
+  if (t.kind == SToken::kPunct && t.text == "{") {
+    Block();
+    m_cur.ExpectLineEnd();
+    return;
+  }
+  if (t.kind == SToken::kName) {
+    if (m_cur.IsPunct(":", 1) || m_cur.IsPunct("[", 1)) return SpeakerLine();
+    if (m_cur.IsPunct("(", 1)) {
+      for (std::size_t i = 0; i < m_project.m_commands.size(); ++i)
+        if (m_project.m_commands[i].name == t.text) return GameCall(m_project.m_commands[i], static_cast<int>(i), true);
+      for (std::size_t i = 0; i < m_project.m_functions.size(); ++i)
+        if (m_project.m_functions[i].name == t.text) return GameCall(m_project.m_functions[i], static_cast<int>(i), false);
+    }
+    const std::string& w = t.text;
+    auto simple = [&](std::uint32_t cls, std::uint32_t op) {
+      m_cur.Next();
+      m_cur.ExpectLineEnd();
+      Emit(cls, op);
+    };
+    if (w == "label" || w == "scene") {
+      m_cur.Next();
+      const SToken& name = m_cur.ExpectName(w == "label" ? "a label name" : "a scene entry name");
+      m_cur.ExpectLineEnd();
+      return DefineLabel(w == "label" ? m_labels : m_scenes, name);
+    }
+    if (w == "call") {
+      m_cur.Next();
+      const SToken& name = m_cur.ExpectName("the label to call");
+      std::int32_t extra = m_cur.Accept(",") ? ConstInt("the call's second value") : 0;
+      m_cur.ExpectLineEnd();
+      std::size_t at = Emit(kClassControl, kOpCall, {0, static_cast<std::uint32_t>(extra)});
+      m_fixups.push_back({at + 3, name.text, name});
+      return;
+    }
+    if (w == "return") return simple(kClassControl, kOpReturn);
+    if (w == "yield") return simple(kClassControl, kOpYield);
+    if (w == "restart") return simple(kClassControl, kOpRestart);
+    if (w == "endgame") return simple(kClassControl, kOpEndGame);
+    if (w == "endsegment") return simple(kClassControl, kOpSegmentEnd);
+    if (w == "nop") return simple(kClassNop, 0);
+    if (w == "capture") return simple(kClassSystem, kSysCapture);
+    if (w == "load") {
+      m_cur.Next();
+      SToken at;
+      std::string name = FileNameArg("a script name", at);
+      m_cur.ExpectLineEnd();
+      if (!m_project.m_scriptIndex.count(name)) m_cur.Fail(at, "script '" + name + "' is not listed in the project");
+      Emit(kClassControl, kOpLoadScript, {static_cast<std::uint32_t>(NameRef(at, name))});
+      return;
+    }
+    if (w == "if") return IfChain();
+    if (w == "else") m_cur.Fail(t, "'else' without an 'if' before it");
+    if (w == "case") {
+      m_cur.Next();
+      std::int32_t v = ConstInt("a case value");
+      Emit(kClassControl, kOpCase, {static_cast<std::uint32_t>(v)});
+      Block();
+      m_cur.ExpectLineEnd();
+      return;
+    }
+    if (w == "choice") return Choice();
+    if (w == "message") { m_cur.Next(); return Message(kOpText); }
+    if (w == "message2") { m_cur.Next(); return Message(kOpText2); }
+    if (w == "message3") { m_cur.Next(); return Message(kOpText3); }
+    if (w == "wait") {
+      m_cur.Next();
+      std::int32_t frames = ConstInt("a wait length in frames");
+      m_cur.ExpectLineEnd();
+      Emit(kClassMessage, kOpWait, {static_cast<std::uint32_t>(frames)});
+      return;
+    }
+    if (w == "overlap") {
+      m_cur.Next();
+      std::int32_t kind = ConstInt("an overlap kind");
+      m_cur.Expect(",");
+      std::int32_t time = ConstInt("an overlap time");
+      m_cur.ExpectLineEnd();
+      Emit(kClassMessage, kOpOverlap, {2, static_cast<std::uint32_t>(kind), static_cast<std::uint32_t>(time)});
+      return;
+    }
+    if (w == "bgm") return Music();
+    if (w == "voice") return VoiceCommand();
+    if (w == "se") {
+      m_cur.Next();
+      std::int32_t n = ConstInt("a sound number");
+      m_cur.ExpectLineEnd();
+      Emit(kClassSystem, kSysSound, {static_cast<std::uint32_t>(n)});
+      return;
+    }
+    if (w == "layers") {
+      m_cur.Next();
+      if (!m_cur.AcceptWord("reset")) m_cur.Fail(m_cur.Peek(), "expected 'reset' after 'layers'");
+      m_cur.ExpectLineEnd();
+      Emit(kClassSystem, kSysResetLayers);
+      return;
+    }
+    if (w == "layer") return Layer();
+    if (w == "window") {
+      m_cur.Next();
+      if (!m_cur.AcceptWord("hide")) m_cur.Fail(m_cur.Peek(), "expected 'hide' after 'window'");
+      m_cur.ExpectLineEnd();
+      Emit(kClassSystem, kSysHideWindow);
+      return;
+    }
+    if (w == "cg") {
+      m_cur.Next();
+      std::int32_t group = ConstInt("a CG group (from 1)");
+      m_cur.Expect(",");
+      std::int32_t index = ConstInt("a CG index (from 1)");
+      m_cur.ExpectLineEnd();
+      Emit(kClassSystem, kSysCgFlag, {static_cast<std::uint32_t>(group), static_cast<std::uint32_t>(index)});
+      return;
+    }
+    if (w == "flag") {
+      m_cur.Next();
+      std::int32_t n = ConstInt("a flag number (from 1)");
+      m_cur.ExpectLineEnd();
+      Emit(kClassSystem, kSysFlag, {static_cast<std::uint32_t>(n)});
+      return;
+    }
+    if (w == "sceneflag") {
+      m_cur.Next();
+      if (m_cur.Peek().kind == SToken::kName && Resolve(m_cur.Peek().text).kind == CExprCompiler::SName::kUnknown) {
+        const SToken& name = m_cur.Next();
+        m_cur.ExpectLineEnd();
+        std::size_t at = Emit(kClassSystem, kSysSceneFlag, {0});
+        m_fixups.push_back({at + 3, "\x01" + name.text, name});  // marked: a scene entry
+        return;
+      }
+      std::int32_t n = ConstInt("a scene flag number (from 1) or scene entry");
+      m_cur.ExpectLineEnd();
+      Emit(kClassSystem, kSysSceneFlag, {static_cast<std::uint32_t>(n)});
+      return;
+    }
+    if (w == "system" || w == "raw") {
+      m_cur.Next();
+      std::uint32_t cls = kClassSystem;
+      if (w == "raw") {
+        cls = static_cast<std::uint32_t>(ConstInt("an instruction class"));
+        m_cur.Expect(",");
+      }
+      auto op = static_cast<std::uint32_t>(ConstInt("an operation code"));
+      std::vector<std::uint32_t> ops;
+      while (m_cur.Accept(",")) ops.push_back(static_cast<std::uint32_t>(ConstInt("an operand word")));
+      m_cur.ExpectLineEnd();
+      Emit(cls, op, ops);
+      return;
+    }
+    if (w == "flip") {
+      m_cur.Next();
+      const SToken& name = m_cur.ExpectName("a variable");
+      CExprCompiler expr(m_cur, [this](const std::string& n) { return Resolve(n); });
+      std::vector<std::uint32_t> ops = expr.FlipOperand(name);
+      m_cur.ExpectLineEnd();
+      Emit(kClassExpression, 0, ops);
+      return;
+    }
+    if (w == "const") {
+      m_cur.Next();
+      const SToken& name = m_cur.ExpectName("a constant name");
+      m_cur.Expect("=");
+      std::int32_t v = ConstInt("a constant value");
+      m_cur.ExpectLineEnd();
+      if (Resolve(name.text).kind != CExprCompiler::SName::kUnknown)
+        m_cur.Fail(name, "'" + name.text + "' is already a variable or constant");
+      m_consts[name.text] = v;
+      return;
+    }
+  }
+  // Anything else is an expression statement.
+  std::vector<std::uint32_t> e = Expression();
+  m_cur.ExpectLineEnd();
+  Emit(kClassExpression, 0, e);
+}
+
+void CScriptParser::Parse(CScriptCompiler::SCompiled& out) {
+  const std::size_t errorsBefore = m_errors.size();
+  Statements(false, m_cur.Peek());
+
+  // Labels first, then the scene entries, so that scene entry k is label (header word 10) + k.
+  auto labelNumber = [&](const std::string& name) {
+    for (std::size_t i = 0; i < m_labels.size(); ++i)
+      if (m_labels[i].name == name) return static_cast<int>(i);
+    for (std::size_t i = 0; i < m_scenes.size(); ++i)
+      if (m_scenes[i].name == name) return static_cast<int>(m_labels.size() + i);
+    return -1;
+  };
+  for (const SFixup& f : m_fixups) {
+    if (!f.label.empty() && f.label[0] == '\x01') {
+      std::string entry = f.label.substr(1);
+      int k = -1;
+      for (std::size_t i = 0; i < m_scenes.size(); ++i)
+        if (m_scenes[i].name == entry) k = static_cast<int>(i);
+      if (k < 0) m_cur.Error(f.at, "'" + entry + "' is not a scene entry of this script (nor a constant)");
+      else m_code[f.word] = static_cast<std::uint32_t>(k + 1);
+      continue;
+    }
+    int n = labelNumber(f.label);
+    if (n < 0) m_cur.Error(f.at, "no label or scene entry named '" + f.label + "' in this script");
+    else m_code[f.word] = static_cast<std::uint32_t>(n);
+  }
+  if (m_errors.size() != errorsBefore) return;
+
+  std::vector<std::uint32_t>& w = out.words;
+  w = m_code;
+  w.push_back(0);  // an instruction of length 0 ends the code
+  const auto messageBase = static_cast<std::uint32_t>(w.size());
+  w.resize(w.size() + m_messages.size());
+  const auto nameBase = static_cast<std::uint32_t>(w.size());
+  w.resize(w.size() + m_names.size());
+  const auto labelBase = static_cast<std::uint32_t>(w.size());
+  for (const SLabel& l : m_labels) w.push_back(static_cast<std::uint32_t>(l.position));
+  for (const SLabel& l : m_scenes) w.push_back(static_cast<std::uint32_t>(l.position));
+  auto appendText = [&w](const std::string& bytes) {
+    auto at = static_cast<std::uint32_t>(w.size());
+    std::string padded = bytes;
+    padded.push_back('\0');
+    while (padded.size() % 4) padded.push_back('\0');
+    for (std::size_t i = 0; i < padded.size(); i += 4)
+      w.push_back(static_cast<std::uint32_t>(static_cast<unsigned char>(padded[i])) |
+                  static_cast<std::uint32_t>(static_cast<unsigned char>(padded[i + 1])) << 8 |
+                  static_cast<std::uint32_t>(static_cast<unsigned char>(padded[i + 2])) << 16 |
+                  static_cast<std::uint32_t>(static_cast<unsigned char>(padded[i + 3])) << 24);
+    return at;
+  };
+  for (std::size_t i = 0; i < m_messages.size(); ++i) w[messageBase + i] = appendText(m_messages[i]);
+  for (std::size_t i = 0; i < m_names.size(); ++i) w[nameBase + i] = appendText(m_names[i]);
+
+  w[kHeaderLength] = kHeaderWords;
+  w[kHeaderClassWord] = kClassHeader;
+  w[2] = kFormatTag;
+  w[3] = kFormatVersion;
+  w[kHeaderMessageCount] = static_cast<std::uint32_t>(m_messages.size());
+  w[kHeaderMessageBase] = messageBase;
+  w[kHeaderNameCount] = static_cast<std::uint32_t>(m_names.size());
+  w[kHeaderNameBase] = nameBase;
+  w[kHeaderLabelCount] = static_cast<std::uint32_t>(m_labels.size() + m_scenes.size());
+  w[kHeaderLabelBase] = labelBase;
+  w[kHeaderFirstScene] = static_cast<std::uint32_t>(m_labels.size());
+
+  for (std::size_t i = 0; i < m_scenes.size(); ++i) out.sceneEntries[m_scenes[i].name] = static_cast<int>(i);
+}

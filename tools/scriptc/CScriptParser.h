@@ -1,0 +1,69 @@
+#pragma once
+// Compiles one script source into the words of an spt file.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/scriptc/CExprCompiler.h"
+#include "tools/scriptc/CScriptCompiler.h"
+#include "tools/scriptc/CTokenCursor.h"
+
+class CScriptParser {
+ public:
+  CScriptParser(const CScriptCompiler& project, std::string file, const std::vector<SToken>& tokens,
+                std::vector<SDiagnostic>& errors);
+
+  // Parses the whole source; the result is complete only when no error was recorded.
+  void Parse(CScriptCompiler::SCompiled& out);
+
+ private:
+  struct SLabel {
+    std::string name;
+    int position = 0;
+    SToken at;
+  };
+  struct SFixup {
+    std::size_t word;
+    std::string label;
+    SToken at;
+  };
+
+  void Statements(bool inBlock, const SToken& opener);
+  void Statement();
+  void Block();
+  void IfChain();
+  void Choice();
+  void Message(std::uint32_t op);
+  void SpeakerLine();
+  void GameCall(const CScriptCompiler::SCall& call, int number, bool command);
+  void Layer();
+  void Music();
+  void VoiceCommand();
+
+  std::vector<std::uint32_t> Expression();
+  std::int32_t ConstInt(const char* what);
+  std::vector<std::int32_t> ConstList(const char* what, std::size_t atLeast);
+  int NameRef(const SToken& at, const std::string& utf8);
+  std::string FileNameArg(const char* what, SToken& at);
+  std::string TextLines(std::vector<std::string>& lines);
+  std::string Sjis(const SToken& at, const std::string& utf8);
+  void DefineLabel(std::vector<SLabel>& table, const SToken& name);
+  CExprCompiler::SName Resolve(const std::string& name) const;
+
+  std::size_t Emit(std::uint32_t cls, std::uint32_t op, const std::vector<std::uint32_t>& operands = {});
+  std::size_t OpenBlock();
+  void CloseBlock(std::size_t open);
+
+  const CScriptCompiler& m_project;
+  CTokenCursor m_cur;
+  std::vector<SDiagnostic>& m_errors;
+  std::vector<std::uint32_t> m_code;
+  std::vector<std::string> m_messages;  // Shift-JIS
+  std::vector<std::string> m_names;     // Shift-JIS
+  std::map<std::string, int> m_nameIndex;
+  std::vector<SLabel> m_labels, m_scenes;
+  std::vector<SFixup> m_fixups;
+  std::map<std::string, std::int64_t> m_consts;
+  int m_choices = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// Splits a UTF-8 script or project source into tokens with their line and column.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SToken {
+  enum EKind { kName, kNumber, kString, kPunct, kNewline, kEnd };
+  EKind kind = kEnd;
+  std::string text;         // name, punctuation, or the string's decoded UTF-8 contents
+  std::int64_t value = 0;   // numbers
+  int line = 0, column = 0;  // 1-based; columns count characters
+};
+
+struct SDiagnostic {
+  std::string file;
+  int line = 0, column = 0;
+  std::string message;
+  std::string Format() const;  // "file:line:column: error: message"
+};
+
+class CSourceLexer {
+ public:
+  // Tokenises the whole text. Errors (bad characters, unterminated strings, invalid UTF-8)
+  // are added to `errors`; the rest of that line is dropped.
+  static std::vector<SToken> Tokenise(const std::string& file, const std::string& text,
+                                      std::vector<SDiagnostic>& errors);
+  static bool IsNameStart(unsigned char c);
+  static bool IsNameChar(unsigned char c);
+};

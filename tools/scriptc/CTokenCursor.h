@@ -1,0 +1,110 @@
+#pragma once
+// Walks a token list for the parsers; errors abort the current statement.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tools/scriptc/CSourceLexer.h"
+
+// Thrown to abandon the statement being parsed once its error has been recorded.
+struct SStatementError : std::runtime_error {
+  SStatementError() : std::runtime_error("statement error") {}
+};
+
+class CTokenCursor {
+ public:
+  CTokenCursor(std::string file, const std::vector<SToken>& tokens, std::vector<SDiagnostic>& errors)
+      : m_file(std::move(file)), m_tokens(tokens), m_errors(errors) {}
+
+  const SToken& Peek(int ahead = 0) const {
+    std::size_t i = m_pos + static_cast<std::size_t>(ahead);
+    return i < m_tokens.size() ? m_tokens[i] : m_tokens.back();
+  }
+  const SToken& Next() {
+    const SToken& t = Peek();
+    if (m_pos < m_tokens.size() - 1) ++m_pos;
+    return t;
+  }
+  bool IsPunct(const char* p, int ahead = 0) const {
+    return Peek(ahead).kind == SToken::kPunct && Peek(ahead).text == p;
+  }
+  bool IsWord(const char* w, int ahead = 0) const {
+    return Peek(ahead).kind == SToken::kName && Peek(ahead).text == w;
+  }
+  // The first token that is not a line end, from the current one on.
+  const SToken& PeekPastNewlines() const {
+    int ahead = 0;
+    while (Peek(ahead).kind == SToken::kNewline) ++ahead;
+    return Peek(ahead);
+  }
+  bool AtLineEnd() const { return Peek().kind == SToken::kNewline || Peek().kind == SToken::kEnd; }
+  bool Accept(const char* p) {
+    if (!IsPunct(p)) return false;
+    Next();
+    return true;
+  }
+  bool AcceptWord(const char* w) {
+    if (!IsWord(w)) return false;
+    Next();
+    return true;
+  }
+  void Expect(const char* p, const char* what = nullptr) {
+    if (!Accept(p)) Fail(Peek(), std::string("expected '") + p + "'" + (what ? std::string(" ") + what : "") + Found());
+  }
+  const SToken& ExpectName(const char* what) {
+    if (Peek().kind != SToken::kName) Fail(Peek(), std::string("expected ") + what + Found());
+    return Next();
+  }
+  void ExpectLineEnd() {
+    if (!AtLineEnd()) Fail(Peek(), "unexpected " + Describe(Peek()) + " at the end of the line");
+    if (Peek().kind == SToken::kNewline) Next();
+  }
+  void SkipNewlines() {
+    while (Peek().kind == SToken::kNewline) Next();
+  }
+  // Drops the rest of the current line (after an error), and the block it opens if it ends
+  // with '{', so that one bad line does not turn its block into stray statements.
+  void SkipLine() {
+    bool opens = false;
+    while (!AtLineEnd()) {
+      const SToken& t = Next();
+      opens = t.kind == SToken::kPunct && t.text == "{";
+    }
+    if (Peek().kind == SToken::kNewline) Next();
+    if (!opens) return;
+    for (int depth = 1; depth > 0 && Peek().kind != SToken::kEnd;) {
+      const SToken& t = Next();
+      if (t.kind == SToken::kPunct && t.text == "{") ++depth;
+      if (t.kind == SToken::kPunct && t.text == "}") --depth;
+    }
+    while (!AtLineEnd()) Next();
+    if (Peek().kind == SToken::kNewline) Next();
+  }
+
+  void Error(const SToken& at, const std::string& message) {
+    m_errors.push_back({m_file, at.line, at.column, message});
+  }
+  [[noreturn]] void Fail(const SToken& at, const std::string& message) {
+    Error(at, message);
+    throw SStatementError();
+  }
+  std::string Found() const { return ", found " + Describe(Peek()); }
+  static std::string Describe(const SToken& t) {
+    switch (t.kind) {
+      case SToken::kName: return "'" + t.text + "'";
+      case SToken::kNumber: return "number " + t.text;
+      case SToken::kString: return "a string";
+      case SToken::kPunct: return "'" + t.text + "'";
+      case SToken::kNewline: return "the end of the line";
+      default: return "the end of the file";
+    }
+  }
+  const std::string& File() const { return m_file; }
+  std::size_t Position() const { return m_pos; }
+
+ private:
+  std::string m_file;
+  const std::vector<SToken>& m_tokens;
+  std::vector<SDiagnostic>& m_errors;
+  std::size_t m_pos = 0;
+};
