@@ -170,6 +170,7 @@ int CApplication::Run() {
   }
   if (run) {
     m_engine->SetDesktopSize(desktopW, desktopH);
+    if (m_options.newGame) m_engine->StartNewGameAtBoot();
     Platform().ShowMainWindow(true);
     MainLoop();
   }

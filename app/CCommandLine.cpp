@@ -29,6 +29,7 @@ const char* CCommandLine::Usage() {
          "  --record FILE           write the input of this session in that format\n"
          "  --screenshot FRAME:FILE.png   save the back buffer after that frame (repeatable)\n"
          "  --trace                 print every script command and result (with --headless too)\n"
+         "  --new-game              skip the logos and the title and start the story at once\n"
          "  --mute                  no sound\n"
          "  --audio-capture FILE.wav  write the sound the game makes to a file\n"
          "  --soundfont FILE.sf2    General MIDI SoundFont for the music\n"
@@ -103,6 +104,8 @@ bool CCommandLine::Parse(int argc, char** argv, SOptions& o, std::string& error)
       o.screenshots.emplace_back(n, colon + 1);
     } else if (arg == "--trace") {
       o.trace = true;
+    } else if (arg == "--new-game") {
+      o.newGame = true;
     } else if (arg == "--mute") {
       o.mute = true;
     } else if (arg == "--audio-capture") {

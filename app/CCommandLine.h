@@ -20,6 +20,7 @@ struct SOptions {
   std::string recordFile;
   std::vector<std::pair<long long, std::string>> screenshots;  // frame, PNG path
   bool trace = false;
+  bool newGame = false;
   bool mute = false;
   std::string audioCapture;
   std::string soundFont;

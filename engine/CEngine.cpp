@@ -18,6 +18,8 @@
 #include "platform/CDataPaths.h"
 #include "platform/CPlatform.h"
 #include "save/CSystemFile.h"
+#include "script/CScriptTrace.h"
+#include "script/CScriptVM.h"
 
 namespace {
 
@@ -70,6 +72,7 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
   m_pixelBuffer.assign(static_cast<std::size_t>(width) * height * 4, 0);
   m_thumbnail.assign(kThumbnailBytes, 0);
   CreateEffects();
+  CreateScript();
 
   // Data lists, in their reading order.
   for (auto& list : m_lists) list = std::make_unique<CTextList>(1000);
@@ -125,6 +128,7 @@ CEngine::~CEngine() {
   StopVoice();
   for (auto& mode : m_modes) mode.reset();
   DestroyAudio();
+  DestroyScript();
   DestroyEffects();
   m_screen.reset();
   CBackBuffer::Destroy();
@@ -342,11 +346,32 @@ void CEngine::StartGame(int, int quiet) {
   m_keepRunning = 0;
   m_replaying = 0;
   ResetGameScreens();
+  for (CScriptVM* vm : {m_systemVM, m_scenarioVM}) {
+    if (!vm) continue;
+    vm->SetPosition(0);
+    vm->SetCallDepth(0);
+  }
+  if (m_systemVM) {
+    const char* tag = m_traceTag;
+    m_traceTag = "sys";
+    const int result = m_systemVM->Run(-1);
+    Trace(CScriptTrace::Result(result));
+    m_traceTag = tag;
+  }
   if (quiet) {
     StopMusic();
     StopVoice();
   }
   ResetMessagePacing();
+}
+
+void CEngine::StartNewGameAtBoot() {
+  // Mode 0 has no screen: nothing runs until the script chooses the first screen.
+  m_currentMode = 0;
+  SetReplayMode(0);
+  FormatNow();
+  StartGame(0, 0);
+  SetScriptRunning(1);
 }
 
 void CEngine::ReturnToGame() {

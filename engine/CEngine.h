@@ -253,6 +253,11 @@ class CEngine : public CScriptHost {
   int CurrentMode() const { return m_currentMode; }
   int NextMode() const { return m_nextMode; }
   void SetNextMode(int mode) { m_nextMode = mode; }
+  // Starts the story at once, as the title's new-game button does (for authors and tests).
+  void StartNewGameAtBoot();
+  CSceneTable* GetSceneTable() const { return m_sceneTable; }
+  int SavedMessageNumber() const { return m_savedMessage; }
+  int SavedChoiceNumber() const { return m_savedChoice; }
   int IsScriptRunning() const { return m_scriptRunning; }
   int IsKeepRunning() const { return m_keepRunning; }
   void SetKeepRunning(int flag) { m_keepRunning = flag; }
@@ -296,6 +301,26 @@ class CEngine : public CScriptHost {
   void MusicCommand(int mode, int piece);
   void VoiceCommand(const char* name);
   void SoundEffectCommand(int number);
+  // The script's text commands, handed to the message and choice screens (engine/CEngineText.cpp).
+  virtual void MessageCommand(int code, int value, const char* text);
+  virtual void WaitCommand(int length);
+  virtual void ChoicesCommand(int count, const char* const* texts, int choiceNumber);
+  // The script's layer commands (engine/CEngineEffects.cpp); operand words as compiled.
+  void ResetLayersCommand();
+  void LayerEffectCommand(int count, const std::int32_t* words);
+  void ResetLayerCommand(int layer);
+  void LoadPictureCommand(int slot, const char* name);
+  void LayerRectCommand(int count, const std::int32_t* words);
+  void CaptureCommand();
+  void OverlapCommand(int count, const std::int32_t* words);
+  // The interpreters and the scene table (engine/CEngineScript.cpp).
+  void CreateScript();
+  void DestroyScript();
+  // Loads "spt\<name>.spt" into the scenario interpreter and takes its number from project.txt.
+  bool LoadScenarioScript(const char* name);
+  // Writes a line of the script trace (--trace) for the interpreter that is running.
+  void Trace(const std::string& line);
+  const char* m_traceTag = "sys";
   // Per-frame tick of the scene layers (frame step 4).
   void TickEffects();
   void DrawSprite(int sprite, CPicture* picture, int x, int y, int sx, int sy, int w, int h);

@@ -7,3 +7,6 @@ void CEngine::RecolourBacklogLine(int, int, int, int) {}
 void CEngine::DrawMessageFrame(int) {}
 void CEngine::ShowMessageWindow(int) {}
 CPicture* CEngine::GetSystemPicture(const char*) { return nullptr; }
+void CEngine::MessageCommand(int, int, const char*) {}
+void CEngine::WaitCommand(int) {}
+void CEngine::ChoicesCommand(int, const char* const*, int) {}

@@ -54,12 +54,6 @@ void CGame::ReleaseGameObjects() {
   ReleaseGameSounds();
 }
 
-int CGame::SystemCommand(int code, int count, const std::int32_t*, const char*) {
-  ++m_commandCount;
-  DebugOutputf("system command %08X (%d)", static_cast<unsigned>(code), count);
-  return 0;
-}
-
 int CGame::GameCommand(int number, int count, const std::int32_t* values) {
   m_gameCommand = number;
   m_argumentCount = std::clamp(count, 0, 256);

@@ -16,6 +16,9 @@ class CGame : public CEngine {
   void ResetGameScreens() override;
   void PlaySystemSound(int index) override;
 
+  // The game screens that game commands open (engine/CGameScript.cpp).
+  int GameCommandMode(int number) const;
+
   // One frame, given the milliseconds since the previous one.
   void StepFrame(int elapsedMs);
   void ReleaseGameObjects();
@@ -33,6 +36,9 @@ class CGame : public CEngine {
   int SelectPlaceCommand() const { return m_selectPlaceCommand; }
 
  private:
+  void RunScript() override;
+  // Acts on one result of the scenario interpreter; false when the frame's script step must stop.
+  bool ActOnResult(int result);
   void CreateScreens();
   void DrawOverlays();
   // The game's fixed sounds (engine/CGameAudio.cpp).
