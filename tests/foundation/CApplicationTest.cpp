@@ -47,6 +47,8 @@ class ApplicationTest : public ::testing::Test {
          {"bgmlist", "systemse", "selist", "project", "charaname", "function", "command", "scenevoice"})
       data.Write(std::string("kvrdir/") + name + ".txt", "x");
     for (int g = 1; g <= 11; ++g) data.Write("kvrdir/cglist" + std::string(g < 10 ? "0" : "") + std::to_string(g) + ".txt", "x");
+    // A scene table of one empty group.
+    data.Write("kvrdir/scene.dat", std::string("\x0c\0\0\0\x01\0\0\0\0\0\0\0", 12));
     data.Write("init/nothing.xtx", "fillColorR 1 fillColorG 2 fillColorB 3");
     options.dataDir = data.path();
     options.saveDir = save.path();

@@ -29,6 +29,8 @@ class GameFixture : public ::testing::Test {
       std::snprintf(name, sizeof name, "kvrdir/cglist%02d.txt", g);
       data.Write(name, "cg1 cg2 @cg3");
     }
+    // A scene table of one empty group.
+    data.Write("kvrdir/scene.dat", std::string("\x0c\0\0\0\x01\0\0\0\0\0\0\0", 12));
     data.Write("init/nothing.xtx", "fillColorR 10 fillColorG 20 fillColorB 30 nextMode 2");
     systemFile.MakeDefaults();
   }
