@@ -90,8 +90,18 @@ bool CDwqReader::DecodeZeroRun(const std::uint8_t* src, std::size_t size, std::u
       std::memset(row + x, 0, static_cast<std::size_t>(run));
       x += run;
     }
-    if (prev)
-      for (int i = 0; i < width; ++i) row[i] ^= prev[i];
+    if (prev) {
+      // Undo the row difference eight bytes at a time.
+      int i = 0;
+      for (; i + 8 <= width; i += 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, row + i, 8);
+        std::memcpy(&b, prev + i, 8);
+        a ^= b;
+        std::memcpy(row + i, &a, 8);
+      }
+      for (; i < width; ++i) row[i] ^= prev[i];
+    }
     prev = row;
   }
   return true;
@@ -222,7 +232,9 @@ int CDwqReader::ReadPicture(std::FILE* file, bool keepPalette, CPicture& pic) {
   pic.m_loaded = true;
   pic.m_maskPresent = pic.m_maskReady = false;
   if (hasMask) {
-    for (long long i = 0; i < count; ++i) pic.m_mask[i] = static_cast<std::uint8_t>(maskPalette[maskIndices[i]] >> 16);
+    std::uint8_t opacity[256];
+    for (int i = 0; i < 256; ++i) opacity[i] = static_cast<std::uint8_t>(maskPalette[i] >> 16);
+    for (long long i = 0; i < count; ++i) pic.m_mask[i] = opacity[maskIndices[i]];
     pic.m_maskPresent = pic.m_maskReady = true;
     if (!paletteMode) pic.ComputeOpaqueBox();
     // Colour-key drawing and mask drawing agree when the hidden pixels carry the key colour.
@@ -250,7 +262,9 @@ int CDwqReader::ReadMaskFile(std::FILE* file, CPicture& pic) {
     return Fail("mask rows end early");
   const long long count = static_cast<long long>(pic.m_width) * pic.m_height;
   if (!pic.EnsureMaskStorage(count * 2)) return Fail("out of memory");
-  for (long long i = 0; i < count; ++i) pic.m_mask[i] = static_cast<std::uint8_t>(palette[rows[i]] >> 16);
+  std::uint8_t opacity[256];
+  for (int i = 0; i < 256; ++i) opacity[i] = static_cast<std::uint8_t>(palette[i] >> 16);
+  for (long long i = 0; i < count; ++i) pic.m_mask[i] = opacity[rows[i]];
   pic.m_maskPresent = pic.m_maskReady = true;
   s_lastError = "";
   return 1;

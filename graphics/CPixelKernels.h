@@ -32,10 +32,13 @@ class CPixelKernels {
   // The table the blits use. Until Select runs it is the fastest one the processor supports.
   static const SPixelKernels& Active() { return *s_active; }
   static const SPixelKernels& Reference();
-  // The vector table, or nullptr when the processor (or the build) has none.
+  // The best vector table for this processor (AVX2, else SSE2), or nullptr when there is none.
   static const SPixelKernels* Fast();
-  // Chooses the table once at start-up; tests switch between the two to compare them.
+  // Every vector table this processor can run (for tests that hold each to the reference).
+  static int Supported(const SPixelKernels* tables[], int max);
+  // Chooses the table once at start-up; tests switch tables to compare them.
   static void Select(bool allowFast);
+  static void Use(const SPixelKernels& table) { s_active = &table; }
 
  private:
   static const SPixelKernels* s_active;
@@ -45,5 +48,8 @@ namespace Ref {
 extern const SPixelKernels kKernels;
 }
 namespace Sse2 {
+extern const SPixelKernels kKernels;
+}
+namespace Avx2 {
 extern const SPixelKernels kKernels;
 }

@@ -1,4 +1,4 @@
-// The vector row kernels must give the reference loops' bytes: every kernel on random rows and
+// Every vector table must give the reference loops' bytes: every kernel on random rows and
 // parameters, then whole operations on random pictures, masks, levels and positions.
 #include "GraphicsFixture.h"
 #include "graphics/CPixelKernels.h"
@@ -11,8 +11,8 @@ class KernelSweepTest : public GraphicsTest {
  protected:
   void SetUp() override {
     GraphicsTest::SetUp();
-    fast = CPixelKernels::Fast();
-    if (!fast) GTEST_SKIP() << "no vector kernels on this processor";
+    count = CPixelKernels::Supported(tables, 4);
+    if (count == 0) GTEST_SKIP() << "no vector kernels on this processor";
   }
   void TearDown() override {
     CPixelKernels::Select(true);
@@ -23,25 +23,30 @@ class KernelSweepTest : public GraphicsTest {
     const unsigned r = rng() % 4;
     return r == 0 ? 0 : r == 1 ? 255 : static_cast<std::uint8_t>(rng());
   }
-  // Runs op once with each kernel table on the same starting screen; the screens must match.
+  // Runs op with the reference and with each vector table on the same starting screen; the
+  // screens must match.
   template <class Op>
   void Compare(const char* what, Op op) {
     start.assign(CBackBuffer::Pixels(), CBackBuffer::Pixels() + 800 * 600);
-    CPixelKernels::Select(false);
+    CPixelKernels::Use(CPixelKernels::Reference());
     op();
     reference.assign(CBackBuffer::Pixels(), CBackBuffer::Pixels() + 800 * 600);
-    std::copy(start.begin(), start.end(), CBackBuffer::Pixels());
-    CPixelKernels::Select(true);
-    op();
-    const std::uint32_t* got = CBackBuffer::Pixels();
-    for (int i = 0; i < 800 * 600; ++i)
-      if (got[i] != reference[i]) {
-        ADD_FAILURE() << what << ": pixel (" << i % 800 << ", " << i / 800 << ") " << std::hex << got[i] << " != " << reference[i];
-        return;
-      }
+    for (int t = 0; t < count; ++t) {
+      std::copy(start.begin(), start.end(), CBackBuffer::Pixels());
+      CPixelKernels::Use(*tables[t]);
+      op();
+      const std::uint32_t* got = CBackBuffer::Pixels();
+      for (int i = 0; i < 800 * 600; ++i)
+        if (got[i] != reference[i]) {
+          ADD_FAILURE() << what << " (" << tables[t]->name << "): pixel (" << i % 800 << ", " << i / 800 << ") " << std::hex
+                        << got[i] << " != " << reference[i];
+          return;
+        }
+    }
   }
 
-  const SPixelKernels* fast = nullptr;
+  const SPixelKernels* tables[4] = {};
+  int count = 0;
   std::mt19937 rng{1234};
   std::vector<std::uint32_t> start, reference;
 };
@@ -64,10 +69,13 @@ TEST_F(KernelSweepTest, EveryKernelOnRandomRows) {
     const int k1 = static_cast<int>(rng() % 65536), k2 = iter % 7 == 0 ? 65535 : static_cast<int>(rng() % 32769);
     const int tone[3] = {static_cast<int>(rng() % 701) - 350, static_cast<int>(rng() % 701) - 350, static_cast<int>(rng() % 101) - 50};
     auto check = [&](const char* what, auto call) {
-      std::vector<std::uint32_t> a = d, b = d;
+      std::vector<std::uint32_t> a = d;
       call(ref, a.data());
-      call(*fast, b.data());
-      ASSERT_EQ(a, b) << what << " n=" << n << " t=" << t << " iter=" << iter;
+      for (int k = 0; k < count; ++k) {
+        std::vector<std::uint32_t> b = d;
+        call(*tables[k], b.data());
+        ASSERT_EQ(a, b) << what << " (" << tables[k]->name << ") n=" << n << " t=" << t << " iter=" << iter;
+      }
     };
     check("copy", [&](const SPixelKernels& k, std::uint32_t* o) { k.copy(o, s.data(), n); });
     check("key", [&](const SPixelKernels& k, std::uint32_t* o) { k.key(o, s.data(), n, key); });
@@ -90,8 +98,10 @@ TEST_F(KernelSweepTest, EveryKernelOnRandomRows) {
     for (int v = 0; v < 256; ++v) {
       for (int i = 0; i < 256; ++i) y[i] = static_cast<std::uint8_t>(i), cb[i] = static_cast<std::uint8_t>(u), cr[i] = static_cast<std::uint8_t>(v);
       ref.ycc(a.data(), y.data(), cb.data(), cr.data(), 256);
-      fast->ycc(b.data(), y.data(), cb.data(), cr.data(), 256);
-      ASSERT_EQ(a, b) << "cb " << u << " cr " << v;
+      for (int k = 0; k < count; ++k) {
+        tables[k]->ycc(b.data(), y.data(), cb.data(), cr.data(), 256);
+        ASSERT_EQ(a, b) << tables[k]->name << " cb " << u << " cr " << v;
+      }
     }
 }
 
@@ -140,10 +150,13 @@ TEST_F(KernelSweepTest, JpegPicturesDecodeAlike) {
   std::vector<std::uint32_t> px(77 * 45);
   for (auto& p : px) p = static_cast<std::uint32_t>(rng()) & 0xFFFFFF;
   const Bytes file = Picture('5', px, nullptr, 77, 45, 100);
-  CPicture a, b;
-  CPixelKernels::Select(false);
+  CPicture a;
+  CPixelKernels::Use(CPixelKernels::Reference());
   ASSERT_EQ(LoadBytes(a, file), 1);
-  CPixelKernels::Select(true);
-  ASSERT_EQ(LoadBytes(b, file), 1);
-  EXPECT_TRUE(std::equal(a.Pixels(), a.Pixels() + 77 * 45, b.Pixels()));
+  for (int k = 0; k < count; ++k) {
+    CPicture b;
+    CPixelKernels::Use(*tables[k]);
+    ASSERT_EQ(LoadBytes(b, file), 1);
+    EXPECT_TRUE(std::equal(a.Pixels(), a.Pixels() + 77 * 45, b.Pixels())) << tables[k]->name;
+  }
 }
