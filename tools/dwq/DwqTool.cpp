@@ -130,7 +130,7 @@ int Decode(int argc, char** argv) {
     }
     std::fclose(m);
   }
-  if (!CPngFile::WriteRgb(files[1], picture.Pixels(), picture.Width(), picture.Height(), picture.Width() * 4,
+  if (!CPngFile::WriteRgb(files[1], picture.Pixels(), picture.Width(), picture.Height(), picture.Width(),
                           picture.Mask())) {
     std::fprintf(stderr, "orvalle-dwq: cannot write %s\n", files[1].c_str());
     return 1;
