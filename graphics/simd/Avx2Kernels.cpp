@@ -1,14 +1,18 @@
 // AVX2 forms of the blends that do real arithmetic per pixel (mask, faded, keyed faded): eight
 // pixels per step. Everything else uses the SSE2 forms, which already run at memory speed.
 // Chosen at start-up only on processors that have AVX2.
+#include <cstring>
+
 #include "graphics/CPixelKernels.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 #include <immintrin.h>
-
-#include <cstring>
 
 namespace Avx2 {
 namespace {
@@ -135,7 +139,11 @@ const SPixelKernels kKernels = {"avx2", Copy, Key,  Mask, Fade, KeyFade, MaskFad
                                 Fill,   Tint, Mix,  Adjust, Tone, Ycc};
 
 }  // namespace Avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #else
 namespace Avx2 {

@@ -1,6 +1,7 @@
 // DWQ reading: every kind and mask form, the row coding, the opaque box, name caching and the
 // rejection of malformed files.
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "GraphicsFixture.h"
 #include "graphics/CDwqReader.h"
+#include "platform/CPngFile.h"
 
 namespace {
 
@@ -396,4 +398,41 @@ TEST_F(DwqReaderTest, MalformedFilesAreRefused) {
   CPicture q;
   EXPECT_EQ(q.Load("bad"), 0);
   EXPECT_FALSE(q.IsLoaded());
+}
+
+// Files written once by orvalle-dwq and kept in the tree: the format on disk must keep reading
+// the same, whatever happens to the writer.
+TEST_F(DwqReaderTest, CheckedInFiles) {
+  const std::string data = std::string(std::getenv("ORVALLE_SOURCE_DIR") ? std::getenv("ORVALLE_SOURCE_DIR") : ".") +
+                           "/tests/graphics/data/";
+  std::vector<std::uint32_t> px, golden;
+  std::vector<std::uint8_t> alpha, goldenAlpha;
+  int w = 0, h = 0, gw = 0, gh = 0;
+  ASSERT_TRUE(CPngFile::Read(data + "fixture.png", px, alpha, w, h));
+  auto load = [&](const char* name, CPicture& p) {
+    std::FILE* f = std::fopen((data + name).c_str(), "rb");
+    ASSERT_NE(f, nullptr) << name;
+    EXPECT_EQ(p.LoadFromFile(f, false), 1) << name;
+    std::fclose(f);
+  };
+  CPicture k0, k3, k5, k7;
+  load("k0.dwq", k0);
+  load("k3.dwq", k3);
+  EXPECT_EQ(PixelsOf(k0), px);
+  EXPECT_EQ(PixelsOf(k3), px);
+  EXPECT_EQ(std::vector<std::uint8_t>(k3.Mask(), k3.Mask() + w * h), alpha);
+  std::FILE* m = std::fopen((data + "k0m.dwq").c_str(), "rb");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(k0.LoadMaskFromFile(m), 1);
+  std::fclose(m);
+  EXPECT_EQ(std::vector<std::uint8_t>(k0.Mask(), k0.Mask() + w * h), alpha);
+  for (auto [name, png] : {std::pair{"k5.dwq", "k5.png"}, std::pair{"k7.dwq", "k7.png"}}) {
+    CPicture& p = name[1] == '5' ? k5 : k7;
+    load(name, p);
+    ASSERT_TRUE(CPngFile::Read(data + png, golden, goldenAlpha, gw, gh));
+    EXPECT_EQ(PixelsOf(p), golden) << name;
+    if (name[1] == '7') {
+      EXPECT_EQ(std::vector<std::uint8_t>(p.Mask(), p.Mask() + w * h), alpha);
+    }
+  }
 }
