@@ -403,8 +403,7 @@ TEST_F(DwqReaderTest, MalformedFilesAreRefused) {
 // Files written once by orvalle-dwq and kept in the tree: the format on disk must keep reading
 // the same, whatever happens to the writer.
 TEST_F(DwqReaderTest, CheckedInFiles) {
-  const std::string data = std::string(std::getenv("ORVALLE_SOURCE_DIR") ? std::getenv("ORVALLE_SOURCE_DIR") : ".") +
-                           "/tests/graphics/data/";
+  const std::string data = ORVALLE_GRAPHICS_TEST_DATA;
   std::vector<std::uint32_t> px, golden;
   std::vector<std::uint8_t> alpha, goldenAlpha;
   int w = 0, h = 0, gw = 0, gh = 0;
