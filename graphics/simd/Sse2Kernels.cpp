@@ -206,9 +206,10 @@ void Adjust(std::uint32_t* d, int n, std::uint32_t col, int ka, int kb) {
 }
 
 void Tone(std::uint32_t* d, int n, int red, int green, int blue) {
-  auto part = [](int v) { return static_cast<std::uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); };
-  const std::uint32_t up = part(red) << 16 | part(green) << 8 | part(blue);
-  const std::uint32_t down = part(-red) << 16 | part(-green) << 8 | part(-blue);
+  auto part = [](long long v) { return static_cast<std::uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); };
+  const long long r = red, g = green, b = blue;
+  const std::uint32_t up = part(r) << 16 | part(g) << 8 | part(b);
+  const std::uint32_t down = part(-r) << 16 | part(-g) << 8 | part(-b);
   const __m128i u = _mm_set1_epi32(static_cast<int>(up)), dn = _mm_set1_epi32(static_cast<int>(down));
   int i = 0;
   for (; i + 4 <= n; i += 4) Store(d + i, _mm_subs_epu8(_mm_adds_epu8(Load(d + i), u), dn));

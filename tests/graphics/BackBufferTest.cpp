@@ -1,4 +1,6 @@
 // The dirty-rectangle list and the screen-wide drawing operations.
+#include <climits>
+
 #include "GraphicsFixture.h"
 
 namespace {
@@ -167,4 +169,7 @@ TEST_F(BackBufferTest, EllipsesAndRings) {
   CBackBuffer::ToneEllipse(0, 0, 1000, 1000, 1, 1, 1);
   CBackBuffer::ToneRing(799, 599, 2000000000, 2000000000, 0, 0, 1, 1, 1, 1, 1);
   CBackBuffer::ToneEllipse(-5000, 300, 10, 10, 1, 1, 1);
+  CBackBuffer::ClearScreen(100, 100, 100);
+  CBackBuffer::ToneEllipse(400, 300, 3, 3, INT_MIN, INT_MAX, 0);
+  EXPECT_EQ(Bb(400, 300), 0x00FF64u);
 }
