@@ -29,8 +29,29 @@ class CBackBuffer {
   // Screen-wide drawing without a source picture; none of these records dirty rectangles.
   static void ClearScreen(int red, int green, int blue);
   static void FillScreenRect(int x, int y, int w, int h, int red, int green, int blue);
+  // Level 0..100 (clamped): floor((col*t + d*(256-t)) / 256) with t = floor(level*256/100).
+  static void TintScreenRect(int x, int y, int w, int h, int red, int green, int blue, int level);
+  // Cross-fade towards the colour in 1/32768 steps; level 0 keeps the pixels.
+  static void MixScreenRect(int x, int y, int w, int h, int red, int green, int blue, int level);
+  // Whole screen: keep percent of each pixel plus add percent of the colour (both 0..100).
+  static void AdjustScreen(int keep, int add, int red, int green, int blue);
+  // Whole rows y .. y + rows - 1 toned by signed offsets running from the first to the last.
+  static void GradientRows(int x, int y, int w, int rows, int red0, int green0, int blue0, int red1, int green1,
+                           int blue1);
+  // Rows y0 .. y1 filled between edges running from (x0, w0) to (x1, w1): a trapezoid.
+  static void FillSpans(int x0, int y0, int w0, int x1, int y1, int w1, int red, int green, int blue);
+  // Signed per-channel offsets inside an ellipse, or inside the first and outside the second.
+  static void ToneEllipse(int cx, int cy, int rx, int ry, int red, int green, int blue);
+  static void ToneRing(int cx, int cy, int rx, int ry, int cx2, int cy2, int rx2, int ry2, int red, int green, int blue);
+  // Half-width of an ellipse's row dy from its centre, rounded to the nearest pixel.
+  static int EllipseHalfWidth(int rx, int ry, int dy);
 
  private:
+  static bool ClipRect(int& x, int& y, int& w, int& h);
+  static void ToneRows(bool ring, int cx, int cy, int rx, int ry, int cx2, int cy2, int rx2, int ry2, int red, int green,
+                       int blue);
+  static void ToneSpan(int y, long long left, long long right, int red, int green, int blue);
+
   static std::uint32_t* s_pixels;
   static int s_width, s_height;
 };

@@ -1,8 +1,10 @@
 #pragma once
 // Puts the back buffer on the display: converts the changed part into the platform's drawing
-// surface and shows it, the whole frame or only the dirty rectangles.
+// surface under one lock and shows it, the whole frame or each dirty rectangle, waiting for the
+// retrace before the first only.
 #include <cstdint>
 
+#include "graphics/CPixelConverter.h"
 #include "platform/WinDefs.h"
 
 class CScreen {
@@ -16,9 +18,15 @@ class CScreen {
   void Destroy();
   int Lock();
   int Unlock();
+  // Shows (x, y, w, h) of the drawing surface; 1 when something was shown.
   int Present(int x, int y, int w, int h, bool waitForRetrace);
+  // On activation brings a lost surface back; 1 when one was restored (the caller then
+  // requests a full redraw).
   int RestoreSurfaces(bool activating);
-  void ReadWindowPosition() {}
+  // Windowed: the decoration sizes and the window's outer corner, for placing presentations.
+  void ReadWindowPosition();
+  // The window's outer corner on the desktop (the platform reports moves through the engine).
+  void SetWindowPosition(int left, int top) { m_windowLeft = left, m_windowTop = top; }
   void SetDisplaySize(int w, int h) { m_displayWidth = w, m_displayHeight = h; }
 
   // One frame's presentation: convert and show the whole back buffer or its dirty rectangles.
@@ -26,15 +34,26 @@ class CScreen {
 
   bool IsReady() const { return m_ready; }
   bool IsFullScreen() const { return m_fullScreen; }
+  bool Use565() const { return !m_is555; }
+  bool Is24StandardOrder() const { return m_standard24; }
+  bool Is32StandardOrder() const { return m_standard32; }
+  int Depth() const { return m_depth; }
+  CPixelConverter& Converter() { return m_converter; }
 
  private:
-  void Convert(int depth, int x, int y, int w, int h);
-
   int m_width = 0, m_height = 0, m_depth = 0;
+  int m_windowLeft = 0, m_windowTop = 0;
+  int m_frameWidth = 0, m_frameHeight = 0, m_captionHeight = 0;
   bool m_fullScreen = false;
+  HWND m_window = nullptr;
+  HINSTANCE m_instance = nullptr;
   bool m_ready = false;
-  bool m_locked = false;
   std::uint8_t* m_lockedPixels = nullptr;
   int m_lockedPitch = 0;
+  bool m_locked = false;
+  bool m_is555 = false, m_is565 = false;
+  bool m_standard24 = true, m_standard32 = true;
+  int m_surfaceDepth = 32;
   int m_displayWidth = 0, m_displayHeight = 0;
+  CPixelConverter m_converter;
 };

@@ -1,0 +1,162 @@
+// Every vector table must give the reference loops' bytes: every kernel on random rows and
+// parameters, then whole operations on random pictures, masks, levels and positions.
+#include "GraphicsFixture.h"
+#include "graphics/CPixelKernels.h"
+
+namespace {
+const int kLevels[] = {-300, -1, 0, 1, 33, 50, 99, 100, 101, 150, 400};
+const int kWeights[] = {-5, 0, 1, 127, 128, 255, 256, 257, 1000};
+
+class KernelSweepTest : public GraphicsTest {
+ protected:
+  void SetUp() override {
+    GraphicsTest::SetUp();
+    count = CPixelKernels::Supported(tables, 4);
+    if (count == 0) GTEST_SKIP() << "no vector kernels on this processor";
+  }
+  void TearDown() override {
+    CPixelKernels::Select(true);
+    GraphicsTest::TearDown();
+  }
+  std::uint32_t Word() { return rng() % 4 == 0 ? (rng() % 2 ? 0xFFFFFFFFu : 0u) : static_cast<std::uint32_t>(rng()); }
+  std::uint8_t Opacity() {
+    const unsigned r = rng() % 4;
+    return r == 0 ? 0 : r == 1 ? 255 : static_cast<std::uint8_t>(rng());
+  }
+  // Runs op with the reference and with each vector table on the same starting screen; the
+  // screens must match.
+  template <class Op>
+  void Compare(const char* what, Op op) {
+    start.assign(CBackBuffer::Pixels(), CBackBuffer::Pixels() + 800 * 600);
+    CPixelKernels::Use(CPixelKernels::Reference());
+    op();
+    reference.assign(CBackBuffer::Pixels(), CBackBuffer::Pixels() + 800 * 600);
+    for (int t = 0; t < count; ++t) {
+      std::copy(start.begin(), start.end(), CBackBuffer::Pixels());
+      CPixelKernels::Use(*tables[t]);
+      op();
+      const std::uint32_t* got = CBackBuffer::Pixels();
+      for (int i = 0; i < 800 * 600; ++i)
+        if (got[i] != reference[i]) {
+          ADD_FAILURE() << what << " (" << tables[t]->name << "): pixel (" << i % 800 << ", " << i / 800 << ") " << std::hex
+                        << got[i] << " != " << reference[i];
+          return;
+        }
+    }
+  }
+
+  const SPixelKernels* tables[4] = {};
+  int count = 0;
+  std::mt19937 rng{1234};
+  std::vector<std::uint32_t> start, reference;
+};
+}  // namespace
+
+TEST_F(KernelSweepTest, EveryKernelOnRandomRows) {
+  const SPixelKernels& ref = CPixelKernels::Reference();
+  for (int iter = 0; iter < 3000; ++iter) {
+    const int n = static_cast<int>(rng() % 40);
+    std::vector<std::uint32_t> s(n + 1), d(n + 1);
+    std::vector<std::uint8_t> m(n + 1), y(n + 1), cb(n + 1), cr(n + 1);
+    for (int i = 0; i <= n; ++i) {
+      s[i] = Word(), d[i] = Word(), m[i] = Opacity();
+      y[i] = static_cast<std::uint8_t>(rng()), cb[i] = static_cast<std::uint8_t>(rng()), cr[i] = static_cast<std::uint8_t>(rng());
+    }
+    // Long runs of equal mask bytes reach the all-0 / all-255 shortcuts.
+    if (iter % 3 == 0) std::fill(m.begin(), m.end(), static_cast<std::uint8_t>(iter % 2 ? 255 : 0));
+    const std::uint32_t key = iter % 2 ? s[0] : Word(), col = Word() & 0xFFFFFF;
+    const int t = kWeights[rng() % std::size(kWeights)] + (iter % 5 == 0 ? static_cast<int>(rng() % 256) : 0);
+    const int k1 = static_cast<int>(rng() % 65536), k2 = iter % 7 == 0 ? 65535 : static_cast<int>(rng() % 32769);
+    const int tone[3] = {static_cast<int>(rng() % 701) - 350, static_cast<int>(rng() % 701) - 350, static_cast<int>(rng() % 101) - 50};
+    auto check = [&](const char* what, auto call) {
+      std::vector<std::uint32_t> a = d;
+      call(ref, a.data());
+      for (int k = 0; k < count; ++k) {
+        std::vector<std::uint32_t> b = d;
+        call(*tables[k], b.data());
+        ASSERT_EQ(a, b) << what << " (" << tables[k]->name << ") n=" << n << " t=" << t << " iter=" << iter;
+      }
+    };
+    check("copy", [&](const SPixelKernels& k, std::uint32_t* o) { k.copy(o, s.data(), n); });
+    check("key", [&](const SPixelKernels& k, std::uint32_t* o) { k.key(o, s.data(), n, key); });
+    check("mask", [&](const SPixelKernels& k, std::uint32_t* o) { k.mask(o, s.data(), m.data(), n); });
+    check("fade", [&](const SPixelKernels& k, std::uint32_t* o) { k.fade(o, s.data(), n, t); });
+    check("keyFade", [&](const SPixelKernels& k, std::uint32_t* o) { k.keyFade(o, s.data(), n, t, key); });
+    check("maskFade", [&](const SPixelKernels& k, std::uint32_t* o) { k.maskFade(o, s.data(), m.data(), n, t); });
+    check("add", [&](const SPixelKernels& k, std::uint32_t* o) { k.add(o, s.data(), n); });
+    check("fill", [&](const SPixelKernels& k, std::uint32_t* o) { k.fill(o, n, col); });
+    check("tint", [&](const SPixelKernels& k, std::uint32_t* o) { k.tint(o, n, col, std::clamp(t, 0, 256)); });
+    check("mix", [&](const SPixelKernels& k, std::uint32_t* o) { k.mix(o, n, col, k1, k2); });
+    check("adjust", [&](const SPixelKernels& k, std::uint32_t* o) { k.adjust(o, n, col, k1 / 2, k2 / 2); });
+    check("tone", [&](const SPixelKernels& k, std::uint32_t* o) { k.tone(o, n, tone[0], tone[1], tone[2]); });
+    check("ycc", [&](const SPixelKernels& k, std::uint32_t* o) { k.ycc(o, y.data(), cb.data(), cr.data(), n); });
+  }
+  // Every Y, Cb, Cr combination of the colour conversion.
+  std::vector<std::uint8_t> y(256), cb(256), cr(256);
+  std::vector<std::uint32_t> a(256), b(256);
+  for (int u = 0; u < 256; ++u)
+    for (int v = 0; v < 256; ++v) {
+      for (int i = 0; i < 256; ++i) y[i] = static_cast<std::uint8_t>(i), cb[i] = static_cast<std::uint8_t>(u), cr[i] = static_cast<std::uint8_t>(v);
+      ref.ycc(a.data(), y.data(), cb.data(), cr.data(), 256);
+      for (int k = 0; k < count; ++k) {
+        tables[k]->ycc(b.data(), y.data(), cb.data(), cr.data(), 256);
+        ASSERT_EQ(a, b) << tables[k]->name << " cb " << u << " cr " << v;
+      }
+    }
+}
+
+TEST_F(KernelSweepTest, WholeOperationsOnRandomPictures) {
+  for (int iter = 0; iter < 24; ++iter) {
+    const int w = 1 + static_cast<int>(rng() % 70), h = 1 + static_cast<int>(rng() % 30);
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
+    std::vector<std::uint8_t> alpha(px.size());
+    const int colours = 1 + static_cast<int>(rng() % 200);
+    std::vector<std::uint32_t> palette(colours);
+    for (auto& c : palette) c = static_cast<std::uint32_t>(rng()) & 0xFFFFFF;
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = palette[rng() % colours], alpha[i] = Opacity();
+    CPicture masked, plain;
+    ASSERT_EQ(LoadBytes(masked, Picture('3', px, &alpha, w, h)), 1);
+    ASSERT_EQ(LoadBytes(plain, Picture('0', px, nullptr, w, h)), 1);
+    for (int i = 0; i < 800 * 600; i += 1 + static_cast<int>(rng() % 3)) CBackBuffer::Pixels()[i] = Word();
+
+    for (int j = 0; j < 4; ++j) {
+      const int dx = static_cast<int>(rng() % 900) - 50, dy = static_cast<int>(rng() % 700) - 50;
+      const int sx = static_cast<int>(rng() % (w + 4)) - 2, sy = static_cast<int>(rng() % (h + 4)) - 2;
+      const int cw = static_cast<int>(rng() % (w + 3)), ch = static_cast<int>(rng() % (h + 3));
+      const int level = kLevels[rng() % std::size(kLevels)];
+      const int r = static_cast<int>(rng() % 600) - 300, g = static_cast<int>(rng() % 600) - 300, b = static_cast<int>(rng() % 600) - 300;
+      for (CPicture* p : {&masked, &plain}) {
+        Compare("Draw", [&] { p->Draw(dx, dy, sx, sy, cw, ch, 0); });
+        Compare("Draw transparent", [&] { p->Draw(dx, dy, sx, sy, cw, ch, 1); });
+        Compare("DrawFaded", [&] { p->DrawFaded(dx, dy, sx, sy, cw, ch, level); });
+        Compare("DrawKeyedFaded", [&] { p->DrawKeyedFaded(dx, dy, sx, sy, cw, ch, level); });
+        Compare("DrawAdditive", [&] { p->DrawAdditive(dx, dy, sx, sy, cw, ch); });
+        Compare("DrawTinted", [&] { p->DrawTinted(dx, dy, sx, sy, cw, ch, 0, r, g, b); });
+        Compare("DrawScaled", [&] { p->DrawScaled(dx, dy, cw * 2 + 1, ch + 3, sx, sy, cw, ch, level, 1); });
+      }
+      Compare("FillScreenRect", [&] { CBackBuffer::FillScreenRect(dx, dy, cw * 9, ch * 9, r, g, b); });
+      Compare("TintScreenRect", [&] { CBackBuffer::TintScreenRect(dx, dy, cw * 9, ch * 9, r, g, b, level); });
+      Compare("MixScreenRect", [&] { CBackBuffer::MixScreenRect(dx, dy, cw * 9, ch * 9, r, g, b, level); });
+      Compare("GradientRows", [&] { CBackBuffer::GradientRows(0, dy, 0, ch * 5, r, g, b, g, b, r); });
+      Compare("FillSpans", [&] { CBackBuffer::FillSpans(dx, dy, cw * 3, sx * 9, dy + ch * 4, cw, r, g, b); });
+      Compare("ToneRing", [&] { CBackBuffer::ToneRing(dx, dy, cw * 4 + 1, ch * 4 + 1, dx + 3, dy, cw + 1, ch + 1, r, g, b); });
+    }
+    const int keep = static_cast<int>(rng() % 120), add = static_cast<int>(rng() % 120);
+    Compare("AdjustScreen", [&] { CBackBuffer::AdjustScreen(keep, add, 9, 99, 199); });
+  }
+}
+
+TEST_F(KernelSweepTest, JpegPicturesDecodeAlike) {
+  std::vector<std::uint32_t> px(77 * 45);
+  for (auto& p : px) p = static_cast<std::uint32_t>(rng()) & 0xFFFFFF;
+  const Bytes file = Picture('5', px, nullptr, 77, 45, 100);
+  CPicture a;
+  CPixelKernels::Use(CPixelKernels::Reference());
+  ASSERT_EQ(LoadBytes(a, file), 1);
+  for (int k = 0; k < count; ++k) {
+    CPicture b;
+    CPixelKernels::Use(*tables[k]);
+    ASSERT_EQ(LoadBytes(b, file), 1);
+    EXPECT_TRUE(std::equal(a.Pixels(), a.Pixels() + 77 * 45, b.Pixels())) << tables[k]->name;
+  }
+}
