@@ -21,9 +21,11 @@ function(orvalle_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE orvalle_engine GTest::gtest GTest::gtest_main)
   orvalle_warnings(${name})
+  target_compile_definitions(${name} PRIVATE
+    ORVALLE_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ORVALLE_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ORVALLE_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORVALLE_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "ORVALLE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # A libFuzzer target. In fuzzing builds it is a fuzzer (built by the target "fuzzers"); in every

@@ -14,6 +14,8 @@
 #include "engine/CSpriteList.h"
 #include "game/CGameCalendar.h"
 #include "graphics/CBackBuffer.h"
+#include "graphics/CGraphics.h"
+#include "graphics/CPicture.h"
 #include "graphics/CScreen.h"
 #include "platform/CDataPaths.h"
 #include "platform/CPlatform.h"
@@ -64,12 +66,16 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
     m_fullScreen = m_systemFile->GetInt(CSystemFile::kFullScreen) != 0;
   }
 
-  CBackBuffer::Create(width, height);
+  GraphicsStartup(width, height);
   m_screen = std::make_unique<CScreen>();
   m_screen->Create(window, instance, width, height, depth, m_fullScreen != 0);
   if (m_fullScreen) m_screen->SetDisplaySize(width, height);
 
   m_pixelBuffer.assign(static_cast<std::size_t>(width) * height * 4, 0);
+  m_workPicture = new CPicture(width, height);
+  m_workPicture2 = new CPicture(width, height);
+  m_overlapBefore = new CPicture(width, height);
+  m_overlapAfter = new CPicture(width, height);
   m_thumbnail.assign(kThumbnailBytes, 0);
   CreateEffects();
   CreateScript();
@@ -131,7 +137,12 @@ CEngine::~CEngine() {
   DestroyScript();
   DestroyEffects();
   m_screen.reset();
-  CBackBuffer::Destroy();
+  delete m_overlapAfter;
+  delete m_overlapBefore;
+  delete m_workPicture2;
+  delete m_workPicture;
+  m_overlapAfter = m_overlapBefore = m_workPicture2 = m_workPicture = nullptr;
+  GraphicsShutdown();
 }
 
 void CEngine::InstallMode(int number, std::unique_ptr<CMode> mode) {
@@ -475,10 +486,13 @@ void CEngine::PaintInitializing() {
   Platform().DrawOverlayText(0, 0, "Initializing..", 0x000000);
 }
 
+// In a window the window system clips what we show; presentation need not cut to the desktop.
+static constexpr int kUnclippedDisplay = 1 << 20;
+
 void CEngine::SetDesktopSize(int width, int height) {
   m_desktopWidth = width;
   m_desktopHeight = height;
-  if (m_screen && !m_fullScreen) m_screen->SetDisplaySize(width, height);
+  if (m_screen && !m_fullScreen) m_screen->SetDisplaySize(kUnclippedDisplay, kUnclippedDisplay);
 }
 
 // --- Input -------------------------------------------------------------------------------------
@@ -717,7 +731,7 @@ void CEngine::SwitchToWindow() {
   Platform().SetFullScreen(false);
   m_screen->Create(m_window, m_instance, m_screenWidth, m_screenHeight, m_colourDepth, false);
   Platform().MoveMainWindow(m_windowX, m_windowY);
-  m_screen->SetDisplaySize(m_desktopWidth, m_desktopHeight);
+  m_screen->SetDisplaySize(kUnclippedDisplay, kUnclippedDisplay);
   m_screen->ReadWindowPosition();
   CBackBuffer::RequestFullRedraw();
   m_switchCoolDown = 2;

@@ -26,7 +26,8 @@ bool CPngFile::WriteRgb(const std::string& hostPath, const std::uint32_t* pixels
     png_destroy_write_struct(&png, nullptr);
     return false;
   }
-  const int channels = alpha ? 4 : 3;
+  // Read again after a longjmp, so it must not live in a register.
+  volatile const int channels = alpha ? 4 : 3;
   std::vector<png_byte> row(static_cast<size_t>(width) * channels);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);

@@ -7,6 +7,7 @@
 class CPngFile {
  public:
   // Writes 0x00RRGGBB pixels as an RGB PNG (or RGBA when alpha is given, one byte per pixel).
+  // The pitch is in pixels, not bytes.
   static bool WriteRgb(const std::string& hostPath, const std::uint32_t* pixels, int width, int height, int pitch,
                        const std::uint8_t* alpha = nullptr);
   // Reads any PNG into 0x00RRGGBB pixels and an alpha plane (255 where the image has none).
