@@ -321,6 +321,7 @@ class CEngine : public CScriptHost {
   // Writes a line of the script trace (--trace) for the interpreter that is running.
   void Trace(const std::string& line);
   const char* m_traceTag = "sys";
+  long long m_framesStepped = 0;  // every frame since start, for the trace
   // Per-frame tick of the scene layers (frame step 4).
   void TickEffects();
   void DrawSprite(int sprite, CPicture* picture, int x, int y, int sx, int sy, int w, int h);

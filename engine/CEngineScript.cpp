@@ -38,7 +38,7 @@ void CEngine::DestroyScript() {
 
 void CEngine::Trace(const std::string& line) {
   if (!CRunOptions::Get().trace) return;
-  std::printf("[%d] %s %s\n", m_frameCounter, m_traceTag, line.c_str());
+  std::printf("[%lld] %s %s\n", m_framesStepped, m_traceTag, line.c_str());
   std::fflush(stdout);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/CPlatform.h"
 #include "platform/CTextCodec.h"
 #include "screens/CNothingMode.h"
+#include "script/CScriptTrace.h"
 
 namespace {
 // The game command's number: its cell in command.txt halved (an absent name gives 0).
@@ -55,6 +56,7 @@ void CGame::ReleaseGameObjects() {
 }
 
 int CGame::GameCommand(int number, int count, const std::int32_t* values) {
+  Trace(CScriptTrace::GameCommand(number, count, values, DataList(kCommand)->GetCell(2 * number)));
   m_gameCommand = number;
   m_argumentCount = std::clamp(count, 0, 256);
   for (int i = 0; i < m_argumentCount; ++i) m_arguments[i] = values ? values[i] : 0;
@@ -63,6 +65,7 @@ int CGame::GameCommand(int number, int count, const std::int32_t* values) {
 }
 
 int CGame::GameFunction(int number, int count, const std::int32_t* values) {
+  Trace(CScriptTrace::GameFunction(number, count, values, DataList(kFunction)->GetCell(2 * number)));
   m_gameFunction = number;
   m_argumentCount = std::clamp(count, 0, 256);
   for (int i = 0; i < m_argumentCount; ++i) m_arguments[i] = values ? values[i] : 0;
@@ -110,5 +113,6 @@ void CGame::StepFrame(int elapsedMs) {
   ClearKeys();
   CountCatchUp();
   ++m_frameCounter;
+  ++m_framesStepped;
   if (m_switchCoolDown > 0) --m_switchCoolDown;
 }

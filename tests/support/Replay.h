@@ -22,6 +22,7 @@ extern char** environ;
 struct SReplayResult {
   int exitCode = -1;
   std::string stderrText;
+  std::string stdoutText;
 };
 
 class Replay {
@@ -65,8 +66,10 @@ class Replay {
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     const std::string err = dir_ / "stderr.txt";
+    const std::string out = dir_ / "stdout.txt";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid;
     SReplayResult result;
@@ -76,10 +79,14 @@ class Replay {
       result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     posix_spawn_file_actions_destroy(&actions);
-    std::ifstream in(err);
-    std::stringstream s;
-    s << in.rdbuf();
-    result.stderrText = s.str();
+    auto slurp = [](const std::string& path) {
+      std::ifstream in(path);
+      std::stringstream s;
+      s << in.rdbuf();
+      return s.str();
+    };
+    result.stderrText = slurp(err);
+    result.stdoutText = slurp(out);
     return result;
   }
 
