@@ -111,6 +111,7 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
 
   // The voice packs may live elsewhere when the installation says so.
   m_voiceDirectory = CRegistry::Instance().VoiceDirectory();
+  CreateText();
 
   m_input = std::make_unique<CInputState>();
   m_sprites = std::make_unique<CSpriteList>();
@@ -133,6 +134,7 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
 CEngine::~CEngine() {
   StopVoice();
   for (auto& mode : m_modes) mode.reset();
+  DestroyText();
   DestroyAudio();
   DestroyScript();
   DestroyEffects();
@@ -480,11 +482,6 @@ void CEngine::PresentFrame() {
   if (m_screen) m_screen->PresentBackBuffer(m_colourDepth);
 }
 
-void CEngine::PaintInitializing() {
-  // The window shows the system colour until the first frame is presented.
-  CBackBuffer::ClearScreen(0xF0, 0xF0, 0xF0);
-  Platform().DrawOverlayText(0, 0, "Initializing..", 0x000000);
-}
 
 // In a window the window system clips what we show; presentation need not cut to the desktop.
 static constexpr int kUnclippedDisplay = 1 << 20;
@@ -744,22 +741,3 @@ void CEngine::ToggleFullScreen() {
     SwitchToFullScreen();
 }
 
-// --- Developer panel ---------------------------------------------------------------------------
-
-void CEngine::DrawDebugPanel() {
-  if (!m_debugPanel) return;
-  const CTextList* names = m_lists[kVarList].get();
-  for (int i = 0; i < 20; ++i) {
-    const int v = m_debugFirst + i;
-    const int y = 17 + 20 * i;
-    const std::int32_t stored = StoredVar(v);
-    const std::int32_t value = v < 100 ? EvalVar(v) : stored;
-    const char* name = names ? names->GetCell(v) : nullptr;
-    char line[128];
-    std::snprintf(line, sizeof line, "%s:\x81\x79%d\x81\x7a", name ? name : "", static_cast<int>(value));
-    Platform().DrawOverlayText(381, y, line, 0x000000);
-    std::uint32_t colour = stored == 0 ? 0x4F4F4F : stored == 1 ? 0xFFFFFF : stored == 2 ? 0xFF8000 : 0x0080FF;
-    Platform().DrawOverlayText(380, y - 1, line, colour);
-    if (i == m_debugRow) Platform().DrawOverlayText(365, y, "\x81\x9c", colour);
-  }
-}

@@ -293,6 +293,10 @@ class CEngine : public CScriptHost {
   // Subsystem set-up and tear-down, called from the constructor and destructor.
   void CreateAudio();
   void DestroyAudio();
+  void CreateText();   // system pictures, the font and the text printer
+  void DestroyText();
+  // The page-test display: the text, blinking with the counter 0..9.
+  void DrawPageTest(int counter);
   void CreateEffects();
   void DestroyEffects();
   // The end of a music piece or CD track, reported by the music devices.
@@ -425,4 +429,8 @@ class CEngine : public CScriptHost {
   bool m_ownPointer = false;  // the pointer picture is there and drawn every frame
 
   // --- sound subsystem members (engine/CEngineAudio.cpp) ---
+
+  // --- text subsystem members (engine/CEngineText.cpp) ---
+
+  // --- scene layer members (engine/CEngineEffects.cpp) ---
 };

@@ -74,11 +74,7 @@ int CGame::GameFunction(int number, int count, const std::int32_t* values) {
   return 0;
 }
 
-int CGame::HitMenuButton(int, int) { return 0; }
-int CGame::HitSceneButton(int, int) { return 0; }
 void CGame::ResetGameScreens() {}
-
-void CGame::DrawOverlays() {}
 
 void CGame::StepFrame(int elapsedMs) {
   if (m_closing) return;
@@ -95,11 +91,14 @@ void CGame::StepFrame(int elapsedMs) {
   TickEffects();
   if (mode) mode->Draw();
   DrawOverlays();
+  DrawWaitCursor();
+  DrawPointer();
 
   if (m_pageTest) {
     CBackBuffer::RequestFullRedraw();
     CBackBuffer::ClearScreen(48, 128, 64);
     m_pageTestCounter = (m_pageTestCounter + 1) % 10;
+    DrawPageTest(m_pageTestCounter);
   }
 
   PresentFrame();

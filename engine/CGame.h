@@ -40,7 +40,11 @@ class CGame : public CEngine {
   // Acts on one result of the scenario interpreter; false when the frame's script step must stop.
   bool ActOnResult(int result);
   void CreateScreens();
+  // Frame steps 5 to 7 (engine/CGameOverlays.cpp): the menu, scene-back and calendar overlays,
+  // the message wait cursor and the game's own mouse pointer.
   void DrawOverlays();
+  void DrawWaitCursor();
+  void DrawPointer();
   // The game's fixed sounds (engine/CGameAudio.cpp).
   void CreateGameSounds();
   void ReleaseGameSounds();
@@ -51,4 +55,6 @@ class CGame : public CEngine {
   bool m_released = false;
 
   // --- sound subsystem members (engine/CGameAudio.cpp) ---
+
+  // --- overlay members (engine/CGameOverlays.cpp) ---
 };
