@@ -37,7 +37,11 @@ void CEngine::DestroyScript() {
 }
 
 void CEngine::Trace(const std::string& line) {
-  if (!CRunOptions::Get().trace) return;
+  // Without --trace the script's commands are still in the diagnostic lines (--verbose).
+  if (!CRunOptions::Get().trace) {
+    if (CRunOptions::Get().verbose) DebugOutputf("script %s: %s", m_traceTag, line.c_str());
+    return;
+  }
   std::printf("[%lld] %s %s\n", m_framesStepped, m_traceTag, line.c_str());
   std::fflush(stdout);
 }
