@@ -526,7 +526,9 @@ void CEngine::ReadMouse() {
   int x = 0, y = 0;
   if (Platform().GetCursorPos(x, y)) m_input->SetPosition(x, y);
   for (int b = 0; b < 3; ++b) {
-    if (m_buttonDown[b]) m_input->SetHeld(b, 1);
+    // A click that went down and up between two frames counts as held for this one frame only;
+    // after it the button is held only while it really is, or the next click would be lost.
+    m_input->SetHeld(b, (m_buttonDown[b] || m_buttonHeld[b]) ? 1 : 0);
     m_buttonDown[b] = 0;
   }
   m_input->SetWheel(m_wheelEvent ? (m_wheelDelta >= 0 ? 1 : -1) : 0);
@@ -678,6 +680,7 @@ LRESULT CEngine::HandleWindowMessage(HWND window, std::uint32_t message, WPARAM 
         const bool held = (wParam & bits[b]) != 0;
         if (held && !m_input->IsHeld(b)) m_buttonDown[b] = 1;
         m_input->SetHeld(b, held ? 1 : 0);
+        m_buttonHeld[b] = held ? 1 : 0;
       }
       break;
     }
@@ -687,11 +690,17 @@ LRESULT CEngine::HandleWindowMessage(HWND window, std::uint32_t message, WPARAM 
       const int b = message == WM_LBUTTONDOWN ? 0 : message == WM_RBUTTONDOWN ? 1 : 2;
       m_input->SetHeld(b, 1);
       m_buttonDown[b] = 1;
+      m_buttonHeld[b] = 1;
       break;
     }
-    case WM_LBUTTONUP: m_input->SetHeld(0, 0); break;
-    case WM_RBUTTONUP: m_input->SetHeld(1, 0); break;
-    case WM_MBUTTONUP: m_input->SetHeld(2, 0); break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
+      const int b = message == WM_LBUTTONUP ? 0 : message == WM_RBUTTONUP ? 1 : 2;
+      m_input->SetHeld(b, 0);
+      m_buttonHeld[b] = 0;
+      break;
+    }
     case WM_MOUSEWHEEL:
       if (m_switchCoolDown <= 0) {
         m_wheelDelta = HighWordSigned(wParam);

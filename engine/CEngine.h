@@ -355,6 +355,7 @@ class CEngine : public CScriptHost {
   int m_keys[256] = {};  // pressed-this-frame flags, indexed by key code
   int m_shiftHeld = 0, m_ctrlHeld = 0;
   int m_buttonDown[3] = {0, 0, 0};
+  int m_buttonHeld[3] = {0, 0, 0};  // the buttons' state as the last messages reported it
   int m_wheelDirection = 0, m_wheelEvent = 0, m_wheelDelta = 0;
   int m_replaying = 0;
   std::unique_ptr<CScreen> m_screen;

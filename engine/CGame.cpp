@@ -11,7 +11,9 @@
 #include "graphics/CBackBuffer.h"
 #include "platform/CPlatform.h"
 #include "platform/CTextCodec.h"
+#include "screens/CLogoMode.h"
 #include "screens/CNothingMode.h"
+#include "screens/CTitleMode.h"
 #include "script/CScriptTrace.h"
 
 namespace {
@@ -47,7 +49,12 @@ CGame::CGame(HWND window, HINSTANCE instance, CSystemFile* systemFile, int width
 
 CGame::~CGame() { ReleaseGameObjects(); }
 
-void CGame::CreateScreens() { InstallMode(kModeNothing, std::make_unique<CNothingMode>(this)); }
+void CGame::CreateScreens() {
+  InstallMode(kModeNothing, std::make_unique<CNothingMode>(this));
+  InstallMode(kModeLogo, std::make_unique<CLogoMode>(this));
+  InstallMode(kModeTitle, std::make_unique<CTitleMode>(this, false));
+  InstallMode(kModeOmake, std::make_unique<CTitleMode>(this, true));
+}
 
 void CGame::ReleaseGameObjects() {
   if (m_released) return;

@@ -8,6 +8,7 @@
 #include "platform/CPngFile.h"
 #include "platform/CTextCodec.h"
 #include "save/CSystemFile.h"
+#include "tests/support/DemoTree.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -50,6 +51,7 @@ class ApplicationTest : public ::testing::Test {
     // A scene table of one empty group.
     data.Write("kvrdir/scene.dat", std::string("\x0c\0\0\0\x01\0\0\0\0\0\0\0", 12));
     data.Write("init/nothing.xtx", "fillColorR 1 fillColorG 2 fillColorB 3");
+    WriteScreenSettings(data);
     options.dataDir = data.path();
     options.saveDir = save.path();
     options.frames = 3;

@@ -181,6 +181,12 @@ TEST_F(EngineTest, AClickBetweenFramesIsStillAPress) {
   g.GetInput()->EndInputFrame();
   g.ReadMouse();
   EXPECT_EQ(g.GetInput()->WentDown(0), 0);
+  EXPECT_EQ(g.GetInput()->IsHeld(0), 0);  // released again: the next quick click is a press too
+  g.GetInput()->EndInputFrame();
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(100, 200));
+  Send(WM_LBUTTONUP, 0, MakeLParam(100, 200));
+  g.ReadMouse();
+  EXPECT_EQ(g.GetInput()->WentDown(0), 1);
   // A move that carries a newly held button is a press as well.
   Send(WM_MOUSEMOVE, MK_RBUTTON, MakeLParam(5, 5));
   g.GetInput()->SetHeld(1, 0);

@@ -10,6 +10,7 @@
 #include "platform/CNullPlatform.h"
 #include "platform/CTextCodec.h"
 #include "save/CSystemFile.h"
+#include "tests/support/DemoTree.h"
 #include "tests/support/TempDir.h"
 
 class GameFixture : public ::testing::Test {
@@ -32,6 +33,7 @@ class GameFixture : public ::testing::Test {
     // A scene table of one empty group.
     data.Write("kvrdir/scene.dat", std::string("\x0c\0\0\0\x01\0\0\0\0\0\0\0", 12));
     data.Write("init/nothing.xtx", "fillColorR 10 fillColorG 20 fillColorB 30 nextMode 2");
+    WriteScreenSettings(data);
     systemFile.MakeDefaults();
   }
   void TearDown() override {

@@ -1,6 +1,7 @@
 // orvalle-sysfile: makes a fresh system file (a game ships one as sav/sysfile.org so that its
 // first start needs no warning) and shows the fields of an existing one.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -11,12 +12,37 @@
 
 namespace {
 
-int Make(const std::string& out) {
+struct SField {
+  const char* name;
+  int offset;
+};
+const SField kFields[] = {{"window-x", CSystemFile::kWindowX},         {"window-y", CSystemFile::kWindowY},
+                          {"full-screen", CSystemFile::kFullScreen},   {"direct-sound", CSystemFile::kDirectSound},
+                          {"message-speed", CSystemFile::kMessageSpeed}, {"skip-unread", CSystemFile::kSkipUnread},
+                          {"font-choice", CSystemFile::kFontChoice},   {"no-catch-up", CSystemFile::kNoCatchUp},
+                          {"cd-music", CSystemFile::kCdMusic},         {"auto-message", CSystemFile::kAutoMessage},
+                          {"music-level", CSystemFile::kWaveMusicLevel}, {"sound-level", CSystemFile::kWaveSoundLevel},
+                          {"voice-level", CSystemFile::kWaveVoiceLevel}, {"cd-level", CSystemFile::kWaveCdLevel}};
+
+int Make(const std::string& out, int argc, char** argv) {
   std::filesystem::path target(out);
   std::string dir = target.parent_path().empty() ? "." : target.parent_path().string();
   CDataPaths::SetSaveRoot(dir);
   CSystemFile file;
   file.MakeDefaults();
+  // NAME=VALUE arguments change single settings of the fresh file.
+  for (int i = 0; i < argc; ++i) {
+    std::string arg = argv[i];
+    const size_t eq = arg.find('=');
+    const SField* field = nullptr;
+    for (const SField& f : kFields)
+      if (eq != std::string::npos && arg.compare(0, eq, f.name) == 0 && std::strlen(f.name) == eq) field = &f;
+    if (!field) {
+      std::fprintf(stderr, "orvalle-sysfile: unknown setting %s\n", arg.c_str());
+      return 2;
+    }
+    file.SetInt(field->offset, std::atoi(arg.c_str() + eq + 1));
+  }
   // A shipped file has never been saved: count 0 and the date of making are what the game sees.
   file.SetInt(CSystemFile::kSaveCount, -1);
   if (!file.Save()) {
@@ -77,8 +103,8 @@ int Show(const std::string& in) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "make") == 0) return Make(argv[2]);
+  if (argc >= 3 && std::strcmp(argv[1], "make") == 0) return Make(argv[2], argc - 3, argv + 3);
   if (argc == 3 && std::strcmp(argv[1], "show") == 0) return Show(argv[2]);
-  std::fprintf(stderr, "usage: orvalle-sysfile make OUT.org | show FILE\n");
+  std::fprintf(stderr, "usage: orvalle-sysfile make OUT.org [SETTING=VALUE ...] | show FILE\n");
   return 2;
 }

@@ -1,0 +1,83 @@
+#include "screens/CTitleMode.h"
+
+#include "engine/CEngine.h"
+#include "engine/CInputState.h"
+#include "graphics/CBackBuffer.h"
+#include "graphics/CPicture.h"
+
+CTitleMode::CTitleMode(CEngine* engine, bool extras) : CMode(engine), m_extras(extras), m_buttons(extras ? 4 : 5) {
+  m_modeNumber = extras ? CEngine::kModeOmake : CEngine::kModeTitle;
+  ReadSettings(extras ? "omake" : "title", 32);
+  int printX = 32, printY = 32, sizeX = 164, sizeY = 36, numberX = 1, numberY = extras ? 4 : 5;
+  GetInt(printX, "menuPrintX");
+  GetInt(printY, "menuPrintY");
+  GetInt(sizeX, "menuSizeX");
+  GetInt(sizeY, "menuSizeY");
+  GetInt(numberX, "menuNumberX");
+  GetInt(numberY, "menuNumberY");
+  int nextX = numberX == 0 ? sizeX : 0, nextY = numberY == 0 ? sizeY : 0;
+  GetInt(nextX, "menuNextX");
+  GetInt(nextY, "menuNextY");
+  m_background = extras ? "sys\\title_bg2" : "sys\\title_bg";
+  m_sheet = extras ? "sys\\ta_title_bt2" : "sys\\ta_title_bt1";
+  GetString(m_background, "filenameBG");
+  GetString(m_sheet, "filenameButton");
+  m_buttons.AddButtons(m_workPicture2, printX, printY, nextX, nextY, sizeX, sizeY, true, nullptr, false, -1);
+  if (extras) m_buttons.SetCancelButton(3, true);
+}
+
+void CTitleMode::OnEnter() {
+  if (!m_extras) m_engine->HoldScript();
+  if (m_workPicture) m_workPicture->Load(m_background.c_str());
+  if (m_workPicture2) m_workPicture2->Load(m_sheet.c_str());
+  if (!m_extras)
+    for (int i = 0; i < m_buttons.Count(); ++i) m_buttons.SetEnabled(i, true);
+  m_buttons.Reset();
+  for (int i = 0; i < m_buttons.Count(); ++i) m_buttons.Button(i)->Reset();
+  if (!m_extras) {
+    m_engine->SetMusic(-1, 0, 0);
+    m_engine->SetMusic(0, 0, 0);
+  }
+  m_engine->StopVoice();
+}
+
+int CTitleMode::Compute() {
+  const ButtonResult r = m_buttons.Calcu(m_input);
+  if (IsButtonPress(r)) {
+    const int i = ButtonIndex(r);
+    m_engine->PlaySystemSoundMapped(m_extras && i == 3 ? 1 : 0);
+    return -1;
+  }
+  if (!IsButtonActivation(r)) return -1;
+  const int i = ButtonIndex(r);
+  if (m_extras) {
+    switch (i) {
+      case 0: m_engine->SetReplayMode(1); return CEngine::kModeSelectCgChara;
+      case 1: m_engine->SetReplayMode(1); return CEngine::kModeSelectSceneChara;
+      case 2: return CEngine::kModeListenBgm;
+      case 3: return CEngine::kModeTitle;
+      default: return -1;
+    }
+  }
+  switch (i) {
+    case 0:
+      m_engine->SetReplayMode(0);
+      m_engine->FormatNow();
+      m_engine->StartGame(0, 0);
+      m_engine->SetScriptRunning(1);
+      return -1;
+    case 1:
+      m_engine->SetReplayMode(0);
+      m_engine->SetModeParam(CEngine::kModeLoad, CEngine::kModeTitle);
+      return CEngine::kModeLoad;
+    case 2: m_engine->SetModeParam(CEngine::kModeConfig, CEngine::kModeTitle); return CEngine::kModeConfig;
+    case 3: m_engine->SetReplayMode(1); return CEngine::kModeOmake;
+    case 4: m_engine->RequestQuit(); return -1;
+    default: return -1;
+  }
+}
+
+void CTitleMode::Draw() {
+  if (CBackBuffer::IsFullRedraw() && m_workPicture) m_workPicture->DrawAt(0, 0, 0);
+  m_buttons.DrawAll(true);
+}

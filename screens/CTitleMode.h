@@ -1,0 +1,22 @@
+#pragma once
+// Mode 4, the title menu (new game, load, configuration, extras, quit), and mode 15, the extras
+// menu (CG gallery, scene replay, music room, back): a column of picture buttons on a background.
+#include <string>
+
+#include "engine/CMode.h"
+#include "screens/MyButtonGroup.h"
+
+class CTitleMode : public CMode {
+ public:
+  // extras: build the extras menu ("omake", mode 15) instead of the title.
+  CTitleMode(CEngine* engine, bool extras);
+  int Compute() override;
+  void Draw() override;
+  void OnEnter() override;
+  MyButtonGroup& Buttons() { return m_buttons; }
+
+ private:
+  bool m_extras;
+  MyButtonGroup m_buttons;
+  std::string m_background, m_sheet;
+};
