@@ -37,17 +37,7 @@ std::string COggVorbisEncoder::Encode(const CPcmClip& clip, float quality) {
 
   const int frames = clip.Frames();
   const int chunk = 1024;
-  for (int at = 0; at <= frames; at += chunk) {
-    const int n = std::min(chunk, frames - at);
-    if (n <= 0) {
-      vorbis_analysis_wrote(&dsp, 0);
-    } else {
-      float** buffer = vorbis_analysis_buffer(&dsp, n);
-      for (int i = 0; i < n; ++i)
-        for (int c = 0; c < clip.channels; ++c)
-          buffer[c][i] = clip.samples[static_cast<std::size_t>(at + i) * clip.channels + c] / 32768.0f;
-      vorbis_analysis_wrote(&dsp, n);
-    }
+  auto drain = [&]() {
     while (vorbis_analysis_blockout(&dsp, &block) == 1) {
       vorbis_analysis(&block, nullptr);
       vorbis_bitrate_addblock(&block);
@@ -57,8 +47,19 @@ std::string COggVorbisEncoder::Encode(const CPcmClip& clip, float quality) {
         while (ogg_stream_pageout(&stream, &page)) append(page);
       }
     }
-    if (n <= 0) break;
+  };
+  for (int at = 0; at < frames; at += chunk) {
+    const int n = std::min(chunk, frames - at);
+    float** buffer = vorbis_analysis_buffer(&dsp, n);
+    for (int i = 0; i < n; ++i)
+      for (int c = 0; c < clip.channels; ++c)
+        buffer[c][i] = clip.samples[static_cast<std::size_t>(at + i) * clip.channels + c] / 32768.0f;
+    vorbis_analysis_wrote(&dsp, n);
+    drain();
   }
+  // The end of the stream.
+  vorbis_analysis_wrote(&dsp, 0);
+  drain();
   while (ogg_stream_flush(&stream, &page)) append(page);
   ogg_stream_clear(&stream);
   vorbis_block_clear(&block);
