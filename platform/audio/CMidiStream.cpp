@@ -30,7 +30,7 @@ bool CMidiStream::Play(const std::vector<std::uint8_t>& midi, std::int64_t lengt
       m_player = nullptr;
       return false;
     }
-    fluid_player_set_loop(m_player, times <= 0 ? -1 : times);
+    fluid_player_set_loop(m_player, 0);
     if (fluid_player_play(m_player) != FLUID_OK) {
       delete_fluid_player(m_player);
       m_player = nullptr;
@@ -39,8 +39,9 @@ bool CMidiStream::Play(const std::vector<std::uint8_t>& midi, std::int64_t lengt
     m_synth.SetOwner(this);
   }
   m_silent = !ready;
-  const std::int64_t lengthFrames = std::max<std::int64_t>(1, lengthMs * m_mixer.Rate() / 1000);
-  m_silentEndFrame = times <= 0 ? 0 : lengthFrames * times;
+  m_lengthFrames = std::max<std::int64_t>(1, lengthMs * m_mixer.Rate() / 1000);
+  m_passFrames = 0;
+  m_passesLeft = times <= 0 ? -1 : times - 1;
   m_open = true;
   m_line = line;
   m_notifyId = notifyId;
@@ -110,29 +111,36 @@ bool CMidiStream::TakeEndNotice(int& deviceId) {
 void CMidiStream::Render(float* out, int frames) {
   // A paused piece is simply not rendered: the synthesiser and the player's clock stand still.
   if (!m_open || m_paused) return;
-  if (m_silent) {
-    if (m_finished) return;
-    m_frames += frames;
-    if (m_silentEndFrame != 0 && m_frames >= m_silentEndFrame) {
-      m_frames = m_silentEndFrame;
-      m_finished = true;
-      if (m_notifyId != 0) m_notice = true;
+  if (!m_silent && static_cast<int>(m_left.size()) < frames) m_left.resize(frames), m_right.resize(frames);
+  int done = 0;
+  while (done < frames) {
+    // Up to the end of the pass, so that a repeat starts on its exact frame.
+    int n = frames - done;
+    if (!m_finished) n = static_cast<int>(std::min<std::int64_t>(n, m_lengthFrames - m_passFrames));
+    if (!m_silent) {
+      std::fill(m_left.begin(), m_left.begin() + n, 0.0f);
+      std::fill(m_right.begin(), m_right.begin() + n, 0.0f);
+      // After the last pass the synthesiser still runs, so that the last notes die away.
+      fluid_synth_write_float(m_synth.Synth(), n, m_left.data(), 0, 1, m_right.data(), 0, 1);
+      for (int i = 0; i < n; ++i) {
+        out[2 * (done + i)] += m_left[i] * m_gain;
+        out[2 * (done + i) + 1] += m_right[i] * m_gain;
+      }
     }
-    return;
-  }
-  if (static_cast<int>(m_left.size()) < frames) m_left.resize(frames), m_right.resize(frames);
-  std::fill(m_left.begin(), m_left.begin() + frames, 0.0f);
-  std::fill(m_right.begin(), m_right.begin() + frames, 0.0f);
-  fluid_synth_write_float(m_synth.Synth(), frames, m_left.data(), 0, 1, m_right.data(), 0, 1);
-  for (int i = 0; i < frames; ++i) {
-    out[2 * i] += m_left[i] * m_gain;
-    out[2 * i + 1] += m_right[i] * m_gain;
-  }
-  if (!m_finished) {
-    m_frames += frames;
-    if (fluid_player_get_status(m_player) == FLUID_PLAYER_DONE) {
-      m_finished = true;
-      if (m_notifyId != 0) m_notice = true;
+    done += n;
+    if (m_finished) continue;
+    m_frames += n;
+    m_passFrames += n;
+    if (m_passFrames < m_lengthFrames) continue;
+    m_passFrames = 0;
+    if (m_passesLeft != 0) {
+      if (m_passesLeft > 0) --m_passesLeft;
+      if (m_player) fluid_player_seek(m_player, 0);
+      continue;
     }
+    m_finished = true;
+    if (m_player) fluid_player_stop(m_player);
+    if (m_notifyId != 0) m_notice = true;
+    if (m_silent) break;
   }
 }

@@ -48,7 +48,10 @@ class CMidiStream : public CAudioSource {
   int m_line = 0;
   int m_notifyId = 0;
   bool m_open = false, m_silent = false, m_paused = false, m_finished = false, m_notice = false;
-  std::int64_t m_silentEndFrame = 0;  // silent plays: the frame their last repeat ends (0: loops)
+  // The piece's own length decides where a pass ends: the synthesiser's player is told to go
+  // back to the start for every repeat, and stopped after the last.
+  std::int64_t m_lengthFrames = 1, m_passFrames = 0;
+  int m_passesLeft = 0;  // repeats still to come; -1 without end
   float m_gain = 1.0f;
   std::int64_t m_frames = 0;
   std::vector<float> m_left, m_right;
