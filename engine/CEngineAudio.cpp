@@ -149,7 +149,11 @@ void CEngine::PlayMusic(int piece, int repeat) {
 void CEngine::SetMusic(int piece, int repeat, int force) {
   m_musicRepeat = repeat;
   const int level = GetVolume(kVolumeMusic);
-  if (level > 0 && piece != -1 && (piece != m_musicNumber || force)) PlayMusic(piece, repeat);
+  if (level > 0 && piece != -1 && (piece != m_musicNumber || force)) {
+    // The music player refuses to start the piece it plays; a forced start means a new start.
+    if (force && piece == m_musicNumber) StopMusic();
+    PlayMusic(piece, repeat);
+  }
   m_musicNumber = piece;
   if (piece == -1 && level > 0) StopMusic();
 }
