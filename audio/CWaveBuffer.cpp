@@ -230,6 +230,9 @@ bool CWaveBuffer::ParseVaw(std::FILE* file, long entrySize, const char* nameForM
 
   std::memcpy(image, riff, kRiffHeadBytes);
   std::memcpy(image + kRiffHeadBytes, formatBlock, n);
+  // The file's tags are never compared; the image gets its own, so that both routes can read it.
+  std::memcpy(image, "RIFF", 4);
+  std::memcpy(image + 8, "WAVEfmt ", 8);
   // The image says what will be played, so it stays a valid WAVE file.
   std::memcpy(image + base, "data", 4);
   Put32(image + base + 4, dataBytes);

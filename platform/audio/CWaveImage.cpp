@@ -40,7 +40,10 @@ PcmClipPtr CWaveImage::Decode(const std::uint8_t* data, std::size_t size, std::s
       break;
     }
     if (chunk > left) break;
-    at += 8 + static_cast<std::size_t>(chunk) + (chunk & 1);
+    // Odd chunks are padded to an even size; writers that forgot the pad byte are read too.
+    std::size_t next = at + 8 + static_cast<std::size_t>(chunk);
+    if ((chunk & 1) && !(next + 4 <= size && std::memcmp(data + next, "data", 4) == 0)) ++next;
+    at = next;
   }
   if (!haveFormat || !samples) {
     error = haveFormat ? "no data chunk" : "no format chunk";
