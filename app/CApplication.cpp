@@ -197,6 +197,7 @@ void CApplication::MainLoop() {
     const int elapsed = m_clock.BeginFrame(now);
     if (m_engine) {
       m_engine->StepFrame(elapsed);
+      m_engine->TickAudio();
       ++m_framesRun;
       AfterFrame(m_framesRun);
     }

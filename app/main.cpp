@@ -1,10 +1,13 @@
 // orvalle: plays the game whose data lies in the working directory (or --data DIR).
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/CApplication.h"
 #include "app/CCommandLine.h"
 #include "config/CRunOptions.h"
+#include "platform/audio/CAudioOutput.h"
+#include "platform/sdl/CSdlAudioOutput.h"
 #include "platform/sdl/CSdlPlatform.h"
 
 int main(int argc, char** argv) {
@@ -40,16 +43,21 @@ int main(int argc, char** argv) {
     return 2;
   }
   InstallPlatform(&platform);
+  // The sound output must be in place before the engine is made and outlive it.
+  std::unique_ptr<CAudioOutput> audio = CreateAudioOutput(run.mute, run.headless, run.audioCapture);
+  InstallAudioOutput(audio.get());
   int result;
   {
     CApplication app(options);
-    if (!app.OpenInputFiles(error)) {
+    if (app.OpenInputFiles(error)) {
+      result = app.Run();
+    } else {
       std::fprintf(stderr, "orvalle: %s\n", error.c_str());
-      InstallPlatform(nullptr);
-      return 2;
+      result = 2;
     }
-    result = app.Run();
   }
+  InstallAudioOutput(nullptr);
+  audio.reset();
   InstallPlatform(nullptr);
   return result;
 }

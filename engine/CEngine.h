@@ -11,6 +11,7 @@
 #include "platform/WinDefs.h"
 
 class CBackButton;
+class CCdDrive;
 class CEffectManager;
 class CFont;
 class CInputState;
@@ -430,6 +431,32 @@ class CEngine : public CScriptHost {
   bool m_ownPointer = false;  // the pointer picture is there and drawn every frame
 
   // --- sound subsystem members (engine/CEngineAudio.cpp) ---
+  // (CCdDrive and CSoundPlayer are declared in platform/audio/CCdDrive.h and audio/CSoundPlayer.h.)
+ public:
+  // Once per frame: lets the sound output move on by one frame when nothing else pulls it (runs
+  // without a device are frame-locked that way), writes the capture, and posts the end notices of
+  // music and CD plays, which come back as MM_MCINOTIFY.
+  void TickAudio();
+  CSoundPlayer* GetVoicePlayer() const { return m_voicePlayer; }
+  CMixer* GetMixer() const { return m_mixer; }
+  CCdDrive* GetCdDrive() const { return m_cdDrive; }
+  int GetAppliedSoundVolume() const { return m_appliedSoundVolume; }
+  int GetMusicNumber() const { return m_musicNumber; }
+  int GetMusicRepeat() const { return m_musicRepeat; }
+  // The voice the last voice command named, kept for the next backlog line (at most 14 bytes).
+  const char* PendingBacklogVoice() const { return m_backlogVoice; }
+  void ClearPendingBacklogVoice() { m_backlogVoice[0] = 0; }
+
+ protected:
+  // Applies an effect-sound or voice level to the run's route and remembers it.
+  void ApplySoundLevel(int level);
+  // The character whose voices begin with the name's first two bytes; -1 for none.
+  int SpeakerOf(const char* voiceName) const;
+
+  CCdDrive* m_cdDrive = nullptr;
+  // The piece and repeat of the last CD play, for resuming after a pause.
+  int m_cdPiece = -1, m_cdRepeat = 1;
+  char m_backlogVoice[16] = {};
 
   // --- text subsystem members (engine/CEngineText.cpp) ---
 

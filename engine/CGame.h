@@ -55,6 +55,19 @@ class CGame : public CEngine {
   bool m_released = false;
 
   // --- sound subsystem members (engine/CGameAudio.cpp) ---
+ public:
+  // The game's fixed sounds: index 0..3 of the battle sounds ("sys\kougeki_bt", "sys\critical",
+  // "sys\miss", "sys\damage"; 4..6 count as 1..3), a loose "sys\<name>" through the voice player,
+  // and any player at the effect-sound level (index -1 only stops it).
+  void PlayBattleSound(int index);
+  void PlaySysFile(const char* name);
+  void PlayAtSoundLevel(CSoundPlayer* player, int index);
+  CSoundPlayer* GetSystemSoundPlayer(int index) const { return (index >= 0 && index < 4) ? m_systemSounds[index] : nullptr; }
+  CSoundPlayer* GetBattleSoundPlayer(int index) const { return (index >= 0 && index < 4) ? m_battleSounds[index] : nullptr; }
+
+ private:
+  CSoundPlayer* m_battleSounds[4] = {};
+  CSoundPlayer* m_systemSounds[4] = {};
 
   // --- overlay members (engine/CGameOverlays.cpp) ---
 };

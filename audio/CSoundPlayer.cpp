@@ -1,0 +1,47 @@
+#include "audio/CSoundPlayer.h"
+
+#include <string>
+
+#include "audio/CSoundDevice.h"
+#include "engine/CEngine.h"
+#include "platform/CPlatform.h"
+#include "platform/audio/CAudioOutput.h"
+#include "platform/audio/CWaveImage.h"
+
+bool CSoundPlayer::Load(const char* name, bool fromPack) {
+  return fromPack ? LoadFromPack(name) : m_buffer.LoadFile(name);
+}
+
+bool CSoundPlayer::LoadFromPack(const char* name) {
+  return m_buffer.LoadFromPack(name, m_engine ? m_engine->VoiceDirectory() : std::string("cdvaw"));
+}
+
+bool CSoundPlayer::Play() {
+  if (!IsLoaded()) return false;
+  if (m_engine && m_engine->UsesDirectSound()) {
+    CSoundDevice* device = m_engine->GetSoundDevice();
+    if (!device) return false;
+    device->StopAll();
+    return device->PlayOnce(m_buffer.Samples(), m_buffer.SampleBytes());
+  }
+  // Wave route: the image is played in its own format; a new sound replaces the one playing.
+  CSoftMixer& mixer = AudioOutput().Mixer();
+  mixer.StopWave();
+  std::string error;
+  PcmClipPtr clip = CWaveImage::Decode(m_buffer.Image(), static_cast<std::size_t>(m_buffer.PlayableBytes()), error);
+  if (!clip) {
+    DebugOutputf("sound %s: %s", m_buffer.Name(), error.c_str());
+    return false;
+  }
+  mixer.PlayWave(std::move(clip));
+  return true;
+}
+
+void CSoundPlayer::Stop() {
+  if (!IsLoaded()) return;
+  if (m_engine && m_engine->UsesDirectSound()) {
+    if (CSoundDevice* device = m_engine->GetSoundDevice()) device->StopAll();
+    return;
+  }
+  AudioOutput().Mixer().StopWave();
+}

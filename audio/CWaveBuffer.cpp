@@ -1,0 +1,243 @@
+#include "audio/CWaveBuffer.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "audio/CDeltaCodec.h"
+#include "audio/COggVorbisDecoder.h"
+#include "audio/CVoiceTableCache.h"
+#include "platform/CDataPaths.h"
+#include "platform/CPlatform.h"
+#include "platform/CTextCodec.h"
+
+namespace {
+struct SShared {
+  std::vector<std::uint8_t> readBuffer;
+  COggVorbisDecoder decoder;
+  CVoiceTableCache voiceTables;
+  int packOpens = 0;
+};
+int g_instances = 0;
+SShared* g_shared = nullptr;
+
+std::uint32_t U32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24); }
+void Put32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// A pack in a folder outside the data tree (an installation setting may name one).
+std::FILE* OpenPack(const std::string& directory, const char* prefix) {
+  char path[512];
+  if (!directory.empty() && directory[0] == '/') {
+    for (const char* extension : {".vpk", ".VPK"}) {
+      std::snprintf(path, sizeof path, "%s/%s%s", directory.c_str(), prefix, extension);
+      if (std::FILE* f = std::fopen(path, "rb")) return f;
+    }
+    return nullptr;
+  }
+  std::snprintf(path, sizeof path, "%s\\%s.vpk", directory.c_str(), prefix);
+  return DataOpen(path, "rb");
+}
+}  // namespace
+
+CWaveBuffer::CWaveBuffer() {
+  if (g_instances++ == 0) {
+    g_shared = new SShared;
+    g_shared->readBuffer.resize(kReadBufferBytes);
+  }
+}
+
+CWaveBuffer::~CWaveBuffer() {
+  if (--g_instances == 0) {
+    delete g_shared;
+    g_shared = nullptr;
+  }
+}
+
+int CWaveBuffer::InstanceCount() { return g_instances; }
+CVoiceTableCache* CWaveBuffer::VoiceTables() { return g_shared ? &g_shared->voiceTables : nullptr; }
+int CWaveBuffer::PackOpens() { return g_shared ? g_shared->packOpens : 0; }
+
+bool CWaveBuffer::CreateBuffer(int bytes) {
+  if (bytes < 0) return false;
+  if (bytes < m_capacity) return true;
+  m_image.reset();
+  m_image.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]);
+  if (!m_image) {
+    m_capacity = 0;
+    ShowMessageBox(SJ("メモリー不足\nCWaveBuffer::CreateBuffer"), "ERROR", MB_ICONHAND);
+    return false;
+  }
+  m_capacity = bytes;
+  return true;
+}
+
+void CWaveBuffer::Forget() {
+  m_imageSize = 0;
+  m_sampleBytes = 0;
+  m_name[0] = 0;
+}
+
+int CWaveBuffer::GetLengthMs() const {
+  const std::uint32_t rate = U32(m_format + 8);
+  if (rate == 0) return 0;
+  return static_cast<int>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(m_sampleBytes)) * 1000 / rate);
+}
+
+bool CWaveBuffer::LoadFile(const char* name) {
+  Forget();
+  if (!name) return false;
+  char path[kNameSize + 16];
+  if (std::snprintf(path, sizeof path, "vaw\\%s.vaw", name) >= static_cast<int>(sizeof path)) return false;
+  std::FILE* f = DataOpen(path, "rb");
+  if (!f) return false;
+  if (!ParseVaw(f, -1, name)) return false;
+  std::snprintf(m_name, sizeof m_name, "%s", name);
+  return true;
+}
+
+bool CWaveBuffer::LoadFromPack(const char* name, const std::string& voiceDirectory) {
+  if (!name || !g_shared) return false;
+  // The one-name cache: the sound of this name is still here.
+  if (m_imageSize > 0 && m_name[0] && strcasecmp(m_name, name) == 0) return true;
+  // Whatever happens below, the old sound is gone: a failed load must not leave it playable
+  // under the new name (or under its own).
+  Forget();
+  CVoiceTableCache& tables = g_shared->voiceTables;
+  const int table = tables.Find(name);
+  if (table < 0) return false;
+  std::uint32_t offset = 0, size = 0;
+  if (!tables.Lookup(table, name, offset, size)) return false;
+  const char prefix[3] = {name[0], name[1], 0};
+  std::FILE* f = OpenPack(voiceDirectory, prefix);
+  if (!f) return false;
+  ++g_shared->packOpens;
+  if (size > static_cast<std::uint32_t>(kMaxRiffSize) || std::fseek(f, static_cast<long>(offset), SEEK_SET) != 0) {
+    std::fclose(f);
+    return false;
+  }
+  if (!ParseVaw(f, static_cast<long>(size), name)) return false;
+  std::snprintf(m_name, sizeof m_name, "%s", name);
+  return true;
+}
+
+bool CWaveBuffer::ParseVaw(std::FILE* file, long entrySize, const char* nameForMessages) {
+  Forget();
+  if (!file) return false;
+  struct SCloser {
+    std::FILE* f;
+    ~SCloser() { std::fclose(f); }
+  } closer{file};
+  const char* what = nameForMessages ? nameForMessages : "";
+  if (!g_shared) return false;
+
+  std::uint8_t header[kHeaderBytes], riff[kRiffHeadBytes];
+  if (std::fread(header, 1, sizeof header, file) != sizeof header || std::fread(riff, 1, sizeof riff, file) != sizeof riff) {
+    DebugOutputf("vaw %s: file too short", what);
+    return false;
+  }
+  const char kind = static_cast<char>(header[kKindOffset]);
+  const std::uint32_t riffSize = U32(riff + 4);
+  const std::uint32_t n = U32(riff + 16);
+  const bool compressed = kind != '0' && kind != '1';
+  if (n < static_cast<std::uint32_t>(kMinFormatBlock) || n > static_cast<std::uint32_t>(kMaxFormatBlock) ||
+      (compressed && n != 16)) {
+    DebugOutputf("vaw %s: bad format block size %u", what, n);
+    return false;
+  }
+  std::uint8_t formatBlock[kMaxFormatBlock];
+  if (std::fread(formatBlock, 1, n, file) != n) {
+    DebugOutputf("vaw %s: file too short", what);
+    return false;
+  }
+  // A WAVE file holds at least "WAVE", the format chunk and a data chunk header.
+  if (riffSize < 4 + 8 + n + 8 || riffSize > kMaxRiffSize) {
+    DebugOutputf("vaw %s: bad RIFF size %u", what, riffSize);
+    return false;
+  }
+  long remaining = -1;  // body bytes of a pack entry
+  if (entrySize >= 0) {
+    remaining = entrySize - kHeaderBytes - kRiffHeadBytes - static_cast<long>(n);
+    if (remaining < 8) {
+      DebugOutputf("vaw %s: pack entry too small", what);
+      return false;
+    }
+  }
+  std::memset(m_format, 0, sizeof m_format);
+  std::memcpy(m_format, formatBlock, std::min<std::uint32_t>(n, kFormatBytes));
+
+  if (!CreateBuffer(static_cast<int>(riffSize + 8 + kSpareBytes))) return false;
+  std::uint8_t* image = m_image.get();
+  const int base = kRiffHeadBytes + static_cast<int>(n);  // where the data chunk header goes
+  const int samplesOffset = base + 8;
+  std::uint32_t dataBytes = 0;
+  std::uint8_t* read = g_shared->readBuffer.data();
+
+  if (kind == '0') {
+    std::size_t want = riffSize + 8 - base;
+    if (remaining >= 0) want = std::min(want, static_cast<std::size_t>(remaining));
+    const std::size_t got = std::fread(image + base, 1, want, file);
+    if (got < 8) {
+      DebugOutputf("vaw %s: no data chunk", what);
+      return false;
+    }
+    dataBytes = U32(image + base + 4);
+    if (dataBytes > got - 8) {
+      DebugOutputf("vaw %s: data cut short (%u of %u bytes)", what, static_cast<unsigned>(got - 8), dataBytes);
+      dataBytes = static_cast<std::uint32_t>(got - 8);
+    }
+  } else if (kind == '1') {
+    std::size_t want = kReadBufferBytes;
+    if (remaining >= 0) want = std::min(want, static_cast<std::size_t>(remaining));
+    const std::size_t got = std::fread(read, 1, want, file);
+    const std::size_t decoded = CDeltaCodec::Decode(read, got, image + base, static_cast<std::size_t>(m_capacity - base));
+    if (decoded < 8) {
+      DebugOutputf("vaw %s: no data chunk", what);
+      return false;
+    }
+    dataBytes = U32(image + base + 4);
+    if (dataBytes > decoded - 8) {
+      DebugOutputf("vaw %s: data cut short (%u of %u bytes)", what, static_cast<unsigned>(decoded - 8), dataBytes);
+      dataBytes = static_cast<std::uint32_t>(decoded - 8);
+    }
+  } else {
+    if (std::fread(image + base, 1, 8, file) != 8) {
+      DebugOutputf("vaw %s: no data chunk", what);
+      return false;
+    }
+    dataBytes = U32(image + base + 4);
+    // The declared samples must fit the image the RIFF size promised.
+    const std::uint32_t room = riffSize + 8 - static_cast<std::uint32_t>(samplesOffset);
+    if (dataBytes > room) {
+      DebugOutputf("vaw %s: data size %u larger than the file says", what, dataBytes);
+      dataBytes = room;
+    }
+    std::size_t want = kReadBufferBytes;
+    if (remaining >= 0) want = std::min(want, static_cast<std::size_t>(remaining - 8));
+    const std::size_t got = std::fread(read, 1, want, file);
+    const std::size_t decoded =
+        g_shared->decoder.Decode(read, got, image + samplesOffset, static_cast<std::size_t>(m_capacity - samplesOffset));
+    if (decoded < dataBytes) {
+      // What a damaged stream did not fill stays silent rather than keeping an older sound.
+      DebugOutputf("vaw %s: Ogg Vorbis body gave %u of %u bytes", what, static_cast<unsigned>(decoded), dataBytes);
+      std::memset(image + samplesOffset + decoded, 0, dataBytes - decoded);
+    }
+  }
+
+  std::memcpy(image, riff, kRiffHeadBytes);
+  std::memcpy(image + kRiffHeadBytes, formatBlock, n);
+  // The file's tags are never compared; the image gets its own, so that both routes can read it.
+  std::memcpy(image, "RIFF", 4);
+  std::memcpy(image + 8, "WAVEfmt ", 8);
+  // The image says what will be played, so it stays a valid WAVE file.
+  std::memcpy(image + base, "data", 4);
+  Put32(image + base + 4, dataBytes);
+  m_samplesOffset = samplesOffset;
+  m_sampleBytes = static_cast<int>(dataBytes);
+  m_imageSize = static_cast<int>(compressed ? riffSize : riffSize + 8);
+  return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Something that plays continuously on one of the mixer's lines (a MIDI piece, the CD).
+// Render runs on the mixing thread with the mixer locked; everything else on the main thread.
+#include <cstdint>
+
+class CAudioSource {
+ public:
+  virtual ~CAudioSource() = default;
+  // Adds `frames` stereo frames (interleaved floats, full scale 1.0) to out.
+  virtual void Render(float* out, int frames) = 0;
+  // The mixer line that scales this source (CSoftMixer::Line).
+  virtual int Line() const = 0;
+  // A play that asked to be told of its end has ended: answers true once, with the device id.
+  virtual bool TakeEndNotice(int& deviceId) {
+    (void)deviceId;
+    return false;
+  }
+};

@@ -1,0 +1,72 @@
+#include "platform/audio/CWaveImage.h"
+
+#include <cstring>
+
+namespace {
+std::uint32_t U32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24); }
+std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+}  // namespace
+
+PcmClipPtr CWaveImage::Decode(const std::uint8_t* data, std::size_t size, std::string& error, SFormat* formatOut) {
+  if (!data || size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {
+    error = "not a RIFF WAVE file";
+    return nullptr;
+  }
+  SFormat format;
+  bool haveFormat = false;
+  const std::uint8_t* samples = nullptr;
+  std::size_t sampleBytes = 0;
+  std::size_t at = 12;
+  while (at + 8 <= size) {
+    const std::uint32_t chunk = U32(data + at + 4);
+    const std::uint8_t* body = data + at + 8;
+    const std::size_t left = size - at - 8;
+    if (std::memcmp(data + at, "fmt ", 4) == 0) {
+      if (chunk < 16 || chunk > left) {
+        error = "damaged format chunk";
+        return nullptr;
+      }
+      format.formatTag = U16(body);
+      format.channels = U16(body + 2);
+      format.rate = static_cast<int>(U32(body + 4));
+      format.blockAlign = U16(body + 12);
+      format.bitsPerSample = U16(body + 14);
+      // The extensible form carries plain PCM as its sub-format.
+      if (format.formatTag == 0xFFFE && chunk >= 26) format.formatTag = U16(body + 24);
+      haveFormat = true;
+    } else if (std::memcmp(data + at, "data", 4) == 0) {
+      samples = body;
+      sampleBytes = chunk < left ? chunk : left;
+      break;
+    }
+    if (chunk > left) break;
+    // Odd chunks are padded to an even size; writers that forgot the pad byte are read too.
+    std::size_t next = at + 8 + static_cast<std::size_t>(chunk);
+    if ((chunk & 1) && !(next + 4 <= size && std::memcmp(data + next, "data", 4) == 0)) ++next;
+    at = next;
+  }
+  if (!haveFormat || !samples) {
+    error = haveFormat ? "no data chunk" : "no format chunk";
+    return nullptr;
+  }
+  if (format.formatTag != 1 || (format.channels != 1 && format.channels != 2) ||
+      (format.bitsPerSample != 8 && format.bitsPerSample != 16) || format.rate < 1000 || format.rate > 384000) {
+    error = "unsupported format (plain PCM of 8 or 16 bits, one or two channels only)";
+    return nullptr;
+  }
+  auto clip = std::make_shared<CPcmClip>();
+  clip->channels = format.channels;
+  clip->rate = format.rate;
+  const int bytesPerFrame = format.channels * format.bitsPerSample / 8;
+  const std::size_t frames = sampleBytes / bytesPerFrame;
+  clip->samples.resize(frames * format.channels);
+  if (format.bitsPerSample == 16) {
+    for (std::size_t i = 0; i < clip->samples.size(); ++i)
+      clip->samples[i] = static_cast<std::int16_t>(U16(samples + 2 * i));
+  } else {
+    for (std::size_t i = 0; i < clip->samples.size(); ++i)
+      clip->samples[i] = static_cast<std::int16_t>((samples[i] - 128) << 8);
+  }
+  if (formatOut) *formatOut = format;
+  return clip;
+}

@@ -1,0 +1,111 @@
+// The CD drive played from a folder of tracks: the track names it knows, and the engine's CD
+// operations on the mixer's clock (looping through the end notice, the last piece, pausing).
+#include <gtest/gtest.h>
+
+#include "audio/CSoundPlayer.h"
+#include "platform/audio/CCdDrive.h"
+#include "platform/audio/CWavWriter.h"
+#include "tests/audio/AudioTestSupport.h"
+#include "tests/support/GameFixture.h"
+
+using namespace audiotest;
+
+namespace {
+// A track of `ms` milliseconds as a small WAV file.
+std::string Track(int ms) {
+  const CPcmClip clip = Sine(8000 * ms / 1000, 8000, 1, 300);
+  return CWavWriter::Image(clip.samples.data(), clip.samples.size(), 1, 8000);
+}
+
+class CdAudioTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    AudioOutput().Mixer().Reset();
+    systemFile.SetInt(CSystemFile::kCdMusic, 1);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) game->TickAudio();
+  }
+};
+}  // namespace
+
+TEST_F(CdAudioTest, TrackFilesOfEveryNamingAreFound) {
+  for (const char* name : {"track02.ogg", "Track3.WAV", "track_04.wav", "TRACK_5.wav", "track1.wav", "tracks.wav",
+                           "track100.wav", "track06.mp3", "readme.txt"})
+    data.Write(std::string("cdda/") + name, Track(100));
+  data.Write("cdda/track07.wav", Track(100));
+  data.Write("cdda/track07.ogg", "not really Ogg");
+  CCdDrive drive(AudioOutput().Mixer());
+  ASSERT_NE(drive.Open(), 0);
+  for (int track = 1; track <= 8; ++track) EXPECT_EQ(drive.HasTrack(track), (track >= 2 && track <= 5) || track == 7) << track;
+  EXPECT_NE(drive.TrackPath(7).find(".ogg"), std::string::npos) << "Ogg first when a track has two files";
+  EXPECT_EQ(drive.LastTrack(), 7);
+  EXPECT_EQ(drive.Play(7, 0, false), CCdDrive::kBadTrack);
+  EXPECT_EQ(drive.Play(1, 2, false), CCdDrive::kOutOfRange);
+}
+
+TEST_F(CdAudioTest, NoFolderOrNoSecondTrackIsNoDisc) {
+  MakeGame();
+  EXPECT_EQ(game->OpenCd(), 0);
+  data.Write("cdda/track03.wav", Track(100));
+  EXPECT_EQ(game->OpenCd(), 0);
+  EXPECT_EQ(game->GetCdDevice(), 0);
+  data.Write("cdda/track02.wav", Track(100));
+  EXPECT_EQ(game->OpenCdAndRewind(), 1);
+  EXPECT_NE(game->GetCdDevice(), 0);
+  EXPECT_EQ(game->CloseCd(), 1);
+  EXPECT_EQ(game->GetCdDevice(), 0);
+}
+
+TEST_F(CdAudioTest, ALoopingPieceStartsAgainAtItsEndAndAPieceOnceDoesNot) {
+  data.Write("cdda/track02.wav", Track(400));
+  data.Write("cdda/track03.wav", Track(2200));
+  MakeGame();
+  game->SetMusic(0, 0, 1);  // piece 0 is track 2, looping
+  ASSERT_TRUE(game->IsCdPlaying());
+  EXPECT_EQ(game->GetCdDrive()->PositionTmsf() & 0xFF, 2u);
+  Frames(9);  // 450 ms: past the end of the track
+  EXPECT_EQ(DeliverNotices(*game), 1);
+  EXPECT_TRUE(game->GetCdDrive()->IsPlaying()) << "started again";
+  EXPECT_GT(Pull(100).peak, 1000);
+
+  // The last piece (track 3) has no track after it and still plays, to the end of the disc.
+  game->SetMusic(1, 1, 1);
+  EXPECT_TRUE(game->GetCdDrive()->IsPlaying());
+  Frames(42);  // 2.1 s
+  EXPECT_EQ(game->GetCdPosition(), 2);
+  Frames(4);
+  EXPECT_FALSE(game->GetCdDrive()->IsPlaying());
+  EXPECT_EQ(DeliverNotices(*game), 0) << "a piece played once asks for no notice";
+}
+
+TEST_F(CdAudioTest, APausedLoopingPieceKeepsLoopingAfterResume) {
+  data.Write("cdda/track02.wav", Track(500));
+  data.Write("cdda/track03.wav", Track(500));
+  MakeGame();
+  game->SetMusic(0, 0, 1);
+  Frames(4);
+  game->PauseCd();
+  Frames(10);
+  EXPECT_EQ(Pull(50).peak, 0);
+  EXPECT_EQ(DeliverNotices(*game), 0);
+  game->ResumeCd();
+  Frames(7);  // the remaining 300 ms and a little more
+  EXPECT_EQ(DeliverNotices(*game), 1);
+  EXPECT_TRUE(game->GetCdDrive()->IsPlaying());
+}
+
+TEST_F(CdAudioTest, TheSamePieceIsNotRestartedWithoutForce) {
+  data.Write("cdda/track02.wav", Track(2000));
+  MakeGame();
+  game->SetMusic(0, 0, 0);
+  Frames(20);
+  EXPECT_EQ(game->PlayCdTrack(0, 0, 0), 0);
+  EXPECT_EQ(game->GetCdPosition(), 1) << "still one second in";
+  game->PlayCdTrack(0, 0, 1);
+  EXPECT_EQ(game->GetCdPosition(), 0);
+  game->StopCd();
+  EXPECT_FALSE(game->IsCdPlaying());
+  EXPECT_FALSE(game->GetCdDrive()->IsPlaying());
+}
