@@ -19,6 +19,17 @@ TEST(BootReplay, FirstFrameShowsTheFillColourAndHandsOver) {
   EXPECT_TRUE(replay.Dir().Exists("sav/sysfile.sav"));
 }
 
+// The two logos fade in and out and the title menu follows; a pointer over a button lights it.
+TEST(BootReplay, LogosLeadToTheTitleMenu) {
+  Replay replay;
+  replay.Frames(100).Shot(25, "logo").Shot(95, "title").Input("90 move 600 325\n");
+  SReplayResult r = replay.Run();
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_NE(r.stderrText.find("mode 2 -> 4"), std::string::npos) << r.stderrText;
+  EXPECT_TRUE(replay.MatchesGolden("logo", "boot_logo1"));
+  EXPECT_TRUE(replay.MatchesGolden("title", "boot_title_hover"));
+}
+
 TEST(BootReplay, SecondCopyOnTheSameSavesIsRefused) {
   Replay first;
   // Hold the save folder's lock while a second copy starts.
