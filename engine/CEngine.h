@@ -19,7 +19,6 @@ class CMixer;
 class CMode;
 class CMusicPlayer;
 class CPicture;
-class CSaveData;
 class CSceneTable;
 class CSceneVoiceTable;
 class CScreen;
@@ -178,20 +177,29 @@ class CEngine : public CScriptHost {
   virtual void SetCalendarRedraw(int flag) { m_calendarRedraw = flag; }
   virtual int HitMenuButton(int x, int y);
   virtual int HitSceneButton(int x, int y);
-  virtual int SaveChunk(int kind, CSaveData* destination);
-  virtual int SaveGameState(CSaveData* destination);
-  virtual int SaveBacklogBuffer(CSaveData* destination);
-  virtual int SaveVariables(CSaveData* destination);
-  virtual int SaveEffectParams(CSaveData* destination);
-  virtual int SaveEffectFiles(CSaveData* destination);
-  virtual int SaveMessages(CSaveData* destination);
-  virtual int LoadChunk(int kind, CSaveData* source);
-  virtual int LoadInfo(CSaveData* source);
-  virtual int LoadGameState(CSaveData* source);
-  virtual int LoadVariables(CSaveData* source);
-  virtual int LoadEffectParams(CSaveData* source);
-  virtual int LoadEffectFiles(CSaveData* source);
-  virtual int LoadMessages(CSaveData* source);
+  // The parts of a save slot: each takes a whole chunk (its payload starts at offset 32).
+  virtual int SaveChunk(int kind, std::uint8_t* chunk);
+  virtual int SaveGameState(std::uint8_t* chunk);
+  virtual int SaveBacklogBuffer(std::uint8_t* chunk);
+  virtual int SaveVariables(std::uint8_t* chunk);
+  virtual int SaveEffectParams(std::uint8_t* chunk);
+  virtual int SaveEffectFiles(std::uint8_t* chunk);
+  virtual int SaveMessages(std::uint8_t* chunk);
+  virtual int LoadChunk(int kind, const std::uint8_t* chunk);
+  virtual int LoadInfo(const std::uint8_t* chunk);
+  virtual int LoadGameState(const std::uint8_t* chunk);
+  virtual int LoadVariables(const std::uint8_t* chunk);
+  virtual int LoadEffectParams(const std::uint8_t* chunk);
+  virtual int LoadEffectFiles(const std::uint8_t* chunk);
+  virtual int LoadMessages(const std::uint8_t* chunk);
+  // Checks the chunks of a slot file against the running game before any of them is loaded;
+  // false with a reason when the slot cannot be loaded as it is.
+  virtual bool CheckSaveChunks(const std::uint8_t* const chunks[8], std::string& why);
+  // The texts the screen on show keeps (message lines or choice texts), for the MESSAGE chunk.
+  virtual void GetScreenTexts(int resumeMode, std::vector<std::string>& texts);
+  // Gives the loaded texts back: cells 0..3 to the choice screen, cells 0..19 to the message screen.
+  virtual void SetScreenTexts(const std::vector<std::string>& cells);
+  const std::uint8_t* Thumbnail() const { return m_thumbnail.data(); }
   virtual int WeekdayOf(int date);
   virtual void PlaySystemSoundMapped(int index) { PlaySystemSound(index == 4 ? 2 : index); }
   virtual int UsesDirectSound() { return GetSetting(kSettingDirectSound); }
@@ -395,7 +403,10 @@ class CEngine : public CScriptHost {
   int m_menuRedraw = 0, m_sceneButtonRedraw = 0, m_calendarRedraw = 0;
   int m_menuHover = 0, m_sceneButtonHover = 0;
   int m_optionOffVar = -1;
+  // Message bookkeeping that saves keep: the message and choice numbers of the last commands, the
+  // message value, and the line and choice counts of the screens.
   int m_savedMessage = 0, m_savedChoice = 0;
+  int m_savedMessageValue = 30, m_savedLineCount = 0, m_savedChoiceCount = 0;
   int m_currentMode = kModeNothing;
   std::int32_t m_vars[kVariableCount] = {};
   int m_dateVar = -1;
