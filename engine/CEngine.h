@@ -431,6 +431,9 @@ class CEngine : public CScriptHost {
   // --- sound subsystem members (engine/CEngineAudio.cpp) ---
 
   // --- text subsystem members (engine/CEngineText.cpp) ---
+  // The message window (mode 10) once the game has installed it.
+  class CPrintMessageMode* MessageScreen() const;
+  bool m_debugSpriteReady = false;  // the panel's save-under entry exists
 
   // --- scene layer members (engine/CEngineEffects.cpp) ---
 };

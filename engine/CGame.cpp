@@ -12,6 +12,8 @@
 #include "platform/CPlatform.h"
 #include "platform/CTextCodec.h"
 #include "screens/CNothingMode.h"
+#include "screens/CPendingScreen.h"
+#include "screens/CPrintMessageMode.h"
 #include "script/CScriptTrace.h"
 
 namespace {
@@ -47,7 +49,16 @@ CGame::CGame(HWND window, HINSTANCE instance, CSystemFile* systemFile, int width
 
 CGame::~CGame() { ReleaseGameObjects(); }
 
-void CGame::CreateScreens() { InstallMode(kModeNothing, std::make_unique<CNothingMode>(this)); }
+void CGame::CreateScreens() {
+  InstallMode(kModeNothing, std::make_unique<CNothingMode>(this));
+  InstallMode(kModePrintMessage, std::make_unique<CPrintMessageMode>(this));
+  InstallMode(kModeLoad, std::make_unique<CPendingScreen>(this, kModeLoad, "Load"));
+  InstallMode(kModeSave, std::make_unique<CPendingScreen>(this, kModeSave, "Save"));
+  InstallMode(kModeBackLog, std::make_unique<CPendingScreen>(this, kModeBackLog, "BackLog"));
+  InstallMode(kModeSelectMessage, std::make_unique<CPendingScreen>(this, kModeSelectMessage, "SelectMessage"));
+  InstallMode(kModeConfig, std::make_unique<CPendingScreen>(this, kModeConfig, "Config"));
+  InstallMode(kModeSystemMenu, std::make_unique<CPendingScreen>(this, kModeSystemMenu, "SystemMenu"));
+}
 
 void CGame::ReleaseGameObjects() {
   if (m_released) return;
@@ -100,11 +111,12 @@ void CGame::StepFrame(int elapsedMs) {
     m_pageTestCounter = (m_pageTestCounter + 1) % 10;
     DrawPageTest(m_pageTestCounter);
   }
+  // The developer's panel is drawn into the frame like the overlays, so it is presented with it.
+  DrawDebugPanel();
 
   PresentFrame();
   if (m_scriptRunning) RunScript();
   if (m_nextMode > 0) SwitchMode();
-  DrawDebugPanel();
 
   m_input->EndInputFrame();
   m_calendarRedraw = 0;
