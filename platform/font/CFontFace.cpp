@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +24,17 @@ struct SGlyph {
 constexpr std::size_t kMaxCachedGlyphs = 8192;
 
 // Family names compare as fontconfig's do: without regard to ASCII case or spaces.
+// Fontconfig is set up once for the process and taken down at its exit, so its tables are
+// released (they would otherwise be reported as leaks by leak checkers).
+bool StartFontconfig() {
+  static const bool ready = [] {
+    if (!FcInit()) return false;
+    std::atexit(FcFini);
+    return true;
+  }();
+  return ready;
+}
+
 std::string FoldName(const std::string& name) {
   std::string out;
   for (unsigned char c : name)
@@ -59,7 +71,7 @@ struct CFontFace::SImpl {
 
   // Runs a fontconfig match; answers the file, index and every family name of the match.
   static bool Match(FcPattern* pattern, std::string& file, int& index, std::vector<std::string>& families) {
-    if (!FcInit()) return false;
+    if (!StartFontconfig()) return false;
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -140,7 +152,7 @@ bool CFontFace::OpenFamily(const std::string& family) {
 }
 
 bool CFontFace::OpenBestMatch(const std::string& pattern) {
-  if (!FcInit()) return false;
+  if (!StartFontconfig()) return false;
   FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
   if (!p) return false;
   std::string file;
