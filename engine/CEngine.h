@@ -470,6 +470,9 @@ class CEngine : public CScriptHost {
   char m_backlogVoice[16] = {};
 
   // --- text subsystem members (engine/CEngineText.cpp) ---
+  // The message window (mode 10) once the game has installed it.
+  class CPrintMessageMode* MessageScreen() const;
+  bool m_debugSpriteReady = false;  // the panel's save-under entry exists
 
   // --- scene layer members (engine/CEngineEffects.cpp) ---
 };

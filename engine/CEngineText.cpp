@@ -1,34 +1,116 @@
-// Engine operations carried out by the message window, backlog and interface pictures. Until that subsystem is complete, operations here keep
-// their declared shape and a plain default.
+// Engine operations carried out by the text subsystem: the interface pictures, the font and the
+// text printer, the message window's script commands, and the text the engine itself shows
+// (start-up, page test, the developer's variable panel). The backlog operations stay plain
+// defaults until the backlog screen exists.
 #include <cstdio>
 
+#include "config/CRunOptions.h"
 #include "config/CTextList.h"
 #include "engine/CEngine.h"
+#include "engine/CSpriteList.h"
 #include "graphics/CBackBuffer.h"
+#include "graphics/CFont.h"
+#include "graphics/CPicture.h"
+#include "graphics/CSystemPictures.h"
 #include "platform/CPlatform.h"
+#include "platform/CTextCodec.h"
+#include "save/CSystemFile.h"
+#include "screens/CPrintMessageMode.h"
+#include "screens/CTextPrinter.h"
+
+namespace {
+constexpr int kFrameX = CPrintMessageMode::kFrameX, kFrameY = CPrintMessageMode::kFrameY;
+constexpr int kFrameW = 768, kFrameH = 174;
+// The developer's panel keeps what lies under it in this sprite entry.
+constexpr int kPanelSprite = 15;
+constexpr int kPanelX = 365, kPanelY = 0, kPanelW = 435, kPanelH = 420;
+}  // namespace
 
 void CEngine::AddBacklogText(const char*, int, int, int) {}
 void CEngine::RecolourBacklogLine(int, int, int, int) {}
-void CEngine::DrawMessageFrame(int) {}
-void CEngine::ShowMessageWindow(int) {}
-CPicture* CEngine::GetSystemPicture(const char*) { return nullptr; }
-void CEngine::MessageCommand(int, int, const char*) {}
-void CEngine::WaitCommand(int) {}
 void CEngine::ChoicesCommand(int, const char* const*, int) {}
-void CEngine::CreateText() {}
-void CEngine::DestroyText() {}
-void CEngine::DrawPageTest(int) {}
+
+void CEngine::CreateText() {
+  m_systemPictures = new CSystemPictures();
+  CSystemPictures::Install(m_systemPictures);
+  CFont::SSettings settings;
+  if (m_systemFile) {
+    settings.fontChoice = m_systemFile->GetInt(CSystemFile::kFontChoice);
+    settings.useFaceName = m_systemFile->GetInt(CSystemFile::kUseFaceName) != 0;
+    settings.faceName = m_systemFile->GetText(CSystemFile::kFaceName);
+  }
+  settings.fontFile = CRunOptions::Get().fontFile;
+  m_font = new CFont(settings);
+  if (m_font->HasFace()) DebugOutputf("font: %s", m_font->FaceDescription().c_str());
+  m_textPrinter = new CTextPrinter(m_font);
+  m_textPrinter->SetNameSource(this);
+  m_messageFrame = GetSystemPicture("ta_meswin");
+}
+
+void CEngine::DestroyText() {
+  delete m_textPrinter;
+  m_textPrinter = nullptr;
+  delete m_font;
+  m_font = nullptr;
+  m_messageFrame = nullptr;
+  delete m_systemPictures;
+  m_systemPictures = nullptr;
+}
+
+CPicture* CEngine::GetSystemPicture(const char* name) {
+  return m_systemPictures ? m_systemPictures->Get(name) : nullptr;
+}
+
+CPrintMessageMode* CEngine::MessageScreen() const {
+  return dynamic_cast<CPrintMessageMode*>(GetMode(kModePrintMessage));
+}
+
+void CEngine::DrawMessageFrame(int draw) {
+  if (!draw || IsEffectBusy() || m_messageHidden || !m_messageFrame) return;
+  m_messageFrame->Draw(kFrameX, kFrameY, 0, 0, kFrameW, kFrameH, 1);
+  CBackBuffer::AddDirtyRect(kFrameX, kFrameY, kFrameW, kFrameH);
+}
+
+void CEngine::ShowMessageWindow(int flag) {
+  if (CPrintMessageMode* screen = MessageScreen()) screen->ShowWindow(flag);
+}
+
+void CEngine::MessageCommand(int, int value, const char* text) {
+  if (CPrintMessageMode* screen = MessageScreen()) screen->SetText(value, text);
+}
+
+void CEngine::WaitCommand(int length) {
+  CPrintMessageMode* screen = MessageScreen();
+  if (!screen) return;
+  screen->SetWait(length);
+  // A frame drawn now, between frames, is shown with the next one.
+  if (length == 0) AddDirtyRect(kFrameX, kFrameY, kFrameW, kFrameH);
+}
 
 void CEngine::PaintInitializing() {
   // The window shows the system colour until the first frame is presented.
   CBackBuffer::ClearScreen(0xF0, 0xF0, 0xF0);
-  Platform().DrawOverlayText(0, 0, "Initializing..", 0x000000);
+  if (m_textPrinter) m_textPrinter->PrintLine(0, 0, "Initializing..", 12, 0, 0, 0, 0, -1, -1);
+  CBackBuffer::RequestFullRedraw();
+}
+
+void CEngine::DrawPageTest(int counter) {
+  if (!m_textPrinter) return;
+  const char* text = counter < 5 ? SJ("Ｈｏｗ　Ｍａｎｙ　Ｐａｇｅｓ？■") : SJ("Ｈｏｗ　Ｍａｎｙ　Ｐａｇｅｓ？");
+  m_textPrinter->PrintLine(2, 2, text, 24, 255, 255, 255, 1, -1, 0);
 }
 
 // --- Developer panel ---------------------------------------------------------------------------
 
+// Drawn with the game's font into the back buffer over the finished frame, like the pointer: the
+// area under it is kept and put back at the start of the next frame.
 void CEngine::DrawDebugPanel() {
-  if (!m_debugPanel) return;
+  if (!m_debugPanel || !m_textPrinter || !m_sprites) return;
+  if (!m_debugSpriteReady) {
+    m_sprites->Create(kPanelSprite, kPanelW, kPanelH);
+    m_debugSpriteReady = true;
+  }
+  m_sprites->Place(kPanelSprite, kPanelX, kPanelY);
   const CTextList* names = m_lists[kVarList].get();
   for (int i = 0; i < 20; ++i) {
     const int v = m_debugFirst + i;
@@ -37,10 +119,14 @@ void CEngine::DrawDebugPanel() {
     const std::int32_t value = v < 100 ? EvalVar(v) : stored;
     const char* name = names ? names->GetCell(v) : nullptr;
     char line[128];
+    // "%s:【%d】" with the brackets in Shift-JIS.
     std::snprintf(line, sizeof line, "%s:\x81\x79%d\x81\x7a", name ? name : "", static_cast<int>(value));
-    Platform().DrawOverlayText(381, y, line, 0x000000);
-    std::uint32_t colour = stored == 0 ? 0x4F4F4F : stored == 1 ? 0xFFFFFF : stored == 2 ? 0xFF8000 : 0x0080FF;
-    Platform().DrawOverlayText(380, y - 1, line, colour);
-    if (i == m_debugRow) Platform().DrawOverlayText(365, y, "\x81\x9c", colour);
+    m_textPrinter->PrintLine(381, y, line, 16, 0, 0, 0, 0, -1, -1);
+    int r = 0, g = 128, b = 255;
+    if (stored == 0) r = g = b = 79;
+    else if (stored == 1) r = g = b = 255;
+    else if (stored == 2) r = 255, g = 128, b = 0;
+    m_textPrinter->PrintLine(380, y - 1, line, 16, r, g, b, 0, -1, -1);
+    if (i == m_debugRow) m_textPrinter->PrintLine(365, y, "\x81\x9c", 16, r, g, b, 0, -1, -1);
   }
 }

@@ -14,6 +14,8 @@
 #include "screens/CLogoMode.h"
 #include "screens/CNothingMode.h"
 #include "screens/CTitleMode.h"
+#include "screens/CPendingScreen.h"
+#include "screens/CPrintMessageMode.h"
 #include "script/CScriptTrace.h"
 
 namespace {
@@ -54,6 +56,13 @@ void CGame::CreateScreens() {
   InstallMode(kModeLogo, std::make_unique<CLogoMode>(this));
   InstallMode(kModeTitle, std::make_unique<CTitleMode>(this, false));
   InstallMode(kModeOmake, std::make_unique<CTitleMode>(this, true));
+  InstallMode(kModePrintMessage, std::make_unique<CPrintMessageMode>(this));
+  InstallMode(kModeLoad, std::make_unique<CPendingScreen>(this, kModeLoad, "Load"));
+  InstallMode(kModeSave, std::make_unique<CPendingScreen>(this, kModeSave, "Save"));
+  InstallMode(kModeBackLog, std::make_unique<CPendingScreen>(this, kModeBackLog, "BackLog"));
+  InstallMode(kModeSelectMessage, std::make_unique<CPendingScreen>(this, kModeSelectMessage, "SelectMessage"));
+  InstallMode(kModeConfig, std::make_unique<CPendingScreen>(this, kModeConfig, "Config"));
+  InstallMode(kModeSystemMenu, std::make_unique<CPendingScreen>(this, kModeSystemMenu, "SystemMenu"));
 }
 
 void CGame::ReleaseGameObjects() {
@@ -107,11 +116,12 @@ void CGame::StepFrame(int elapsedMs) {
     m_pageTestCounter = (m_pageTestCounter + 1) % 10;
     DrawPageTest(m_pageTestCounter);
   }
+  // The developer's panel is drawn into the frame like the overlays, so it is presented with it.
+  DrawDebugPanel();
 
   PresentFrame();
   if (m_scriptRunning) RunScript();
   if (m_nextMode > 0) SwitchMode();
-  DrawDebugPanel();
 
   m_input->EndInputFrame();
   m_calendarRedraw = 0;

@@ -70,4 +70,13 @@ class CGame : public CEngine {
   CSoundPlayer* m_systemSounds[4] = {};
 
   // --- overlay members (engine/CGameOverlays.cpp) ---
+  enum OverlayPictureIndex {
+    kPicMouse, kPicMenuBase1, kPicMenuBase3, kPicMenuBase2, kPicMenuButton, kPicSceneBack,
+    kPicCldMonth, kPicCldDay, kPicCldWeek, kPicMesCur, kPicMesCur2, kOverlayPictureCount
+  };
+  // The overlay's interface picture, fetched on first use.
+  CPicture* OverlayPicture(int which);
+  void DrawMenuCorner();
+  static bool OnButton(CPicture* picture, int x, int y);
+  CPicture* m_overlayPictures[kOverlayPictureCount] = {};
 };

@@ -159,6 +159,20 @@ int CPicture::LoadMaskFile(const char* maskName) {
 
 int CPicture::LoadMaskFromFile(std::FILE* file) { return CDwqReader::ReadMaskFile(file, *this); }
 
+std::uint8_t* CPicture::EditableMask() {
+  if (!m_loaded || m_paletteMode || !m_pixels || m_width <= 0 || m_height <= 0) return nullptr;
+  if (!HasMask()) {
+    const long long bytes = static_cast<long long>(m_width) * m_height;
+    if (!EnsureMaskStorage(bytes)) return nullptr;
+    std::memset(m_mask, 0, static_cast<std::size_t>(bytes));
+    m_maskPresent = m_maskReady = true;
+  }
+  m_boxLeft = m_boxTop = 0;
+  m_boxRight = m_width;
+  m_boxBottom = m_height;
+  return m_mask;
+}
+
 // The box starts a pixel outside the first visible row and column and ends a little past the
 // last visible column, so vector loops may run over the edge.
 void CPicture::ComputeOpaqueBox() {

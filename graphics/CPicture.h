@@ -77,6 +77,10 @@ class CPicture {
   const std::uint8_t* Indices() const { return m_paletteMode ? m_pixels : nullptr; }
   const std::uint32_t* Palette() const { return m_paletteMode ? m_palette : nullptr; }
   const std::uint8_t* Mask() const { return HasMask() ? m_mask : nullptr; }
+  // The mask as bytes to write in place (the font's text canvas); a picture without one gets a
+  // transparent mask. A written mask is never scanned again, so from then on drawing clips to
+  // the whole picture rather than to the opaque box. nullptr without 32-bit pixels.
+  std::uint8_t* EditableMask();
   bool IsMaskReady() const { return m_maskReady; }
   bool HasMask() const { return m_maskPresent && m_maskReady && m_mask != nullptr; }
   const char* Name() const { return m_name; }

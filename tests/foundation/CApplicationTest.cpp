@@ -52,6 +52,8 @@ class ApplicationTest : public ::testing::Test {
     data.Write("kvrdir/scene.dat", std::string("\x0c\0\0\0\x01\0\0\0\0\0\0\0", 12));
     data.Write("init/nothing.xtx", "fillColorR 1 fillColorG 2 fillColorB 3");
     WriteScreenSettings(data);
+    data.Write("init/PrintMessage.xtx", "noVoiceWait 20");
+    data.Write("kvrdir/namecol.txt", "x 255 255 255");
     options.dataDir = data.path();
     options.saveDir = save.path();
     options.frames = 3;

@@ -21,6 +21,8 @@ class RecordingGame : public CGame {
     if (t.rfind("\r\n", 0) == 0) t.erase(0, 2);
     messages.push_back(t);
     values.push_back(value);
+    // The message window gets it too, so the story waits there as it would for the player.
+    CGame::MessageCommand(0, value, text);
   }
   void ChoicesCommand(int count, const char* const* texts, int number) override {
     choices.clear();

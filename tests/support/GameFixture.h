@@ -34,6 +34,9 @@ class GameFixture : public ::testing::Test {
     data.Write("kvrdir/scene.dat", std::string("\x0c\0\0\0\x01\0\0\0\0\0\0\0", 12));
     data.Write("init/nothing.xtx", "fillColorR 10 fillColorG 20 fillColorB 30 nextMode 2");
     WriteScreenSettings(data);
+    // The message window's settings and speaker colours.
+    data.Write("init/PrintMessage.xtx", "noVoiceWait 20");
+    data.Write("kvrdir/namecol.txt", "x 255 255 255");
     systemFile.MakeDefaults();
   }
   void TearDown() override {

@@ -45,6 +45,14 @@ class Replay {
     extra_.push_back(a);
     return *this;
   }
+  // Forgets input, screenshots and extra options, so the next run starts afresh in the same
+  // folders (and so with the same saves).
+  Replay& Reset() {
+    input_.clear();
+    shots_.clear();
+    extra_.clear();
+    return *this;
+  }
   const TempDir& Dir() const { return dir_; }
   std::string SaveDir() const { return dir_ / "sav"; }
   std::string ShotPath(const std::string& name) const { return dir_ / (name + ".png"); }

@@ -1,0 +1,396 @@
+#include "screens/CPrintMessageMode.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/CEngine.h"
+#include "engine/CInputState.h"
+#include "graphics/CBackBuffer.h"
+
+namespace {
+// Key codes as the engine's IsKeyPressed knows them.
+constexpr int kKeyEnter = 13;
+constexpr int kKeySpace = 32;
+
+constexpr int kModeLoad = CEngine::kModeLoad, kModeSave = CEngine::kModeSave, kModeBackLog = CEngine::kModeBackLog,
+              kModeConfig = CEngine::kModeConfig, kModeSystemMenu = CEngine::kModeSystemMenu,
+              kModeSelectScene = CEngine::kModeSelectScene, kModeSelf = CEngine::kModePrintMessage;
+constexpr int kAuto = CEngine::kSettingAutoMessage;
+}  // namespace
+
+CPrintMessageMode::CPrintMessageMode(CEngine* engine) : CMode(engine), m_printer(engine ? engine->GetFont() : nullptr) {
+  m_modeNumber = kModeSelf;
+  m_printer.SetNameSource(engine);
+  std::fill(std::begin(m_lineLength), std::end(m_lineLength), -1);
+
+  ReadSettings("PrintMessage", 64);
+  GetInt(m_noVoiceWait, "noVoiceWait");
+  int flag = 1;
+  GetInt(flag, "nameColorChangeFlag");
+  m_nameColourFlag = flag != 0;
+  std::string colourFile = "kvrdir\\namecol.txt";
+  GetString(colourFile, "nameColorFileName");
+  if (m_nameColourFlag) m_nameColours.Read(colourFile.c_str());
+  int custom = 0;
+  GetInt(custom, "customMessageSpeed");
+  if (custom) {
+    for (int i = 0; i < 5; ++i) {
+      char key[32];
+      std::snprintf(key, sizeof key, "messageSpeed%d", i + 1);
+      GetInt(m_speedTable[i], key);
+    }
+  }
+}
+
+// --- Messages from the script ------------------------------------------------------------------
+
+void CPrintMessageMode::SetText(int id, const char* text) {
+  CEngine& e = *m_engine;
+  m_autoCountdown = e.IsVoicePlaying() ? e.GetVoiceLength() / 50 + 10 : m_noVoiceWait;
+  if (m_windowHidden) CBackBuffer::RequestFullRedraw();
+  m_messageId = (id & 0xFFFF) == 0xFFFF ? -1 : id;
+  m_kind = kKindMessage;
+  m_printing = true;
+  m_nameDrawn = false;
+  m_windowHidden = false;
+  m_windowKind = kWindowMessage;
+  m_lineCount = 0;
+  m_lastDrawnLine = 0;
+  std::fill(std::begin(m_revealed), std::end(m_revealed), 0);
+  std::fill(std::begin(m_lineLength), std::end(m_lineLength), -1);
+
+  // Lines end at CR (with the LF after it); the text ends at its first zero byte.
+  const char* p = text ? text : "";
+  for (;;) {
+    if (m_lineCount == kStoredLines) break;
+    const char* end = p;
+    while (*end && *end != '\r') ++end;
+    char* line = m_lines[m_lineCount];
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(end - p), kMaxLineText);
+    std::memcpy(line, p, n);
+    line[n] = line[n + 1] = '\0';
+    std::uint32_t colour = CNameColorTable::kWhite;
+    if (m_lineCount == 0 && m_nameColourFlag) colour = m_nameColours.Lookup(line);
+    e.AddBacklogText(line, static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
+                     static_cast<int>(colour & 0xFF));
+    ++m_lineCount;
+    if (*end == '\0') break;
+    p = end + 1;
+    if (*p == '\n') ++p;
+  }
+  m_lineCount = std::min(m_lineCount, kShownLines);
+}
+
+void CPrintMessageMode::SetWait(int steps) {
+  m_kind = kKindWait;
+  m_waitCountdown = steps;
+  if (steps == 0) m_engine->DrawMessageFrame(1);
+}
+
+void CPrintMessageMode::ShowWindow(int flag) {
+  const bool hidden = flag == 0;
+  if (hidden != m_windowHidden) CBackBuffer::RequestFullRedraw();
+  m_windowHidden = hidden;
+}
+
+// --- Saved state ---------------------------------------------------------------------------
+
+void CPrintMessageMode::SetLineCount(int count) { m_lineCount = std::clamp(count, 0, kShownLines); }
+
+const char* CPrintMessageMode::GetLine(int i) const { return (i >= 0 && i < kLineBuffers) ? m_lines[i] : ""; }
+
+void CPrintMessageMode::SetLine(int i, const char* text) {
+  if (i < 0 || i >= kLineBuffers) return;
+  const std::size_t n = text ? strnlen(text, kMaxLineText) : 0;
+  std::memcpy(m_lines[i], text ? text : "", n);
+  m_lines[i][n] = m_lines[i][n + 1] = '\0';
+}
+
+void CPrintMessageMode::RestoreMessage() {
+  CEngine& e = *m_engine;
+  m_kind = kKindMessage;
+  m_windowKind = kWindowMessage;
+  m_printing = false;
+  m_budget = kShowAll;
+  m_windowHidden = false;
+  for (int i = 0; i < m_lineCount; ++i) {
+    std::uint32_t colour = CNameColorTable::kWhite;
+    if (i == 0 && m_nameColourFlag) colour = m_nameColours.Lookup(m_lines[0]);
+    e.AddBacklogText(m_lines[i], static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
+                     static_cast<int>(colour & 0xFF));
+  }
+  std::fill(std::begin(m_revealed), std::end(m_revealed), 0);
+  std::fill(std::begin(m_lineLength), std::end(m_lineLength), -1);
+  m_nameDrawn = false;
+}
+
+// --- Per frame -----------------------------------------------------------------------------
+
+void CPrintMessageMode::OnEnter() {
+  m_speedSetting = std::clamp(m_engine->GetSetting(CEngine::kSettingMessageSpeed), 0, 4);
+  m_skip = m_skipBefore = false;
+  m_clickTarget = -1;
+}
+
+bool CPrintMessageMode::AutoTimerFires() {
+  if (m_engine->GetSetting(kAuto) && (m_engine->IsVoicePlaying() || !m_printing)) {
+    const int before = m_autoCountdown--;
+    return before <= 1;
+  }
+  m_autoCountdown = m_noVoiceWait;
+  return false;
+}
+
+bool CPrintMessageMode::IsCurrentMessageRead() {
+  // A message without a number counts as read.
+  return m_messageId < 0 || m_engine->IsMessageRead(m_messageId & 0xFFFF, m_messageId >> 16);
+}
+
+void CPrintMessageMode::MarkRead() {
+  if (m_messageId >= 0) m_engine->MarkMessageRead(m_messageId & 0xFFFF, m_messageId >> 16);
+}
+
+void CPrintMessageMode::Advance() {
+  m_engine->StopVoice();
+  MarkRead();
+  m_engine->SetScriptRunning(1);
+}
+
+int CPrintMessageMode::OpenSystemMenu() {
+  m_engine->SetResumeMode(kModeSelf);
+  m_engine->MakeThumbnail();
+  for (int n : {kModeSave, kModeLoad, kModeConfig, kModeSystemMenu}) m_engine->SetModeParam(n, kModeSelf);
+  return kModeSystemMenu;
+}
+
+int CPrintMessageMode::Compute() {
+  CEngine& e = *m_engine;
+  m_droppedSteps = 0;
+  const int lag = e.GetLag();
+  m_lateSteps = (!e.IsNoCatchUp() && lag >= 50) ? lag / 50 : 0;
+  m_budget = m_speedTable[m_speedSetting];
+  e.UpdateEffects();
+  m_skipBefore = m_skip;
+  m_skip = e.IsSkipping() != 0;
+  m_skipUnread = e.IsSystemFlagA() != 0;
+  m_replay = e.IsReplaying() != 0;
+
+  const bool click = ButtonWentDown(0) != 0;
+  const bool rightClick = ButtonWentDown(1) != 0;
+  const bool rightHeld = m_input && m_input->IsHeld(1);
+  const bool wheelUp = m_input && m_input->GetWheel() > 0;
+  const bool enter = e.IsKeyPressed(kKeyEnter) != 0;
+  const bool space = e.IsKeyPressed(kKeySpace) != 0;
+
+  // Any sign of the player ends automatic mode and skipping.
+  if (click || rightHeld || wheelUp) {
+    e.SetSetting(kAuto, 0);
+    if (m_skip) {
+      e.SetSkipping(0);
+      m_skip = false;
+    }
+  }
+
+  if (m_kind == kKindWait) {
+    --m_waitCountdown;
+    // Late steps catch the wait up; those it no longer needs are given back to the engine.
+    const int late = m_lateSteps;
+    for (int i = 0; i < late; ++i) {
+      if (m_waitCountdown > 0) {
+        --m_waitCountdown;
+      } else {
+        ++m_droppedSteps;
+        --m_lateSteps;
+      }
+    }
+    if (m_skip || click || enter) {
+      e.FinishEffects();
+      m_waitCountdown = 0;
+    }
+    if (m_waitCountdown <= 0) e.SetScriptRunning(1);
+    return -1;
+  }
+
+  if (m_printing) {
+    if (m_skip && (m_skipUnread || IsCurrentMessageRead())) {
+      e.FinishEffects();
+      m_budget = kShowAll;
+      m_printing = false;
+      return -1;
+    }
+    if (click || enter) {
+      e.FinishEffects();
+      e.SetSetting(kAuto, 0);
+      m_budget = kShowAll;
+      m_printing = false;
+      return -1;
+    }
+    // With a voice the automatic timer runs while the text still appears.
+    if (e.IsVoicePlaying() && AutoTimerFires()) {
+      const int x = m_input ? m_input->X() : -1, y = m_input ? m_input->Y() : -1;
+      const bool onButton = m_replay ? e.HitSceneButton(x, y) : e.HitMenuButton(x, y);
+      if (!onButton) {
+        m_budget = kShowAll;
+        m_printing = false;
+        Advance();
+      }
+    }
+    return -1;
+  }
+
+  if (m_windowHidden) {
+    if (click || rightClick || space) {
+      e.SetSetting(kAuto, 0);
+      ShowWindow(1);
+    }
+    return -1;
+  }
+  if (rightClick || space) {
+    ShowWindow(0);
+    return -1;
+  }
+  if (wheelUp) {
+    e.PlaySystemSoundMapped(2);
+    e.SetModeParam(kModeBackLog, kModeSelf);
+    return kModeBackLog;
+  }
+
+  m_clickTarget = -1;
+  const int x = m_input ? m_input->X() : -1, y = m_input ? m_input->Y() : -1;
+  if (m_replay) {
+    if (e.HitSceneButton(x, y)) m_clickTarget = 1;
+  } else if (e.HitMenuButton(x, y)) {
+    m_clickTarget = 0;
+  }
+
+  const bool timer = AutoTimerFires();
+  bool advance = timer;
+  const bool byPlayer = click || enter;
+  if (byPlayer) {
+    if (!timer) e.SetSetting(kAuto, 0);
+    advance = true;
+  }
+  if (advance) {
+    if (m_clickTarget < 0) {
+      Advance();
+      return -1;
+    }
+    if (byPlayer) {
+      if (!m_replay) {
+        e.PlaySystemSoundMapped(0);
+        return OpenSystemMenu();
+      }
+      e.PlaySystemSoundMapped(1);
+      return kModeSelectScene;
+    }
+    // Only the timer fired while the pointer rests on the button: the advance waits.
+  }
+
+  if (m_skip) {
+    // Skip mode stops at an unread message, except in its first frame.
+    const bool stop = m_skipBefore && !m_skipUnread && !IsCurrentMessageRead() && !AutoTimerFires();
+    if (!stop) {
+      MarkRead();
+      e.SetScriptRunning(1);
+      return -1;
+    }
+  }
+
+  if (e.IsKeyPressed('A')) e.SetSetting(kAuto, 1);
+  if (m_replay) return -1;
+
+  const bool load = e.IsKeyPressed('L') != 0, save = e.IsKeyPressed('S') != 0, config = e.IsKeyPressed('C') != 0,
+             menu = e.IsKeyPressed('M') != 0 || e.IsKeyPressed('O') != 0;
+  if (load || save || config || menu) {
+    e.SetSetting(kAuto, 0);
+    e.PlaySystemSoundMapped(0);
+  }
+  if (load) {
+    e.SetModeParam(kModeLoad, kModeSelf);
+    return kModeLoad;
+  }
+  if (save) {
+    e.SetResumeMode(kModeSelf);
+    e.MakeThumbnail();
+    e.SetModeParam(kModeSave, kModeSelf);
+    return kModeSave;
+  }
+  if (config) {
+    e.SetModeParam(kModeConfig, kModeSelf);
+    return kModeConfig;
+  }
+  if (menu) return OpenSystemMenu();
+  return -1;
+}
+
+void CPrintMessageMode::RequestCornerButton() {
+  if (m_replay)
+    m_engine->SetSceneButtonRedraw(1);
+  else
+    m_engine->SetMenuRedraw(1);
+}
+
+void CPrintMessageMode::Draw() {
+  CEngine& e = *m_engine;
+  const bool full = CBackBuffer::IsFullRedraw();
+  m_replay = e.IsReplaying() != 0;
+  e.DrawEffects(0);
+
+  if (m_kind == kKindWait) {
+    RequestCornerButton();
+    e.DrawMessageFrame(full ? 1 : 0);
+    e.DrawEffects(1);
+    e.AdvanceEffects(m_lateSteps + 1);
+    return;
+  }
+
+  if (m_windowKind == kWindowMessage && !m_windowHidden) {
+    e.DrawMessageFrame(full ? 1 : 0);
+    if ((full || !m_nameDrawn) && m_lineCount >= 1) {
+      m_printer.PrintLine(kTextX, kTextY, m_lines[0], kTextSize, 255, 255, 255, kTextSpacing, 20, 0);
+      m_nameDrawn = true;
+    }
+    for (int i = 1; i < m_lineCount; ++i) {
+      const int y = kTextY + kLineGap * i;
+      if (m_lineLength[i] >= 0 && m_revealed[i] >= m_lineLength[i]) {
+        if (full) m_printer.PrintLine(kTextX, y, m_lines[i], kTextSize, 255, 255, 255, kTextSpacing, kLineGap, 0);
+        continue;
+      }
+      if (full) {
+        m_budget += m_revealed[i];
+        m_revealed[i] = 0;
+      }
+      if (m_budget <= 0) continue;
+      const int r = m_printer.PrintRange(m_revealed[i], m_budget, kTextX, y, m_lines[i], kTextSize, 255, 255, 255,
+                                         kTextSpacing, kLineGap, 0);
+      if (r == 0) {
+        m_revealed[i] = m_lineLength[i] = m_revealed[i] + m_budget;
+        m_budget = 0;
+      } else if (r > 0) {
+        m_revealed[i] += m_budget;
+        m_lineLength[i] = m_revealed[i] + r;
+        m_budget = 0;
+      } else {
+        // The rest of the budget flows into the next line.
+        m_revealed[i] = m_lineLength[i] = m_revealed[i] + m_budget + r;
+        m_budget = -r;
+      }
+      m_lastDrawnLine = i;
+      if (i == m_lineCount - 1 && m_revealed[i] >= m_lineLength[i]) {
+        m_printing = false;
+        break;
+      }
+    }
+    // A message of only a speaker line has nothing to reveal.
+    if (m_lineCount <= 1) m_printing = false;
+
+    if (!m_printing) {
+      m_cursorFrame = (m_cursorFrame + 1) % 20;
+      e.ShowWaitCursor(kCursorX, kCursorY, m_cursorFrame);
+    }
+    RequestCornerButton();
+  }
+  e.DrawEffects(1);
+  e.AdvanceEffects(m_lateSteps + 1);
+}

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "graphics/CBackBuffer.h"
+#include "script/ScriptCodes.h"
+#include "tests/support/GameFixture.h"
+#include "tests/text/TextTestSupport.h"
+
+namespace {
+
+class OverlayTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    text_test::WriteFontFiles(data);
+    // The menu button: transparent top-left colour, opaque elsewhere except a hole at 20..29.
+    std::vector<std::uint32_t> button(108 * 54, 0x3366CC);
+    for (int y = 20; y < 30; ++y)
+      for (int x = 20; x < 30; ++x) button[y * 108 + x] = 0;
+    button[0] = 0;
+    text_test::WriteDwq(data, "sys/ta_menubtn", button, 108, 54, false);
+    // Calendar sheets whose every cell has its own colour (the number of the cell), and a pointer.
+    auto sheet = [](int cells, int w, int h) {
+      std::vector<std::uint32_t> px(static_cast<std::size_t>(cells) * w * h);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < cells * w; ++x) px[static_cast<std::size_t>(y) * cells * w + x] = 0x100000u + static_cast<std::uint32_t>(x / w) + 1;
+      return px;
+    };
+    text_test::WriteDwq(data, "sys/ta_cld_month", sheet(12, 60, 36), 720, 36, false);
+    text_test::WriteDwq(data, "sys/ta_cld_day", sheet(31, 35, 33), 1085, 33, false);
+    text_test::WriteDwq(data, "sys/ta_cld_week", sheet(7, 43, 21), 301, 21, false);
+    std::vector<std::uint32_t> pointer(32 * 32, 0xABCDEF);
+    pointer[0] = 0x000001;
+    text_test::WriteDwq(data, "sys/ta_mouse", pointer, 32, 32, false);
+  }
+  std::uint32_t At(int x, int y) const { return CBackBuffer::Pixels()[y * 800 + x]; }
+};
+
+TEST_F(OverlayTest, TheMenuButtonAnswersOnItsOpaquePixelsWhileTheScriptAllowsIt) {
+  CGame& g = MakeGame();
+  g.SetNextMode(CEngine::kModePrintMessage);
+  g.SwitchMode();
+  EXPECT_TRUE(g.HitMenuButton(732 + 40, 11 + 40));
+  EXPECT_FALSE(g.HitMenuButton(732 + 25, 11 + 25)) << "a transparent pixel";
+  EXPECT_FALSE(g.HitMenuButton(732 + 60, 11 + 10)) << "the second frame is not the button";
+  EXPECT_FALSE(g.HitMenuButton(731, 30));
+
+  const int optionOff = g.FindVar(SjisFromUtf8("オプションオフ").c_str());
+  g.SetVar(optionOff, 1);
+  EXPECT_FALSE(g.HitMenuButton(772, 51)) << "options are off";
+  g.SetVar(optionOff, 0);
+  g.SystemCommand(static_cast<int>(script::kSysHideWindow), 0, nullptr, nullptr);
+  EXPECT_FALSE(g.HitMenuButton(772, 51)) << "the script hid the window";
+  // Elsewhere than on the message and choice screens the script's switches do not matter.
+  g.SetNextMode(CEngine::kModeNothing);
+  g.SwitchMode();
+  EXPECT_TRUE(g.HitMenuButton(772, 51));
+  EXPECT_FALSE(g.HitSceneButton(772, 51)) << "no scene-back picture, no button";
+}
+
+TEST_F(OverlayTest, TheCalendarPlateAndThePointerAreDrawnOverTheFrame) {
+  CGame& g = MakeGame();
+  const int date = g.FindVar("date");
+  g.SetVar(date, 412);  // 12 April
+  g.SetCalendarRedraw(1);
+  platform.SetCursor(300, 200);
+  g.StepFrame(50);
+  EXPECT_EQ(At(7 + 30, 13 + 18), 0x100000u + 4) << "month 4";
+  EXPECT_EQ(At(68 + 17, 13 + 16), 0x100000u + 12) << "day 12";
+  EXPECT_EQ(At(105 + 20, 28 + 10), 0x100000u + 1 + static_cast<std::uint32_t>(g.WeekdayOf(412)));
+  EXPECT_EQ(At(310, 210), 0xABCDEFu);
+  // Next frame the sprites put the scene back; a pointer outside the screen is not drawn.
+  platform.SetCursor(900, 200);
+  g.StepFrame(50);
+  EXPECT_NE(At(310, 210), 0xABCDEFu);
+  EXPECT_NE(At(7 + 30, 13 + 18), 0x100000u + 4);
+}
+
+}  // namespace

@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/CInputState.h"
+#include "screens/CPrintMessageMode.h"
+#include "tests/support/GameFixture.h"
+#include "tests/text/TextTestSupport.h"
+
+namespace {
+
+// The game with a voice and a backlog that the test controls.
+class VoiceGame : public CGame {
+ public:
+  using CGame::CGame;
+  int IsVoicePlaying() override { return voicePlaying; }
+  int GetVoiceLength() override { return voiceLength; }
+  void StopVoice() override { ++voiceStops, voicePlaying = 0; }
+  void AddBacklogText(const char* text, int r, int g, int b) override {
+    backlog.push_back({text, r << 16 | g << 8 | b});
+  }
+  struct SLine {
+    std::string text;
+    int colour;
+  };
+  int voicePlaying = 0, voiceLength = 7000, voiceStops = 0;
+  std::vector<SLine> backlog;
+};
+
+class PrintMessageTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    text_test::WriteFontFiles(data);
+    data.Write("kvrdir/namecol.txt", SjisFromUtf8("アキ 255 170 200\n春香 1 2 3\n"));
+    data.Write("init/PrintMessage.xtx", settings);
+    systemFile.SetInt(CSystemFile::kMessageSpeed, 2);
+  }
+  VoiceGame& Make() {
+    game = std::make_unique<VoiceGame>(nullptr, nullptr, &systemFile, 800, 600, 32);
+    g = static_cast<VoiceGame*>(game.get());
+    screen = dynamic_cast<CPrintMessageMode*>(g->GetMode(10));
+    EXPECT_NE(screen, nullptr);
+    screen->Enter();
+    return *g;
+  }
+  // One frame of the screen as the engine steps it, without the script step.
+  int Frame(int elapsed = 50) {
+    g->TimeAdvance(elapsed);
+    g->ReadMouse();
+    CBackBuffer::BeginFrameDirty();
+    const int next = screen->Compute();
+    screen->Draw();
+    g->GetInput()->EndInputFrame();
+    g->ClearKeys();
+    g->CountCatchUp();
+    return next;
+  }
+  // Frames until the text is complete; how many it took.
+  int FramesToPrint(int limit = 200) {
+    for (int n = 1; n <= limit; ++n) {
+      Frame();
+      if (!screen->IsPrinting()) return n;
+    }
+    return -1;
+  }
+  int Click(int x = 400, int y = 300) {
+    platform.SetCursor(x, y);
+    Send(WM_LBUTTONDOWN);
+    const int next = Frame();
+    Send(WM_LBUTTONUP);
+    return next;
+  }
+  int Press(int vk) {
+    Send(WM_KEYDOWN, static_cast<WPARAM>(vk), 1);
+    const int next = Frame();
+    Send(WM_KEYUP, static_cast<WPARAM>(vk), static_cast<LPARAM>(0xC0000001u));
+    return next;
+  }
+  void SetText(const char* utf8, int message = 7) { screen->SetText(1 << 16 | message, SjisFromUtf8(utf8).c_str()); }
+  bool Running() const { return g->IsScriptRunning() != 0; }
+
+  std::string settings = "noVoiceWait 20\nnameColorChangeFlag 1\n";
+  VoiceGame* g = nullptr;
+  CPrintMessageMode* screen = nullptr;
+};
+
+TEST_F(PrintMessageTest, MessagesSplitIntoTheSpeakerAndTextLines) {
+  Make();
+  SetText("アキ\r\nおはよう\r\n\r\n三行目\r\n四行目は見えない");
+  EXPECT_EQ(screen->GetLineCount(), 4);
+  EXPECT_EQ(screen->GetLine(0), SjisFromUtf8("アキ"));
+  EXPECT_EQ(screen->GetLine(2), std::string());
+  ASSERT_EQ(g->backlog.size(), 5u) << "the fifth line reaches the backlog";
+  EXPECT_EQ(g->backlog[0].colour, 0xFFAAC8) << "the speaker's colour";
+  EXPECT_EQ(g->backlog[1].colour, 0xFFFFFF);
+  EXPECT_EQ(g->backlog[4].text, SjisFromUtf8("四行目は見えない"));
+
+  // An unknown speaker is white; an empty speaker line still reaches the backlog.
+  g->backlog.clear();
+  SetText("誰か\r\nこんにちは");
+  SetText("\r\n地の文");
+  ASSERT_EQ(g->backlog.size(), 4u);
+  EXPECT_EQ(g->backlog[0].colour, 0xFFFFFF);
+  EXPECT_EQ(g->backlog[2].text, "");
+
+  // At most 13 lines are kept, each cut to 126 bytes with two zero bytes after it.
+  g->backlog.clear();
+  std::string many;
+  for (int i = 0; i < 20; ++i) many += "x\r\n";
+  screen->SetText(0x1FFFF, many.c_str());
+  EXPECT_EQ(g->backlog.size(), 13u);
+  EXPECT_EQ(screen->GetMessageId(), -1) << "message number 0xFFFF is none";
+  screen->SetText(5, (std::string(300, 'y') + "\r\n" + std::string(300, 'z')).c_str());
+  EXPECT_EQ(std::string(screen->GetLine(1)), std::string(126, 'z'));
+  EXPECT_EQ(screen->GetLine(1)[127], '\0');
+  // A CR at the very end counts as CR LF; nothing after the text is read.
+  screen->SetText(5, "a\r");
+  EXPECT_EQ(screen->GetLineCount(), 2);
+  EXPECT_EQ(std::string(screen->GetLine(1)), "");
+}
+
+TEST_F(PrintMessageTest, RevealSpeedFollowsTheSetting) {
+  struct {
+    int setting;
+    int perFrame;
+  } const cases[] = {{-1, 1}, {0, 1}, {1, 2}, {2, 3}, {3, 6}, {4, 24}, {7, 24}};
+  Make();
+  for (const auto& c : cases) {
+    systemFile.SetInt(CSystemFile::kMessageSpeed, c.setting);
+    screen->Enter();
+    SetText("アキ\r\nあいうえおかきくけこさしすせそたちつてとなにぬね");
+    Frame();
+    EXPECT_EQ(screen->Revealed(1), c.perFrame) << "setting " << c.setting;
+  }
+  // The budget flows on into the next line.
+  systemFile.SetInt(CSystemFile::kMessageSpeed, 2);
+  screen->Enter();
+  SetText("\r\nあい\r\nかきくけこ");
+  Frame();
+  EXPECT_EQ(screen->Revealed(1), 2);
+  EXPECT_EQ(screen->LineLength(1), 2);
+  EXPECT_EQ(screen->Revealed(2), 1);
+  EXPECT_EQ(screen->LineLength(2), 5);
+  EXPECT_EQ(FramesToPrint(), 2);
+}
+
+TEST_F(PrintMessageTest, CustomSpeedsComeFromTheSettingsFile) {
+  settings = "customMessageSpeed 1 messageSpeed1 4 messageSpeed2 5 messageSpeed3 7 messageSpeed4 8 messageSpeed5 9";
+  data.Write("init/PrintMessage.xtx", settings);
+  Make();
+  EXPECT_EQ(screen->Speed(0), 4);
+  EXPECT_EQ(screen->Speed(2), 7);
+  EXPECT_EQ(screen->Speed(4), 9);
+}
+
+TEST_F(PrintMessageTest, AClickCompletesTheTextAndTheNextOneAdvances) {
+  Make();
+  SetText("\r\nあいうえおかきくけこ");
+  Frame();
+  EXPECT_TRUE(screen->IsPrinting());
+  EXPECT_EQ(Click(), -1);
+  EXPECT_FALSE(screen->IsPrinting());
+  EXPECT_EQ(screen->Revealed(1), 10);
+  EXPECT_FALSE(Running());
+  EXPECT_FALSE(g->IsMessageRead(7, 1));
+  Frame();
+  EXPECT_EQ(Click(), -1);
+  EXPECT_TRUE(Running());
+  EXPECT_TRUE(g->IsMessageRead(7, 1));
+  EXPECT_EQ(g->voiceStops, 1);
+}
+
+TEST_F(PrintMessageTest, AMessageOfOnlyASpeakerWaitsForOneClick) {
+  Make();
+  screen->SetText(1 << 16 | 3, SjisFromUtf8("アキ").c_str());
+  Frame();
+  EXPECT_FALSE(screen->IsPrinting());
+  Click();
+  EXPECT_TRUE(Running());
+}
+
+TEST_F(PrintMessageTest, SkipPassesReadMessagesAndStopsAtUnreadOnes) {
+  Make();
+  g->MarkMessageRead(7, 1);
+  Frame();  // skip mode has been on for a frame already
+  g->SetSkipping(1);
+  Frame();
+  SetText("\r\n既読の文はとばされる", 7);
+  Frame();
+  EXPECT_FALSE(screen->IsPrinting()) << "a read message is completed at once";
+  Frame();
+  EXPECT_TRUE(Running()) << "and passed";
+
+  g->SetScriptRunning(0);
+  SetText("\r\n未読の文", 8);
+  EXPECT_EQ(FramesToPrint(), 2) << "an unread message appears at its speed";
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_FALSE(Running()) << "and waits";
+  EXPECT_TRUE(g->IsSkipping());
+
+  // With the setting to skip all text, unread messages pass too.
+  systemFile.SetInt(CSystemFile::kSkipUnread, 1);
+  SetText("\r\n未読でもとばす", 9);
+  Frame();
+  EXPECT_FALSE(screen->IsPrinting());
+  Frame();
+  EXPECT_TRUE(Running());
+  EXPECT_TRUE(g->IsMessageRead(9, 1));
+}
+
+TEST_F(PrintMessageTest, TheFirstFrameOfSkipPassesOneUnreadMessage) {
+  Make();
+  SetText("\r\n未読", 8);
+  FramesToPrint();
+  g->SetSkipping(1);
+  Frame();
+  EXPECT_TRUE(Running());
+  // A click ends skipping.
+  g->SetScriptRunning(0);
+  SetText("\r\n次", 9);
+  Click();
+  EXPECT_FALSE(g->IsSkipping());
+}
+
+TEST_F(PrintMessageTest, AutomaticModeWaitsForTheVoiceOrAfterTheText) {
+  systemFile.SetInt(CSystemFile::kAutoMessage, 1);
+  systemFile.SetInt(CSystemFile::kMessageSpeed, 0);  // one character a frame: the text outlasts the voice
+  Make();
+  // With a 3000 ms voice: 3000 / 50 + 10 frames after the message was set, text or no text.
+  g->voicePlaying = 1;
+  g->voiceLength = 3000;
+  SetText(("\r\n" + std::string(40, 'a') + "\r\n" + std::string(40, 'b')).c_str());
+  int frames = 0;
+  while (!Running() && frames < 200) Frame(), ++frames;
+  EXPECT_EQ(frames, 70);
+
+  // Without a voice: noVoiceWait frames after the last character appeared.
+  g->SetScriptRunning(0);
+  g->voicePlaying = 0;
+  SetText("\r\nあいう");
+  const int printed = FramesToPrint();
+  EXPECT_EQ(printed, 3);
+  frames = 0;
+  while (!Running() && frames < 200) Frame(), ++frames;
+  EXPECT_EQ(frames, 20);
+  EXPECT_EQ(g->GetSetting(6), 1) << "the timer leaves automatic mode on";
+
+  // A click turns automatic mode off.
+  g->SetScriptRunning(0);
+  SetText("\r\nあ");
+  Click();
+  EXPECT_EQ(g->GetSetting(6), 0);
+}
+
+TEST_F(PrintMessageTest, TheWaitCommandCountsStepsAndCatchesUpWithLateFrames) {
+  Make();
+  screen->SetWait(3);
+  Frame();
+  Frame();
+  EXPECT_FALSE(Running());
+  Frame();
+  EXPECT_TRUE(Running());
+
+  // A frame 150 ms late brings two late steps: both are used while the wait needs them, the
+  // one it no longer needs is given back to the engine.
+  g->SetScriptRunning(0);
+  screen->SetWait(2);
+  g->TimeAdvance(200);  // a lag of 100 ms: two late steps
+  g->ReadMouse();
+  CBackBuffer::BeginFrameDirty();
+  screen->Compute();
+  EXPECT_EQ(screen->DroppedSteps(), 1);
+  EXPECT_TRUE(Running());
+  g->CountCatchUp();
+  EXPECT_EQ(screen->DroppedSteps(), 0);
+
+  // A click or Enter ends a wait early.
+  g->SetScriptRunning(0);
+  screen->SetWait(50);
+  Press(VK_RETURN);
+  EXPECT_TRUE(Running());
+}
+
+TEST_F(PrintMessageTest, ThePlayerHidesAndShowsTheWindow) {
+  Make();
+  SetText("\r\nあ");
+  FramesToPrint();
+  Send(WM_RBUTTONDOWN);
+  Frame();
+  Send(WM_RBUTTONUP);
+  EXPECT_TRUE(screen->IsWindowHidden());
+  EXPECT_EQ(Click(), -1);
+  EXPECT_FALSE(screen->IsWindowHidden());
+  EXPECT_FALSE(Running()) << "the click that shows the window does not advance";
+  Press(VK_SPACE);
+  EXPECT_TRUE(screen->IsWindowHidden());
+  Press(VK_SPACE);
+  EXPECT_FALSE(screen->IsWindowHidden());
+}
+
+TEST_F(PrintMessageTest, TheWheelOpensTheBacklogOnlyOnceTheTextIsComplete) {
+  Make();
+  SetText("\r\nあいうえおかきくけこ");
+  Send(WM_MOUSEWHEEL, static_cast<WPARAM>(120) << 16);
+  EXPECT_EQ(Frame(), -1);
+  FramesToPrint();
+  Send(WM_MOUSEWHEEL, static_cast<WPARAM>(120) << 16);
+  EXPECT_EQ(Frame(), 7);
+  EXPECT_EQ(g->GetMode(7)->Param(), 10);
+}
+
+TEST_F(PrintMessageTest, TheMenuButtonAndShortcutsOpenTheSystemScreens) {
+  // A button sheet whose top-left pixel is its transparent colour.
+  std::vector<std::uint32_t> button(108 * 54, 0x3366CC);
+  button[0] = 0;
+  text_test::WriteDwq(data, "sys/ta_menubtn", button, 108, 54, false);
+  Make();
+  SetText("\r\nあ");
+  FramesToPrint();
+  EXPECT_EQ(Click(750, 30), 13);
+  for (int mode : {5, 6, 12, 13}) EXPECT_EQ(g->GetMode(mode)->Param(), 10) << mode;
+  EXPECT_FALSE(Running());
+
+  struct {
+    int key, mode;
+  } const keys[] = {{'L', 5}, {'S', 6}, {'C', 12}, {'M', 13}, {'O', 13}};
+  for (const auto& k : keys) {
+    screen->Enter();
+    EXPECT_EQ(Press(k.key), k.mode) << static_cast<char>(k.key);
+  }
+  // Key A turns automatic mode on.
+  screen->Enter();
+  Press('A');
+  EXPECT_EQ(g->GetSetting(6), 1);
+}
+
+TEST_F(PrintMessageTest, ASavedMessageIsShownAgain) {
+  Make();
+  SetText("アキ\r\n一行目\r\n二行目");
+  FramesToPrint();
+  std::vector<std::string> lines;
+  for (int i = 0; i < screen->GetLineCount(); ++i) lines.push_back(screen->GetLine(i));
+
+  SetText("\r\nべつの文");
+  g->backlog.clear();
+  screen->SetLineCount(static_cast<int>(lines.size()));
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) screen->SetLine(i, lines[i].c_str());
+  screen->RestoreMessage();
+  ASSERT_EQ(g->backlog.size(), 3u);
+  EXPECT_EQ(g->backlog[0].colour, 0xFFAAC8);
+  EXPECT_EQ(screen->Revealed(1), 0);
+  Frame();
+  EXPECT_EQ(screen->Revealed(1), 3) << "drawn again from the first character at the player's speed";
+  EXPECT_EQ(screen->Revealed(2), 0);
+  EXPECT_FALSE(screen->IsPrinting()) << "while a click already advances";
+  Click();
+  EXPECT_TRUE(Running());
+  // A damaged count is held to what the window shows.
+  screen->SetLineCount(99);
+  EXPECT_EQ(screen->GetLineCount(), 4);
+}
+
+}  // namespace
