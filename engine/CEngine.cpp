@@ -12,6 +12,7 @@
 #include "engine/CMode.h"
 #include "engine/CRandom.h"
 #include "engine/CSpriteList.h"
+#include "screens/CPrintMessageMode.h"
 #include "game/CGameCalendar.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CGraphics.h"
@@ -393,6 +394,10 @@ void CEngine::ReturnToGame() {
   m_replaying = 0;
   m_keepRunning = 0;
   if (CMode* mode = GetMode(m_currentMode)) mode->Enter();
+  if (m_currentMode == kModePrintMessage) {
+    if (CPrintMessageMode* screen = MessageScreen()) screen->RestoreMessage();
+  }
+  RefreshEffects();
 }
 
 // --- Frame pacing ------------------------------------------------------------------------------

@@ -337,6 +337,8 @@ class CEngine : public CScriptHost {
   long long m_framesStepped = 0;  // every frame since start, for the trace
   // Per-frame tick of the scene layers (frame step 4).
   void TickEffects();
+  // Lets every layer's effect take up its state again after a return to the game.
+  void RefreshEffects();
   void DrawSprite(int sprite, CPicture* picture, int x, int y, int sx, int sy, int w, int h);
   void PresentFrame();
   void DrawDebugPanel();

@@ -9,6 +9,7 @@ void CEngine::AdvanceEffects(int) {}
 void CEngine::FinishEffects() {}
 void CEngine::DrawEffects(int) {}
 void CEngine::TickEffects() {}
+void CEngine::RefreshEffects() {}
 void CEngine::DrawOverlap(int) {}
 void CEngine::ResetLayersCommand() {}
 void CEngine::LayerEffectCommand(int, const std::int32_t*) {}

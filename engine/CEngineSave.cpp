@@ -11,6 +11,7 @@
 #include "platform/CDataPaths.h"
 #include "platform/CTextCodec.h"
 #include "save/CSaveData.h"
+#include "screens/CPrintMessageMode.h"
 #include "save/CSystemFile.h"
 #include "script/CScriptVM.h"
 #include "script/ScriptCodes.h"
@@ -76,6 +77,7 @@ int CEngine::SaveGameState(std::uint8_t* r) {
   Put(r, CSaveData::kChoiceCount, m_savedChoiceCount);
   Put(r, CSaveData::kMessageValue, m_savedMessageValue);
   Put(r, CSaveData::kMessageNumber, m_savedMessage);
+  if (CPrintMessageMode* screen = MessageScreen()) m_savedLineCount = screen->GetLineCount();
   Put(r, CSaveData::kLineCount, m_savedLineCount);
   Put(r, CSaveData::kMusicNumber, m_musicNumber);
   Put(r, CSaveData::kMusicRepeat, m_musicRepeat);
@@ -213,6 +215,10 @@ int CEngine::LoadGameState(const std::uint8_t* r) {
   m_savedChoice = Get(r, CSaveData::kChoiceNumber);
   m_currentMode = Get(r, CSaveData::kResumeMode);
   m_resumeMode = m_currentMode;
+  if (CPrintMessageMode* screen = MessageScreen()) {
+    screen->SetMessageId(m_scriptNumber * 65536 + (m_savedMessage & 0xFFFF));
+    if (m_currentMode == kModePrintMessage) screen->SetLineCount(m_savedLineCount);
+  }
   std::snprintf(m_surname, sizeof m_surname, "%s", reinterpret_cast<const char*>(r + CSaveData::kSurname));
   std::snprintf(m_givenName, sizeof m_givenName, "%s", reinterpret_cast<const char*>(r + CSaveData::kGivenName));
   if (m_systemFile) {
@@ -239,8 +245,17 @@ int CEngine::LoadMessages(const std::uint8_t* chunk) {
   return 1;
 }
 
-void CEngine::GetScreenTexts(int, std::vector<std::string>& texts) { texts.clear(); }
-void CEngine::SetScreenTexts(const std::vector<std::string>&) {}
+void CEngine::GetScreenTexts(int resumeMode, std::vector<std::string>& texts) {
+  texts.clear();
+  if (resumeMode == kModeSelectMessage) return;  // the choice screen keeps its own texts
+  if (CPrintMessageMode* screen = MessageScreen())
+    for (int i = 0; i < screen->GetLineCount(); ++i) texts.emplace_back(screen->GetLine(i) ? screen->GetLine(i) : "");
+}
+
+void CEngine::SetScreenTexts(const std::vector<std::string>& cells) {
+  if (CPrintMessageMode* screen = MessageScreen())
+    for (int i = 0; i < 20 && i < static_cast<int>(cells.size()); ++i) screen->SetLine(i, cells[i].c_str());
+}
 
 int CEngine::SaveEffectParams(std::uint8_t*) { return 0; }
 int CEngine::SaveEffectFiles(std::uint8_t*) { return 0; }
