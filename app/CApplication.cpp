@@ -17,6 +17,7 @@
 #include "platform/CPlatform.h"
 #include "platform/CPngFile.h"
 #include "platform/CTextCodec.h"
+#include "save/CSaveData.h"
 #include "save/CSystemFile.h"
 
 CApplication* CApplication::s_current = nullptr;
@@ -214,6 +215,20 @@ void CApplication::AfterFrame(long long frame) {
     if (!CPngFile::WriteRgb(path, CBackBuffer::Pixels(), CBackBuffer::Width(), CBackBuffer::Height(),
                             CBackBuffer::Width()))
       std::fprintf(stderr, "orvalle: cannot write screenshot %s\n", path.c_str());
+  }
+  for (const auto& [at, slot] : m_options.quickSaves) {
+    if (at != frame || !m_engine) continue;
+    m_engine->MakeThumbnail();
+    CSaveData data(m_engine, 0, 0);
+    if (data.SaveSlot(slot) != 0) std::fprintf(stderr, "orvalle: cannot save into slot %d: %s\n", slot, data.LastError().c_str());
+  }
+  for (const auto& [at, slot] : m_options.quickLoads) {
+    if (at != frame || !m_engine) continue;
+    CSaveData data(m_engine, 0, 0);
+    if (data.LoadSlot(slot) < 0)
+      std::fprintf(stderr, "orvalle: cannot load slot %d: %s\n", slot, data.LastError().c_str());
+    else
+      m_engine->ReturnToGame();
   }
   if (m_options.frames >= 0 && frame >= m_options.frames && !m_closeRequested) {
     m_closeRequested = true;

@@ -29,6 +29,8 @@ const char* CCommandLine::Usage() {
          "  --record FILE           write the input of this session in that format\n"
          "  --screenshot FRAME:FILE.png   save the back buffer after that frame (repeatable)\n"
          "  --trace                 print every script command and result (with --headless too)\n"
+         "  --quick-save FRAME:SLOT, --quick-load FRAME:SLOT\n"
+         "                          save into (load from) a slot after that frame, for tests\n"
          "  --new-game              skip the logos and the title and start the story at once\n"
          "  --mute                  no sound\n"
          "  --audio-capture FILE.wav  write the sound the game makes to a file\n"
@@ -104,6 +106,16 @@ bool CCommandLine::Parse(int argc, char** argv, SOptions& o, std::string& error)
       o.screenshots.emplace_back(n, colon + 1);
     } else if (arg == "--trace") {
       o.trace = true;
+    } else if (arg == "--quick-save" || arg == "--quick-load") {
+      if (!value(v)) return false;
+      const char* colon = std::strchr(v, ':');
+      long long slot = 0;
+      if (!colon || !ParseNumber(std::string(v, colon).c_str(), n) || n < 1 || !ParseNumber(colon + 1, slot) ||
+          slot < 0 || slot >= 120) {
+        error = arg + " takes FRAME:SLOT (frames from 1, slots 0 to 119)";
+        return false;
+      }
+      (arg == "--quick-save" ? o.quickSaves : o.quickLoads).emplace_back(n, static_cast<int>(slot));
     } else if (arg == "--new-game") {
       o.newGame = true;
     } else if (arg == "--mute") {

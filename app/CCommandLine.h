@@ -21,6 +21,8 @@ struct SOptions {
   std::vector<std::pair<long long, std::string>> screenshots;  // frame, PNG path
   bool trace = false;
   bool newGame = false;
+  // Developer hooks for tests: save into or load from a slot after a frame.
+  std::vector<std::pair<long long, int>> quickSaves, quickLoads;
   bool mute = false;
   std::string audioCapture;
   std::string soundFont;
