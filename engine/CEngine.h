@@ -23,8 +23,8 @@ class CSceneTable;
 class CSceneVoiceTable;
 class CScreen;
 class CScriptVM;
-class CScrollBar;
 class CSlotHolder;
+class UpDownButtonGroup;
 class CSoundDevice;
 class CSoundPlayer;
 class CSpriteList;
@@ -235,7 +235,7 @@ class CEngine : public CScriptHost {
   virtual void ForgetSprites();
   virtual int FindVar(const char* name);
   virtual void ResetGameScreens() {}
-  virtual CScrollBar* GetScrollBar() { return m_scrollBar; }
+  virtual UpDownButtonGroup* GetScrollBar() { return m_scrollBar; }
   virtual int SaveNamesAndSystemFile();
   virtual int SceneVoiceGroupStart(int group);
   virtual int SceneVoiceEntry(int group, int entry);
@@ -433,7 +433,7 @@ class CEngine : public CScriptHost {
   int m_argumentCount = 0;
   std::int32_t m_arguments[256] = {};
   std::unique_ptr<CSpriteList> m_sprites;
-  CScrollBar* m_scrollBar = nullptr;
+  UpDownButtonGroup* m_scrollBar = nullptr;
   CSoundPlayer* m_voicePlayer = nullptr;
   int m_pageTest = 0, m_pageTestCounter = 0;
   int m_nextMode = -1;

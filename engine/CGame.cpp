@@ -11,9 +11,11 @@
 #include "graphics/CBackBuffer.h"
 #include "platform/CPlatform.h"
 #include "platform/CTextCodec.h"
+#include "screens/CBackButton.h"
 #include "screens/CLogoMode.h"
 #include "screens/CNothingMode.h"
 #include "screens/CTitleMode.h"
+#include "screens/UpDownButtonGroup.h"
 #include "screens/CPendingScreen.h"
 #include "screens/CPrintMessageMode.h"
 #include "script/CScriptTrace.h"
@@ -41,6 +43,12 @@ CGame::CGame(HWND window, HINSTANCE instance, CSystemFile* systemFile, int width
   m_sprites->Create(10, 72, 7);
   m_sprites->Create(12, 144, 36);
 
+  // The menus' shared back button and scroll arrows.
+  m_backButton = new CBackButton();
+  m_backButton->Setup(GetSystemPicture("ta_back_bt"), 687, 524, 55, 38, true, nullptr, false, 1);
+  m_scrollBar = new UpDownButtonGroup();
+  m_scrollBar->Setup(GetSystemPicture("ta_scr_cur1"), GetSystemPicture("ta_scr_cur2"), 378, 78, 378, 475, 41, 20, true,
+                     nullptr, false, 5);
   CreateGameSounds();
   CreateScreens();
 
@@ -69,6 +77,10 @@ void CGame::ReleaseGameObjects() {
   if (m_released) return;
   m_released = true;
   ReleaseGameSounds();
+  delete m_scrollBar;
+  m_scrollBar = nullptr;
+  delete m_backButton;
+  m_backButton = nullptr;
 }
 
 int CGame::GameCommand(int number, int count, const std::int32_t* values) {
