@@ -181,6 +181,21 @@ int main(int argc, char** argv) {
   // Effect sounds (kvrdir\selist.txt): one of each body kind.
   Write("vaw/se/door.vaw", Vaw('1', Cat(Thump(0.12, 30, 0.05, 2.5), Tone(95, 0.35, 9, {{1, 1}, {2.3, 0.3}}, 0.5))));
   Write("vaw/se/step.vaw", Vaw('0', Cat(Cat(Thump(0.08, 60, 0.2, 1.2), Silence(0.15)), Thump(0.08, 60, 0.2, 1.0))));
+  // A bird: three quick chirps that glide upwards.
+  {
+    std::vector<float> bird;
+    for (int c = 0; c < 3; ++c) {
+      std::vector<float> chirp = Silence(0.09);
+      double phase = 0;
+      for (std::size_t i = 0; i < chirp.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        phase += kTau * (2600 + 9000 * t) / kRate;
+        chirp[i] = static_cast<float>(0.4 * std::sin(phase) * std::sin(3.14159265 * t / 0.09));
+      }
+      bird = Cat(Cat(bird, chirp), Silence(0.06));
+    }
+    Write("vaw/se/bird.vaw", Vaw('1', bird));
+  }
   Write("vaw/se/bell.vaw", Vaw('V', Tone(660, 1.6, 2.5, {{1, 1}, {2.76, 0.5}, {5.4, 0.25}, {8.9, 0.1}}, 0.45)));
   // System sounds.
   Write("vaw/sys/ok.vaw", Vaw('1', Tone(1320, 0.12, 30, {{1, 1}, {2, 0.2}})));

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <vector>
+
+#include "tests/support/Replay.h"
+
+namespace {
+
+// Loudness of each 50 ms frame of a 16-bit WAV capture.
+std::vector<double> FrameLoudness(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  std::vector<double> out;
+  if (bytes.size() < 44) return out;
+  auto u16 = [&](size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8); };
+  const unsigned channels = u16(22), rate = u16(24) | u16(26) << 16;
+  const size_t perFrame = rate / 20 * channels;
+  const auto* samples = reinterpret_cast<const std::int16_t*>(bytes.data() + 44);
+  const size_t count = (bytes.size() - 44) / 2;
+  for (size_t at = 0; at + perFrame <= count; at += perFrame) {
+    double sum = 0;
+    for (size_t i = 0; i < perFrame; ++i) sum += double(samples[at + i]) * samples[at + i];
+    out.push_back(std::sqrt(sum / double(perFrame)));
+  }
+  return out;
+}
+
+int TraceFrame(const std::string& trace, const std::string& what) {
+  std::smatch m;
+  const std::regex line("\\[(\\d+)\\] scn " + what);
+  return std::regex_search(trace, m, line) ? std::stoi(m[1]) : -1;
+}
+
+// Boot with the music silenced: nothing is heard until the click on the title's "new game" button
+// plays its system sound; the story's first voiced line is heard when it is shown (its effect sound
+// comes just before it and is cut by the voice: one short sound plays at a time).
+TEST(AudioReplay, ClickSoundAndVoiceAreHeardAtTheirFrames) {
+  Replay replay;
+  std::filesystem::create_directories(replay.SaveDir());
+  const std::string make = std::string(ORVALLE_SYSFILE_TOOL) + " make " + replay.SaveDir() +
+                           "/sysfile.sav music-level=0 cd-music=0";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  const std::string capture = replay.Dir() / "capture.wav";
+  replay.Arg("--trace").Arg("--audio-capture").Arg(capture);
+  // New game on the title, then two clicks through the first message.
+  replay.Input("94 move 600 325\n95 click 600 325\n110 move 400 300\n111 click 400 300\n114 click 400 310\n")
+      .Frames(160);
+  SReplayResult r = replay.Run();
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  const int voice = TraceFrame(r.stdoutText, "voice \"aki_0001\"");
+  ASSERT_GT(voice, 110) << r.stdoutText;
+  const std::vector<double> loud = FrameLoudness(capture);
+  ASSERT_GT(loud.size(), static_cast<size_t>(voice + 2));
+  for (int f = 0; f < 94; ++f) EXPECT_LT(loud[f], 50) << "frame " << f;
+  EXPECT_GT(loud[94] + loud[95], 1000) << "the click's sound";
+  for (int f = 100; f < voice; ++f) EXPECT_LT(loud[f], 50) << "frame " << f;
+  EXPECT_GT(loud[voice] + loud[voice + 1], 1000) << "the voice";
+}
+
+}  // namespace
