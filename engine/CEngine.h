@@ -433,4 +433,8 @@ class CEngine : public CScriptHost {
   // --- text subsystem members (engine/CEngineText.cpp) ---
 
   // --- scene layer members (engine/CEngineEffects.cpp) ---
+ public:
+  // The layers' refresh after returning from a menu screen (kinds that rebuild their state).
+  void RefreshEffects();
+  CEffectManager* Effects() const { return m_effects; }
 };

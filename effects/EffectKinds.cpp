@@ -1,0 +1,71 @@
+#include "effects/EffectKinds.h"
+
+#include "effects/CEffect.h"
+#include "effects/kinds/CCaptureEffect.h"
+#include "effects/kinds/CColourCastEffect.h"
+#include "effects/kinds/CColourFadeEffect.h"
+#include "effects/kinds/CColourIrisEffect.h"
+#include "effects/kinds/CFallingJitterEffect.h"
+#include "effects/kinds/CFlashEffect.h"
+#include "effects/kinds/CGradientCastEffect.h"
+#include "effects/kinds/CHiddenEffect.h"
+#include "effects/kinds/CLetterboxEffect.h"
+#include "effects/kinds/CMaskCrossFadeEffect.h"
+#include "effects/kinds/CMosaicEffect.h"
+#include "effects/kinds/CMovieEffect.h"
+#include "effects/kinds/CNegativeEffect.h"
+#include "effects/kinds/COpacityEffect.h"
+#include "effects/kinds/CPlainEffect.h"
+#include "effects/kinds/CReliefEffect.h"
+#include "effects/kinds/CRuleTransitionEffect.h"
+#include "effects/kinds/CSavedScreenEffect.h"
+#include "effects/kinds/CScrollTileEffect.h"
+#include "effects/kinds/CSequenceEffect.h"
+#include "effects/kinds/CShakeEffect.h"
+#include "effects/kinds/CSmearEffect.h"
+#include "effects/kinds/CSolidColourEffect.h"
+#include "effects/kinds/CTimedPlainEffect.h"
+#include "effects/kinds/CTransitionEffect.h"
+#include "effects/kinds/CVisibilityEffect.h"
+#include "effects/kinds/CWobbleEffect.h"
+//@more-includes
+
+namespace EffectKinds {
+
+void CreateAll(CEffectManager* m, std::unique_ptr<CEffect> (&t)[256]) {
+  auto put = [&](int kind, std::unique_ptr<CEffect> e) { t[kind] = std::move(e); };
+  put(0, std::make_unique<CPlainEffect>(m, 0, 99999));
+  put(1, std::make_unique<CHiddenEffect>(m, 1));
+  put(2, std::make_unique<CSavedScreenEffect>(m, 2));
+  put(8, std::make_unique<COpacityEffect>(m, 8));
+  put(9, std::make_unique<COpacityEffect>(m, 9));
+  put(10, std::make_unique<CColourFadeEffect>(m, 10));
+  put(11, std::make_unique<CColourFadeEffect>(m, 11));
+  put(17, std::make_unique<CFlashEffect>(m, 17));
+  put(18, std::make_unique<CShakeEffect>(m, 18));
+  put(19, std::make_unique<CSequenceEffect>(m, 19));
+  put(20, std::make_unique<CColourCastEffect>(m, 20));
+  put(23, std::make_unique<CWobbleEffect>(m, 23));
+  put(28, std::make_unique<CColourIrisEffect>(m, 28));
+  put(31, std::make_unique<CNegativeEffect>(m, 31));
+  put(32, std::make_unique<CSmearEffect>(m, 32));
+  put(33, std::make_unique<CReliefEffect>(m, 33));
+  put(39, std::make_unique<CScrollTileEffect>(m, 39));
+  put(40, std::make_unique<CMaskCrossFadeEffect>(m, 40));
+  put(43, std::make_unique<CMosaicEffect>(m, 43));
+  put(48, std::make_unique<CFallingJitterEffect>(m, 48));
+  put(50, std::make_unique<CGradientCastEffect>(m, 50));
+  put(52, std::make_unique<CTimedPlainEffect>(m, 52));
+  for (int kind : {54, 61, 62, 88, 94, 95}) put(kind, std::make_unique<CSolidColourEffect>(m, kind));
+  put(55, std::make_unique<CPlainEffect>(m, 55, 9999));
+  put(59, std::make_unique<CTransitionEffect>(m, 59));
+  put(60, std::make_unique<CRuleTransitionEffect>(m, 60));
+  put(66, std::make_unique<CHiddenEffect>(m, 66));
+  put(68, std::make_unique<CLetterboxEffect>(m, 68));
+  put(73, std::make_unique<CCaptureEffect>(m, 73));
+  put(75, std::make_unique<CVisibilityEffect>(m, 75));
+  put(79, std::make_unique<CMovieEffect>(m, 79));
+  //@more-kinds
+}
+
+}  // namespace EffectKinds
