@@ -28,6 +28,15 @@
 #include "effects/kinds/CTransitionEffect.h"
 #include "effects/kinds/CVisibilityEffect.h"
 #include "effects/kinds/CWobbleEffect.h"
+#include "effects/kinds/CSpriteSheetEffect.h"
+#include "effects/kinds/CLineDropsEffect.h"
+#include "effects/kinds/CLightBandsEffect.h"
+#include "effects/kinds/CWaveGhostEffect.h"
+#include "effects/kinds/CReflectionEffect.h"
+#include "effects/kinds/CNoiseEffect.h"
+#include "effects/kinds/CSparkleEffect.h"
+#include "effects/kinds/CDiscsEffect.h"
+#include "effects/kinds/CMagnifyEffect.h"
 //@more-includes
 
 namespace EffectKinds {
@@ -65,6 +74,16 @@ void CreateAll(CEffectManager* m, std::unique_ptr<CEffect> (&t)[256]) {
   put(73, std::make_unique<CCaptureEffect>(m, 73));
   put(75, std::make_unique<CVisibilityEffect>(m, 75));
   put(79, std::make_unique<CMovieEffect>(m, 79));
+  put(12, std::make_unique<CSpriteSheetEffect>(m, 12));
+  put(13, std::make_unique<CLineDropsEffect>(m, 13));
+  put(14, std::make_unique<CSpriteSheetEffect>(m, 14));
+  put(15, std::make_unique<CLightBandsEffect>(m, 15));
+  put(22, std::make_unique<CWaveGhostEffect>(m, 22));
+  put(24, std::make_unique<CReflectionEffect>(m, 24));
+  put(29, std::make_unique<CNoiseEffect>(m, 29));
+  put(42, std::make_unique<CSparkleEffect>(m, 42));
+  put(51, std::make_unique<CDiscsEffect>(m, 51));
+  put(74, std::make_unique<CMagnifyEffect>(m, 74));
   //@more-kinds
 }
 
