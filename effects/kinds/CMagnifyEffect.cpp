@@ -58,14 +58,18 @@ void CMagnifyEffect::DrawOver(EffectLayer& layer, int) {
       std::uint32_t* d = px + (q.cornerY + q.dirY * j) * W;
       const std::uint32_t* srow = px + sy * W;
       long long sx = x0;
+      std::uint32_t* dst = d + q.cornerX;
+      const long long dir = q.dirX;
+      const std::uint32_t ua = static_cast<std::uint32_t>(a), ub = static_cast<std::uint32_t>(b);
       for (long long i = 0; i < q.u; ++i, sx += stepX) {
         const long long column = std::clamp(sx >> 16, 0LL, static_cast<long long>(W - 1));
         const std::uint32_t src = srow[column];
-        std::uint32_t& own = d[q.cornerX + q.dirX * i];
+        std::uint32_t& own = dst[dir * i];
         const std::uint32_t o = own;
-        own = ((((src & 0xFF) * a + (o & 0xFF) * b) >> 8)) | ((((src >> 8 & 0xFF) * a + (o >> 8 & 0xFF) * b) >> 8) << 8) |
-              ((((src >> 16 & 0xFF) * a + (o >> 16 & 0xFF) * b) >> 8) << 16) |
-              ((((src >> 24) * a + (o >> 24) * b) >> 8) << 24);
+        // Two bytes per multiply: each product stays below 65536, so the lanes never meet.
+        const std::uint32_t even = (((src & 0x00FF00FFu) * ua + (o & 0x00FF00FFu) * ub) >> 8) & 0x00FF00FFu;
+        const std::uint32_t odd = ((((src >> 8) & 0x00FF00FFu) * ua + ((o >> 8) & 0x00FF00FFu) * ub) >> 8) & 0x00FF00FFu;
+        own = even | odd << 8;
       }
     }
   }

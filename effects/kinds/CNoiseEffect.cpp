@@ -51,27 +51,31 @@ void CNoiseEffect::DrawOver(EffectLayer& layer, int) {
   const int m = blend ? Level(layer) : 257;
   if (m <= 0) return;
   std::uint32_t* px = CBackBuffer::Pixels();
+  const std::uint32_t mm = static_cast<std::uint32_t>(m > 256 ? 256 : m), keep = 256 - mm;
   std::size_t word = 0;
-  for (long long r = y; r < y + h; r += 2)
-    for (long long c = x; c < x + w; c += 8) {
-      if (word >= m_table.size()) return;
+  const std::size_t words = m_table.size();
+  for (long long r = y; r < y + h; r += 2) {
+    std::uint32_t* row0 = px + r * W + x;
+    std::uint32_t* row1 = row0 + W;
+    for (long long c = 0; c < w; c += 8) {
+      if (word >= words) return;
       const std::uint32_t u = m_table[word++] << 1;
       for (int k = 0; k < 4; ++k) {
         const std::uint32_t g = (u >> (8 * k)) & 0xFF;
-        for (int dy = 0; dy < 2; ++dy)
-          for (int dx = 0; dx < 2; ++dx) {
-            std::uint32_t& d = px[(r + dy) * W + c + 2 * k + dx];
-            if (m > 256) {
-              d = g * 0x010101u;
-            } else {
-              std::uint32_t out = 0;
-              for (int b = 0; b < 32; b += 8) {
-                const std::uint32_t grey = b == 24 ? 0 : g;
-                out |= ((static_cast<std::uint32_t>(m) * grey >> 8) + ((256u - m) * ((d >> b) & 0xFF) >> 8)) << b;
-              }
-              d = out;
-            }
-          }
+        std::uint32_t* d0 = row0 + c + 2 * k;
+        std::uint32_t* d1 = row1 + c + 2 * k;
+        if (m > 256) {
+          d0[0] = d0[1] = d1[0] = d1[1] = g * 0x010101u;
+          continue;
+        }
+        // floor(m*g/256) + floor((256-m)*old/256) per byte, two bytes per multiply; the sum
+        // never passes 255, so the bytes add without carries.
+        const std::uint32_t grey = (mm * g >> 8) * 0x010101u;
+        auto blend = [&](std::uint32_t o) {
+          return grey + ((((o & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu) + (((o >> 8) & 0x00FF00FFu) * keep & 0xFF00FF00u);
+        };
+        d0[0] = blend(d0[0]), d0[1] = blend(d0[1]), d1[0] = blend(d1[0]), d1[1] = blend(d1[1]);
       }
     }
+  }
 }
