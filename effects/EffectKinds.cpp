@@ -37,6 +37,13 @@
 #include "effects/kinds/CSparkleEffect.h"
 #include "effects/kinds/CDiscsEffect.h"
 #include "effects/kinds/CMagnifyEffect.h"
+#include "effects/kinds/CSpotlightEffect.h"
+#include "effects/kinds/CSilhouetteBlinkEffect.h"
+#include "effects/kinds/CGlassEffect.h"
+#include "effects/kinds/CRainbowEffect.h"
+#include "effects/kinds/CRowFadeEffect.h"
+#include "effects/kinds/CBlurEffect.h"
+#include "effects/kinds/CDirectionalSmearEffect.h"
 //@more-includes
 
 namespace EffectKinds {
@@ -84,6 +91,14 @@ void CreateAll(CEffectManager* m, std::unique_ptr<CEffect> (&t)[256]) {
   put(42, std::make_unique<CSparkleEffect>(m, 42));
   put(51, std::make_unique<CDiscsEffect>(m, 51));
   put(74, std::make_unique<CMagnifyEffect>(m, 74));
+  put(72, std::make_unique<CGlassEffect>(m, 72));
+  put(80, std::make_unique<CRowFadeEffect>(m, 80));
+  put(87, std::make_unique<CSpotlightEffect>(m, 87));
+  put(89, std::make_unique<CSpotlightEffect>(m, 89));
+  put(90, std::make_unique<CSilhouetteBlinkEffect>(m, 90));
+  put(96, std::make_unique<CRainbowEffect>(m, 96));
+  put(76, std::make_unique<CDirectionalSmearEffect>(m, 76));
+  put(77, std::make_unique<CBlurEffect>(m, 77));
   //@more-kinds
 }
 
