@@ -44,6 +44,17 @@
 #include "effects/kinds/CRowFadeEffect.h"
 #include "effects/kinds/CBlurEffect.h"
 #include "effects/kinds/CDirectionalSmearEffect.h"
+#include "effects/kinds/CZoomRectEffect.h"
+#include "effects/kinds/CZoomInEffect.h"
+#include "effects/kinds/CTwoMaskColourEffect.h"
+#include "effects/kinds/CSpriteAnimationEffect.h"
+#include "effects/kinds/CSwingRowsEffect.h"
+#include "effects/kinds/CDoorsEffect.h"
+#include "effects/kinds/CAngledRevealEffect.h"
+#include "effects/kinds/CRecedingScrollEffect.h"
+#include "effects/kinds/CGlowingSidesEffect.h"
+#include "effects/kinds/CSoftDotsEffect.h"
+#include "effects/kinds/CStretchEffect.h"
 //@more-includes
 
 namespace EffectKinds {
@@ -99,6 +110,18 @@ void CreateAll(CEffectManager* m, std::unique_ptr<CEffect> (&t)[256]) {
   put(96, std::make_unique<CRainbowEffect>(m, 96));
   put(76, std::make_unique<CDirectionalSmearEffect>(m, 76));
   put(77, std::make_unique<CBlurEffect>(m, 77));
+  put(36, std::make_unique<CZoomRectEffect>(m, 36));
+  put(37, std::make_unique<CZoomInEffect>(m, 37));
+  put(63, std::make_unique<CSpriteAnimationEffect>(m, 63));
+  put(78, std::make_unique<CTwoMaskColourEffect>(m, 78));
+  put(84, std::make_unique<CDoorsEffect>(m, 84));
+  put(86, std::make_unique<CAngledRevealEffect>(m, 86));
+  put(92, std::make_unique<CSwingRowsEffect>(m, 92));
+  put(93, std::make_unique<CSwingRowsEffect>(m, 93));
+  put(26, std::make_unique<CGlowingSidesEffect>(m, 26));
+  put(65, std::make_unique<CStretchEffect>(m, 65));
+  put(71, std::make_unique<CSoftDotsEffect>(m, 71));
+  put(91, std::make_unique<CRecedingScrollEffect>(m, 91));
   //@more-kinds
 }
 
