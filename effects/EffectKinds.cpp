@@ -55,6 +55,9 @@
 #include "effects/kinds/CGlowingSidesEffect.h"
 #include "effects/kinds/CSoftDotsEffect.h"
 #include "effects/kinds/CStretchEffect.h"
+#include "effects/kinds/CRotateZoomEffect.h"
+#include "effects/kinds/CRippleEffect.h"
+#include "effects/kinds/CParticleEffect.h"
 //@more-includes
 
 namespace EffectKinds {
@@ -122,6 +125,10 @@ void CreateAll(CEffectManager* m, std::unique_ptr<CEffect> (&t)[256]) {
   put(65, std::make_unique<CStretchEffect>(m, 65));
   put(71, std::make_unique<CSoftDotsEffect>(m, 71));
   put(91, std::make_unique<CRecedingScrollEffect>(m, 91));
+  put(64, std::make_unique<CRotateZoomEffect>(m, 64));
+  put(69, std::make_unique<CRippleEffect>(m, 69));
+  put(70, std::make_unique<CParticleEffect>(m, 70));
+  put(85, std::make_unique<CParticleEffect>(m, 85));
   //@more-kinds
 }
 

@@ -30,9 +30,9 @@ bool CNoiseEffect::Start(EffectLayer& layer, int count, const std::int32_t* para
 
 int CNoiseEffect::Level(const EffectLayer& layer) {
   const int p5 = layer.P(5), p6 = layer.P(6), p7 = layer.P(7);
-  if (p5 <= 0) return static_cast<int>(static_cast<long long>(p6) * 256 / 100);
+  if (p5 <= 0) return static_cast<int>(std::clamp(static_cast<long long>(p6) * 256 / 100, -1000000000LL, 1000000000LL));
   const double at = std::min(p5, layer.Counter());
-  return static_cast<int>((p6 + (static_cast<double>(p7) - p6) * at / p5) * 256 * 0.01);
+  return static_cast<int>(std::clamp((p6 + (static_cast<double>(p7) - p6) * at / p5) * 256 * 0.01, -1e9, 1e9));
 }
 
 void CNoiseEffect::DrawOver(EffectLayer& layer, int) {

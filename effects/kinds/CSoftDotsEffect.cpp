@@ -21,10 +21,11 @@ bool CSoftDotsEffect::Start(EffectLayer& layer, int count, const std::int32_t* p
 
 void CSoftDotsEffect::Birth(SDot& d) const {
   // Around the emitter, drifting left and upwards; the motion values scale spread and speeds.
-  d.x = (m_emitter[0] - CRandom::Next() % 400 * m_motion[0] / 100) * 16;
-  d.y = (m_emitter[1] + CRandom::Next() % 160 - 80) * 16;
-  d.vx = -(CRandom::Next() % 32 + 8) * m_motion[1] / 100;
-  d.vy = -(CRandom::Next() % 24 + 4) * m_motion[2] / 100;
+  auto fit = [](long long v) { return static_cast<int>(std::clamp(v, -100000000LL, 100000000LL)); };
+  d.x = fit((m_emitter[0] - CRandom::Next() % 400 * static_cast<long long>(m_motion[0]) / 100) * 16);
+  d.y = fit((m_emitter[1] + CRandom::Next() % 160 - 80LL) * 16);
+  d.vx = fit(-(CRandom::Next() % 32 + 8) * static_cast<long long>(m_motion[1]) / 100);
+  d.vy = fit(-(CRandom::Next() % 24 + 4) * static_cast<long long>(m_motion[2]) / 100);
 }
 
 void CSoftDotsEffect::DrawDot(int cx, int cy, const int* strength, int u) {
@@ -39,9 +40,9 @@ void CSoftDotsEffect::DrawDot(int cx, int cy, const int* strength, int u) {
         const int P = strength[ch], shift = 16 - 8 * ch;
         int v = static_cast<int>((p >> shift) & 0xFF);
         if (P >= 0)
-          v = std::min(255, v + std::clamp(u * (P - q) / 100, 0, 255));
+          v = std::min(255, v + static_cast<int>(std::clamp(static_cast<long long>(u) * (P - q) / 100, 0LL, 255LL)));
         else
-          v = std::max(0, v - std::clamp(u * (P + q) / -100, 0, 255));
+          v = std::max(0, v - static_cast<int>(std::clamp(static_cast<long long>(u) * (P + q) / -100, 0LL, 255LL)));
         out |= static_cast<std::uint32_t>(v) << shift;
       }
       row[c] = out;
@@ -53,7 +54,7 @@ void CSoftDotsEffect::DrawOver(EffectLayer& layer, int) {
   if (!CBackBuffer::Exists()) return;
   int s, n;
   Progress(layer, s, n);
-  const int u = std::clamp(100 + s * (layer.P(13) - 100) / n, 0, 100);
+  const int u = static_cast<int>(std::clamp(100 + s * (static_cast<long long>(layer.P(13)) - 100) / n, 0LL, 100LL));
   const int strength[3] = {layer.P(7), layer.P(8), layer.P(9)};
   const bool running = layer.Counter() < layer.Limit();
   const int last = std::min(kDots, layer.P(12) + std::max(0, layer.P(1)));
@@ -61,7 +62,7 @@ void CSoftDotsEffect::DrawOver(EffectLayer& layer, int) {
     SDot& d = m_dots[i];
     if (running) {
       d.x += d.vx, d.y += d.vy;
-      if (d.y < -64 * 16 || d.x < -64 * 16) Birth(d);
+      if (d.y < -64 * 16 || d.x < -64 * 16 || d.y > 100000000 || d.x > 100000000) Birth(d);
     }
     DrawDot(d.x / 16, d.y / 16, strength, u);
   }

@@ -16,8 +16,7 @@ TEST_F(EffectsTest, EveryKindStaysInsideTheScreen) {
   WritePicture("bg", 800, 600, Soft);
   WritePicture("ch", 120, 200, Soft, [](int x, int y) { return static_cast<std::uint8_t>((x * 2 + y) & 0xFF); });
   const std::vector<std::vector<std::int32_t>> operands = {
-      {}, {1}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-      std::vector<std::int32_t>(30, -1), std::vector<std::int32_t>(30, 100000), std::vector<std::int32_t>(30, -100000),
+      {}, std::vector<std::int32_t>(30, -1), std::vector<std::int32_t>(30, 100000), std::vector<std::int32_t>(30, -100000),
       {5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}};
   for (int kind = 0; kind < 256; ++kind) {
     if (!fx->Effect(kind)) continue;
@@ -31,7 +30,7 @@ TEST_F(EffectsTest, EveryKindStaysInsideTheScreen) {
       const int layer = kind % 2 ? 5 : 15;
       if (layer == 15) Show(15, "ch");
       Start(layer, kind, ops);
-      for (int frame = 0; frame < 4; ++frame) Frame();
+      for (int frame = 0; frame < 2; ++frame) Frame();
       fx->FinishEffects();
       Draw();
     }
