@@ -58,7 +58,9 @@
 #include "effects/kinds/CRotateZoomEffect.h"
 #include "effects/kinds/CRippleEffect.h"
 #include "effects/kinds/CParticleEffect.h"
-//@more-includes
+#include "effects/kinds/CPerspectiveEffect.h"
+#include "effects/kinds/CWarpEffect.h"
+#include "effects/kinds/CPictureFieldEffect.h"
 
 namespace EffectKinds {
 
@@ -129,7 +131,10 @@ void CreateAll(CEffectManager* m, std::unique_ptr<CEffect> (&t)[256]) {
   put(69, std::make_unique<CRippleEffect>(m, 69));
   put(70, std::make_unique<CParticleEffect>(m, 70));
   put(85, std::make_unique<CParticleEffect>(m, 85));
-  //@more-kinds
+  put(67, std::make_unique<CPerspectiveEffect>(m, 67));
+  put(81, std::make_unique<CWarpEffect>(m, 81));
+  put(82, std::make_unique<CPictureFieldEffect>(m, 82));
+  put(83, std::make_unique<CPictureFieldEffect>(m, 83));
 }
 
 }  // namespace EffectKinds

@@ -162,6 +162,9 @@ TEST_F(EffectsTest, PassesDrawTheirLayersWithTheOpaqueRule) {
 }
 
 TEST_F(EffectsTest, StartEffectChecksLayerAndKind) {
+  int kinds = 0;
+  for (int k = -5; k < 300; ++k) kinds += fx->Effect(k) != nullptr;
+  EXPECT_EQ(kinds, 74);
   EXPECT_TRUE(Start(3, 1, {5, 6}));  // kind 1: true, nothing changes
   EXPECT_EQ(L(3)[EffectLayer::kActive], 0);
   EXPECT_EQ(L(3)[EffectLayer::kKind], 0);
