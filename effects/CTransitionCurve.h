@@ -9,7 +9,7 @@ class CTransitionCurve {
   static int Percent(int curve, int b, int e, int v, int s, int n) {
     if (n < 1) n = 1;
     const long long B = b, E = e, S = s, N = n;
-    const long long w = n - v < 1 ? 1 : n - v;
+    const long long w = N - v < 1 ? 1 : N - v;
     const long long V = v < 1 ? 1 : v;
     long long p;
     switch (curve) {

@@ -6,10 +6,11 @@ void CColourFadeEffect::DrawOver(EffectLayer& layer, int) {
   int s, n;
   Progress(layer, s, n);
   const int r = layer.P(1), g = layer.P(2), b = layer.P(3);
+  const int done = static_cast<int>(100LL * s / n), left = static_cast<int>(100LL * (n - s) / n);
   if (m_kind == 10) {
-    if (s < n) CBackBuffer::AdjustScreen(s * 100 / n, (n - s) * 100 / n, r, g, b);
+    if (s < n) CBackBuffer::AdjustScreen(done, left, r, g, b);
   } else {
-    CBackBuffer::AdjustScreen((n - s) * 100 / n, s * 100 / n, r, g, b);
+    CBackBuffer::AdjustScreen(left, done, r, g, b);
   }
 }
 

@@ -8,10 +8,11 @@
 #include "graphics/CBackBuffer.h"
 
 bool CLineDropsEffect::Start(EffectLayer& layer, int count, const std::int32_t* params, int) {
-  layer.P(0) = Op(count, params, 0, 30);
+  // Slants, speeds and lengths beyond these bounds would leave the screen in one frame anyway.
+  layer.P(0) = std::clamp(Op(count, params, 0, 30), -65536, 65536);
   layer.P(1) = CEffectPixels::Clamp(Op(count, params, 1, 100), 0, kMaxDrops);
-  layer.P(2) = std::max(1, Op(count, params, 2, 60));
-  layer.P(3) = std::max(1, Op(count, params, 3, 80));
+  layer.P(2) = std::clamp(Op(count, params, 2, 60), 1, 1000000);
+  layer.P(3) = std::clamp(Op(count, params, 3, 80), 1, 1000000);
   layer.P(4) = Op(count, params, 4, 255);
   layer.P(5) = Op(count, params, 5, layer.P(4));
   layer.P(6) = Op(count, params, 6, layer.P(5));

@@ -62,7 +62,9 @@ void CParticleEffect::Birth(const EffectLayer& layer, SParticle& p, bool anywher
     p.vy = -(std::abs(m_motion[1]) * 16 / 10) - Rand() % 16;
     p.size = 0;
   } else {
-    const int x = layer.P(8), y = layer.P(9), w = layer.P(10), h = layer.P(11);
+    const int W = this->W(), H = this->H();
+    const int x = std::clamp(layer.P(8), 0, W), y = std::clamp(layer.P(9), 0, H), w = std::clamp(layer.P(10), 1, W),
+              h = std::clamp(layer.P(11), 1, H);
     p.size = std::min(layer.P(2) / 10, 400) + Rand() % std::clamp(layer.P(2) / 10, 1, 400);
     p.y = (y + Rand() % std::max(1, h)) * 16;
     p.x = anywhere ? (x + Rand() % std::max(1, w)) * 16 : (layer.P(4) > 0 ? x - p.size : x + w + p.size) * 16;
@@ -81,7 +83,7 @@ void CParticleEffect::Update(EffectLayer& layer, int index) {
   if (index < 0 || index >= CEffectManager::kLayers || layer.Counter() >= layer.Limit()) return;
   SParticle* ps = Of(index);
   if (m_kind == 70) {
-    const int first = std::clamp(layer.P(13), 0, kPerLayer), last = std::min(kPerLayer, first + std::max(0, layer.P(1)));
+    const int first = std::clamp(layer.P(13), 0, kPerLayer), last = static_cast<int>(std::min<long long>(kPerLayer, static_cast<long long>(first) + std::max(0, layer.P(1))));
     const long long speed = std::clamp(layer.P(16), -10000, 10000);
     auto fit = [](long long v) { return static_cast<int>(std::clamp(v, -100000000LL, 100000000LL)); };
     for (int i = first; i < last; ++i) {
@@ -113,7 +115,7 @@ void CParticleEffect::DrawOver(EffectLayer& layer, int index) {
     const int level = static_cast<int>(layer.P(15) + (static_cast<long long>(layer.P(14)) - layer.P(15)) * s / n);
     if (!sheet || level <= 0 || layer.Counter() >= layer.Limit()) return;
     const int cw = std::max(1, layer.P(2)), ch = std::max(1, layer.P(3)), columns = std::max(1, layer.P(5));
-    const int first = std::clamp(layer.P(13), 0, kPerLayer), last = std::min(kPerLayer, first + std::max(0, layer.P(1)));
+    const int first = std::clamp(layer.P(13), 0, kPerLayer), last = static_cast<int>(std::min<long long>(kPerLayer, static_cast<long long>(first) + std::max(0, layer.P(1))));
     for (int i = first; i < last; ++i) {
       const int x = ps[i].x / 16, y = ps[i].y / 16;
       if (x < 0 || y < 0 || x >= W || y >= H) continue;

@@ -33,7 +33,7 @@ void CPictureFieldEffect::DrawOver(EffectLayer& layer, int) {
     const int dw = std::max(1, static_cast<int>(pw * scale / 100)), dh = std::max(1, static_cast<int>(ph * scale / 100));
     for (int i = 0; i < copies; ++i) {
       const long long cx = static_cast<long long>((i * 7919 % 13) * cell / 2 + drift * (1 + i % 3)) % (W() + dw) - dw;
-      const long long cy = static_cast<long long>((i * 104729 % 11) * cell / 2 + layer.P(1)) % (H() + dh) - dh;
+      const long long cy = static_cast<long long>((i * 104729 % 11) * cell / 2 + static_cast<long long>(layer.P(1))) % (H() + dh) - dh;
       pic->DrawScaled(static_cast<int>(cx), static_cast<int>(cy), dw, dh, 0, 0, pw, ph, 100, 1);
     }
     return;

@@ -10,7 +10,7 @@ void CReliefEffect::DrawOver(EffectLayer& layer, int) {
   if (!CBackBuffer::Exists()) return;
   int s, n;
   Progress(layer, s, n);
-  const int e = (layer.P(1) == 1 ? n - s : s) * 256 / n;
+  const int e = static_cast<int>(static_cast<long long>(layer.P(1) == 1 ? n - s : s) * 256 / n);
   const int ie = 256 - e;
   const int w = W(), h = H();
   for (int y = 0; y < h; ++y) {

@@ -27,9 +27,11 @@ void CRuleTransitionEffect::WeightTable(int softness, int s, int n, std::uint16_
 
 void CRuleTransitionEffect::DrawOver(EffectLayer& layer, int) {
   if (!CBackBuffer::Exists()) return;
-  int n = layer.Limit() - 1;
-  int s = std::min(layer.Counter(), n);
-  if (layer.Limit() < 2) n = s = 1;
+  int n = 1, s = 1;
+  if (layer.Limit() >= 2) {
+    n = layer.Limit() - 1;
+    s = std::min(layer.Counter(), n);
+  }
   s = std::clamp(s, 0, n);
   const int W = this->W(), H = this->H();
   auto screenSized = [&](CPicture* p) { return p && p->Width() >= W && p->Height() >= H ? p : nullptr; };

@@ -8,7 +8,7 @@ void CSmearEffect::DrawOver(EffectLayer& layer, int) {
   if (!CBackBuffer::Exists()) return;
   int s, n;
   Progress(layer, s, n);
-  int r = (layer.P(1) ? s : n - s) * 479 / n;
+  int r = static_cast<int>(static_cast<long long>(layer.P(1) ? s : n - s) * 479 / n);
   const int w = W(), h = H();
   if (r >= h) r = h - 1;
   const std::uint32_t* src = CBackBuffer::Pixels() + static_cast<std::size_t>(r) * w;

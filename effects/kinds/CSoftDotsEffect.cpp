@@ -12,7 +12,7 @@ bool CSoftDotsEffect::Start(EffectLayer& layer, int count, const std::int32_t* p
   if (!layer.P(11)) {
     m_motion[0] = layer.P(4), m_motion[1] = layer.P(5), m_motion[2] = layer.P(6);
     m_emitter[0] = layer.P(2), m_emitter[1] = layer.P(3);
-    const int last = std::min(kDots, layer.P(12) + std::max(0, layer.P(1)));
+    const int last = static_cast<int>(std::min<long long>(kDots, static_cast<long long>(layer.P(12)) + std::max(0, layer.P(1))));
     for (int i = layer.P(12); i < last; ++i) Birth(m_dots[i]);
   }
   Begin(layer, layer.P(0));
@@ -57,7 +57,7 @@ void CSoftDotsEffect::DrawOver(EffectLayer& layer, int) {
   const int u = static_cast<int>(std::clamp(100 + s * (static_cast<long long>(layer.P(13)) - 100) / n, 0LL, 100LL));
   const int strength[3] = {layer.P(7), layer.P(8), layer.P(9)};
   const bool running = layer.Counter() < layer.Limit();
-  const int last = std::min(kDots, layer.P(12) + std::max(0, layer.P(1)));
+  const int last = static_cast<int>(std::min<long long>(kDots, static_cast<long long>(layer.P(12)) + std::max(0, layer.P(1))));
   for (int i = std::clamp(layer.P(12), 0, kDots); i < last; ++i) {
     SDot& d = m_dots[i];
     if (running) {

@@ -38,8 +38,10 @@ void CSparkleEffect::Birth(SSparkle& s, const EffectLayer& layer) const {
   const int W = this->W(), H = this->H();
   s.age = 0;
   s.life = CRandom::Next() % 8 + 5;
-  s.x = std::clamp(layer.P(1) + CRandom::Next() % std::max(1, layer.P(3)) - 32, 32, W - 32);
-  s.y = std::clamp(layer.P(2) + CRandom::Next() % std::max(1, layer.P(4)) - 32, 32, H - 32);
+  s.x = static_cast<int>(std::clamp(layer.P(1) + static_cast<long long>(CRandom::Next() % std::max(1, layer.P(3))) - 32, 32LL,
+                                    static_cast<long long>(W - 32)));
+  s.y = static_cast<int>(std::clamp(layer.P(2) + static_cast<long long>(CRandom::Next() % std::max(1, layer.P(4))) - 32, 32LL,
+                                    static_cast<long long>(H - 32)));
 }
 
 int CSparkleEffect::Level(int age, int life) {

@@ -43,9 +43,12 @@ bool CTransitionEffect::Start(EffectLayer& layer, int count, const std::int32_t*
 }
 
 void CTransitionEffect::Step(const EffectLayer& layer, int& s, int& n) {
-  n = layer.Limit() - 1;
-  s = std::min(layer.Counter(), n);
-  if (layer.Limit() < 2) n = s = 1;
+  if (layer.Limit() < 2) {
+    n = s = 1;
+  } else {
+    n = layer.Limit() - 1;
+    s = std::min(layer.Counter(), n);
+  }
   s = std::clamp(s, 0, n);
   const int curve = layer.P(kCurve), b = layer.P(kBegin), e = layer.P(kEnd), v = layer.P(kSplit);
   if (curve == 0 && b == 0 && e == 100) return;

@@ -54,12 +54,13 @@ void CTwoMaskColourEffect::DrawOver(EffectLayer& layer, int index) {
     std::uint32_t* row = CBackBuffer::Pixels() + y * W();
     for (long long x = x0; x < x1; ++x) {
       const int V = mv[x], M = mm[x];
+      // Colours beyond +-65535 saturate every byte just the same.
       if (!V || !M) continue;
       const bool whole = V == 255 && M == 255;
       const int f = V == 255 ? M : (M == 255 ? V : V * M / 256);
       std::uint32_t p = row[x], out = 0;
       for (int ch = 0; ch < 3; ++ch) {
-        const int c = colour[2 - ch];
+        const int c = std::clamp(colour[2 - ch], -65535, 65535);
         const int add = whole ? c : (c >= 0 ? (c * f) >> 8 : -((-c * f) >> 8));
         out |= static_cast<std::uint32_t>(std::clamp(static_cast<int>((p >> (8 * ch)) & 0xFF) + add, 0, 255)) << (8 * ch);
       }

@@ -23,8 +23,9 @@ void CWarpEffect::DrawOver(EffectLayer& layer, int) {
   const double damp = 1 - (1 - std::clamp(layer.P(11), 0, 100) / 100.0) * s / n;
   double shift[7];
   for (int k = 0; k < 7; ++k) {
-    const double period = std::max(1, layer.P(6) + k * layer.P(7));
-    shift[k] = std::clamp(layer.P(5) * layer.P(1) / 100.0 * damp * std::sin(6.28318 * (layer.Counter() + k * layer.P(8)) / period),
+    const double period = std::max(1.0, layer.P(6) + static_cast<double>(k) * layer.P(7));
+    shift[k] = std::clamp(static_cast<double>(layer.P(5)) * layer.P(1) / 100.0 * damp *
+                              std::sin(6.28318 * (layer.Counter() + static_cast<double>(k) * layer.P(8)) / period),
                           -1e5, 1e5);
   }
   const int pw = pic->Width();
