@@ -337,8 +337,6 @@ class CEngine : public CScriptHost {
   long long m_framesStepped = 0;  // every frame since start, for the trace
   // Per-frame tick of the scene layers (frame step 4).
   void TickEffects();
-  // Lets every layer's effect take up its state again after a return to the game.
-  void RefreshEffects();
   void DrawSprite(int sprite, CPicture* picture, int x, int y, int sx, int sy, int w, int h);
   void PresentFrame();
   void DrawDebugPanel();
@@ -409,6 +407,7 @@ class CEngine : public CScriptHost {
   // message value, and the line and choice counts of the screens.
   int m_savedMessage = 0, m_savedChoice = 0;
   int m_savedMessageValue = 30, m_savedLineCount = 0, m_savedChoiceCount = 0;
+  std::vector<std::uint8_t> m_loadedEffectRecords;  // between loading a slot's two layer chunks
   int m_currentMode = kModeNothing;
   std::int32_t m_vars[kVariableCount] = {};
   int m_dateVar = -1;
@@ -477,4 +476,8 @@ class CEngine : public CScriptHost {
   bool m_debugSpriteReady = false;  // the panel's save-under entry exists
 
   // --- scene layer members (engine/CEngineEffects.cpp) ---
+ public:
+  // The layers' refresh after returning from a menu screen (kinds that rebuild their state).
+  void RefreshEffects();
+  CEffectManager* Effects() const { return m_effects; }
 };

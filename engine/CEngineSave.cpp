@@ -6,6 +6,7 @@
 
 #include "config/CTextList.h"
 #include "engine/CEngine.h"
+#include "effects/CEffectManager.h"
 #include "engine/CMode.h"
 #include "graphics/CBackBuffer.h"
 #include "platform/CDataPaths.h"
@@ -257,10 +258,34 @@ void CEngine::SetScreenTexts(const std::vector<std::string>& cells) {
     for (int i = 0; i < 20 && i < static_cast<int>(cells.size()); ++i) screen->SetLine(i, cells[i].c_str());
 }
 
-int CEngine::SaveEffectParams(std::uint8_t*) { return 0; }
-int CEngine::SaveEffectFiles(std::uint8_t*) { return 0; }
-int CEngine::LoadEffectParams(const std::uint8_t*) { return 0; }
-int CEngine::LoadEffectFiles(const std::uint8_t*) { return 0; }
+// The layer set saves its records and its picture names together; the slot keeps them in two chunks.
+int CEngine::SaveEffectParams(std::uint8_t* chunk) {
+  if (!m_effects) return 0;
+  std::vector<std::uint8_t> names(CEffectManager::kNameBytes);
+  m_effects->Save(chunk + 32, names.data());
+  return 1;
+}
+
+int CEngine::SaveEffectFiles(std::uint8_t* chunk) {
+  if (!m_effects) return 0;
+  std::vector<std::uint8_t> records(CEffectManager::kRecordBytes);
+  m_effects->Save(records.data(), chunk + 32);
+  return 1;
+}
+
+int CEngine::LoadEffectParams(const std::uint8_t* chunk) {
+  // Kept until the names arrive: the layers reload their pictures from both together.
+  m_loadedEffectRecords.assign(chunk + 32, chunk + 32 + CEffectManager::kRecordBytes);
+  return 1;
+}
+
+int CEngine::LoadEffectFiles(const std::uint8_t* chunk) {
+  if (!m_effects || m_loadedEffectRecords.size() != CEffectManager::kRecordBytes) return 0;
+  const bool ok = m_effects->Load(m_loadedEffectRecords.data(), m_loadedEffectRecords.size(), chunk + 32,
+                                  CEffectManager::kNameBytes);
+  m_loadedEffectRecords.clear();
+  return ok ? 1 : 0;
+}
 
 void CEngine::MakeThumbnail() {
   EraseSprites();

@@ -462,7 +462,13 @@ TEST(DemoScriptsTest, SystemScriptHandsTheDayToTheStory) {
     EXPECT_NE(std::find(results.begin(), results.end(), kRunWait), results.end());
     EXPECT_EQ(std::count(results.begin(), results.end(), kRunSegmentEnd), 2);
 
-    // Back in the system script: the day ends and the game returns to the title.
+    // Back in the system script: the effects scene follows, then the day ends and the game
+    // returns to the title.
+    ASSERT_EQ(sys.Run(-1), kRunLoadScript);
+    EXPECT_EQ(story.ScriptName(), "spt\\fx.spt");
+    for (int guard = 0; guard < 200 && (r = story.Run(-1)) != kRunYield && r != kRunError && r != kRunEnd; ++guard) {
+    }
+    EXPECT_EQ(r, kRunYield);
     EXPECT_EQ(sys.Run(-1), kRunEndGame);
     EXPECT_EQ(host.vars[100], 402);
     EXPECT_EQ(host.vars[101], 29);  // 残り日数

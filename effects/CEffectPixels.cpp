@@ -1,0 +1,144 @@
+#include "effects/CEffectPixels.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "graphics/CBackBuffer.h"
+#include "graphics/CPicture.h"
+
+namespace {
+// floor(s*a/256) + floor(d*(256-a)/256) per byte: the mask blend of Draw.
+inline std::uint32_t Blend256(std::uint32_t s, std::uint32_t d, int a) {
+  std::uint32_t r = 0;
+  for (int i = 0; i < 32; i += 8)
+    r |= ((((s >> i) & 0xFF) * a >> 8) + (((d >> i) & 0xFF) * (256 - a) >> 8)) << i;
+  return r;
+}
+inline std::uint32_t Blend255(std::uint32_t s, std::uint32_t d, int t) {
+  std::uint32_t r = 0;
+  for (int i = 0; i < 32; i += 8) r |= ((((s >> i) & 0xFF) * t >> 8) + (((d >> i) & 0xFF) * (255 - t) >> 8)) << i;
+  return r;
+}
+
+// The rows of a masked row draw: for each visible row the source pointers, the screen row and
+// the visible column range [c0, c1) in screen columns.
+template <class F>
+void ForRows(const CPicture& pic, int sx, int sy, int w, int h, int dx, int dy, F&& f) {
+  if (!CBackBuffer::Exists() || !pic.IsLoaded() || !pic.Pixels() || w <= 0 || h <= 0) return;
+  const int W = CBackBuffer::Width(), H = CBackBuffer::Height();
+  // Keep the source rectangle inside the picture.
+  if (sx < 0) w += sx, dx -= sx, sx = 0;
+  if (sy < 0) h += sy, dy -= sy, sy = 0;
+  w = std::min(w, pic.Width() - sx);
+  h = std::min(h, pic.Height() - sy);
+  if (w <= 0 || h <= 0) return;
+  for (int r = 0; r < h; ++r) {
+    const long long y = static_cast<long long>(dy) + r;
+    if (y < 0) continue;
+    if (y >= H) break;
+    f(r, static_cast<int>(y), pic.Pixels() + static_cast<std::size_t>(sy + r) * pic.Width() + sx,
+      pic.Mask() ? pic.Mask() + static_cast<std::size_t>(sy + r) * pic.Width() + sx : nullptr,
+      CBackBuffer::Pixels() + static_cast<std::size_t>(y) * W, w, W);
+  }
+}
+}  // namespace
+
+void CEffectPixels::RowShiftDraw(const CPicture& pic, int sx, int sy, int w, int h, int dx, int dy, const int* offsets,
+                                 bool masked) {
+  if (masked && !pic.HasMask()) return;
+  const int firstRow = sy;  // offsets belong to the rows of the requested rectangle
+  ForRows(pic, sx, sy, w, h, dx, dy,
+          [&](int r, int, const std::uint32_t* s, const std::uint8_t* m, std::uint32_t* d, int n, int W) {
+            const int requestedRow = r + (sy < 0 ? -sy : 0) + (sy - firstRow);
+            const long long x0 = static_cast<long long>(dx) + (sx < 0 ? -sx : 0) + offsets[requestedRow];
+            const long long c0 = std::max(0LL, x0), c1 = std::min<long long>(W, x0 + n);
+            for (long long c = c0; c < c1; ++c) {
+              const long long i = c - x0;
+              if (!masked) {
+                d[c] = s[i];
+                continue;
+              }
+              const int t = m[i];
+              if (t == 255)
+                d[c] = s[i];
+              else if (t != 0)
+                d[c] = Blend255(s[i], d[c], t);
+            }
+          });
+}
+
+void CEffectPixels::DrawRowsUpTo(const CPicture& pic, int sx, int sy, int w, int h, int dx, int dy, const int* limits) {
+  if (!pic.HasMask()) return;
+  const int shift = (sy < 0 ? -sy : 0), xshift = (sx < 0 ? -sx : 0);
+  ForRows(pic, sx, sy, w, h, dx, dy,
+          [&](int r, int, const std::uint32_t* s, const std::uint8_t* m, std::uint32_t* d, int n, int W) {
+            const long long x0 = static_cast<long long>(dx) + xshift;
+            const long long c0 = std::max(0LL, x0);
+            const long long c1 = std::min<long long>({static_cast<long long>(W), x0 + n, limits[r + shift]});
+            for (long long c = c0; c < c1; ++c) {
+              const int a = m[c - x0];
+              if (a == 255)
+                d[c] = s[c - x0];
+              else if (a)
+                d[c] = Blend256(s[c - x0], d[c], a);
+            }
+          });
+}
+
+void CEffectPixels::DrawRowsFrom(const CPicture& pic, int sx, int sy, int w, int h, int dx, int dy, const int* limits) {
+  if (!pic.HasMask()) return;
+  const int shift = (sy < 0 ? -sy : 0), xshift = (sx < 0 ? -sx : 0);
+  ForRows(pic, sx, sy, w, h, dx, dy,
+          [&](int r, int, const std::uint32_t* s, const std::uint8_t* m, std::uint32_t* d, int n, int W) {
+            const long long x0 = static_cast<long long>(dx) + xshift;
+            const long long c0 = std::max({0LL, x0, static_cast<long long>(limits[r + shift])});
+            const long long c1 = std::min<long long>(W, x0 + n);
+            for (long long c = c0; c < c1; ++c) {
+              const int a = m[c - x0];
+              if (a == 255)
+                d[c] = s[c - x0];
+              else if (a)
+                d[c] = Blend256(s[c - x0], d[c], a);
+            }
+          });
+}
+
+void CEffectPixels::MapBytes(std::uint32_t* d, std::size_t n, const std::uint8_t* t) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t p = d[i];
+    d[i] = static_cast<std::uint32_t>(t[p & 0xFF]) | static_cast<std::uint32_t>(t[(p >> 8) & 0xFF]) << 8 |
+           static_cast<std::uint32_t>(t[(p >> 16) & 0xFF]) << 16 | static_cast<std::uint32_t>(t[p >> 24]) << 24;
+  }
+}
+
+void CEffectPixels::ShiftRow(std::uint32_t* row, int width, int d) {
+  if (d == 0) return;
+  if (d >= width || d <= -width) {
+    std::fill(row, row + width, 0u);
+  } else if (d > 0) {
+    std::memmove(row + d, row, static_cast<std::size_t>(width - d) * 4);
+    std::fill(row, row + d, 0u);
+  } else {
+    std::memmove(row, row - d, static_cast<std::size_t>(width + d) * 4);
+    std::fill(row + width + d, row + width, 0u);
+  }
+}
+
+void CEffectPixels::ShiftScreen(int dx, int dy) {
+  if (!CBackBuffer::Exists()) return;
+  const int W = CBackBuffer::Width(), H = CBackBuffer::Height();
+  std::uint32_t* px = CBackBuffer::Pixels();
+  if (dy != 0) {
+    if (dy >= H || dy <= -H) {
+      std::fill(px, px + static_cast<std::size_t>(W) * H, 0u);
+    } else if (dy > 0) {
+      std::memmove(px + static_cast<std::size_t>(dy) * W, px, static_cast<std::size_t>(H - dy) * W * 4);
+      std::fill(px, px + static_cast<std::size_t>(dy) * W, 0u);
+    } else {
+      std::memmove(px, px + static_cast<std::size_t>(-dy) * W, static_cast<std::size_t>(H + dy) * W * 4);
+      std::fill(px + static_cast<std::size_t>(H + dy) * W, px + static_cast<std::size_t>(H) * W, 0u);
+    }
+  }
+  if (dx != 0)
+    for (int y = 0; y < H; ++y) ShiftRow(px + static_cast<std::size_t>(y) * W, W, dx);
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Kind 36: a screen-sized picture zoomed between a rectangle and the whole screen; the two
+// exact half and quarter sizes at rest are filtered instead of sampled.
+#include "effects/CEffect.h"
+
+class CZoomRectEffect : public CEffect {
+ public:
+  using CEffect::CEffect;
+  bool Start(EffectLayer& layer, int count, const std::int32_t* params, int) override;
+  void DrawOver(EffectLayer& layer, int) override;
+  bool Finish(EffectLayer&, int) override { return true; }
+};

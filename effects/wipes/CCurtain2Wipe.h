@@ -1,0 +1,8 @@
+#pragma once
+// Wipe 2: the curtain on rows, blocks of 32 rows over the top 480 rows.
+#include "effects/wipes/CWipe.h"
+
+class CCurtain2Wipe : public CWipe {
+ public:
+  void Run(CPicture* from, CPicture* to, int step, int total, const int* fromOffset, const int* toOffset) override;
+};

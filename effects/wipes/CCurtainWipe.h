@@ -1,0 +1,8 @@
+#pragma once
+// Wipe 1: blocks of 32 columns over the left 640 columns, opening like a curtain.
+#include "effects/wipes/CWipe.h"
+
+class CCurtainWipe : public CWipe {
+ public:
+  void Run(CPicture* from, CPicture* to, int step, int total, const int* fromOffset, const int* toOffset) override;
+};

@@ -1,0 +1,14 @@
+#include "effects/wipes/CInterlaceWipe.h"
+
+#include "graphics/CBackBuffer.h"
+
+void CInterlaceWipe::Run(CPicture* from, CPicture* to, int s, int n, const int*, const int*) {
+  if (!Prepare(from, to, s, n)) return;
+  const int W = CBackBuffer::Width(), half = CBackBuffer::Height() / 2;
+  const int r = s * half / n;
+  for (int p = 0; p < half; ++p) {
+    const int i = half - p;
+    CopySpan(2 * p, 0, W, i < r ? to : from);
+    CopySpan(2 * p + 1, 0, W, i >= half - r ? to : from);
+  }
+}

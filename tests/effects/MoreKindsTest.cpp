@@ -1,0 +1,160 @@
+// Spotlights and rings, silhouettes, glass, rainbow, row fades, blur and directional smear; and
+// every kind started with its defaults and with extreme operands staying inside the screen.
+#include "effects/CEffect.h"
+#include "effects/kinds/CBlurEffect.h"
+#include "effects/kinds/CDirectionalSmearEffect.h"
+#include "effects/kinds/CRainbowEffect.h"
+#include "effects/kinds/CRowFadeEffect.h"
+#include "tests/effects/EffectsFixture.h"
+
+namespace {
+std::uint32_t Ramp(int x, int y) { return static_cast<std::uint32_t>((x * 3 + y * 5) & 0xFF) * 0x010101u; }
+std::uint32_t Soft(int x, int y) { return static_cast<std::uint32_t>((x / 4 + y / 4) % 16) * 0x00100804u; }
+}  // namespace
+
+TEST_F(EffectsTest, EveryKindStaysInsideTheScreen) {
+  WritePicture("bg", 800, 600, Soft);
+  WritePicture("ch", 120, 200, Soft, [](int x, int y) { return static_cast<std::uint8_t>((x * 2 + y) & 0xFF); });
+  const std::vector<std::vector<std::int32_t>> operands = {
+      {}, std::vector<std::int32_t>(30, -1), std::vector<std::int32_t>(30, 100000), std::vector<std::int32_t>(30, -100000),
+      {5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}};
+  for (int kind = 0; kind < 256; ++kind) {
+    if (!fx->Effect(kind)) continue;
+    for (const auto& ops : operands) {
+      fx->ResetLayers(false);
+      Show(0, "bg");
+      Show(1, "bg");
+      Show(5, "ch");
+      Show(6, "ch");
+      fx->SetLayerKind(1, 66);
+      const int layer = kind % 2 ? 5 : 15;
+      if (layer == 15) Show(15, "ch");
+      Start(layer, kind, ops);
+      for (int frame = 0; frame < 2; ++frame) Frame();
+      fx->FinishEffects();
+      Draw();
+    }
+  }
+}
+
+TEST_F(EffectsTest, SpotlightAndRingToneTheirEllipses) {
+  FillScreen([](int, int) { return 0x00404040u; });
+  ASSERT_TRUE(Start(15, 87, {10, 2, 2, 50, 30, 50, 30, 16, 0, -16, 16, 0, -16, 400, 300}));
+  L(15)[EffectLayer::kCounter] = 1;  // before the delay
+  CBackBuffer::RequestFullRedraw();
+  fx->DrawEffects(1);
+  EXPECT_EQ(Px(400, 300), 0x00404040u);
+  L(15)[EffectLayer::kCounter] = 3;
+  fx->DrawEffects(1);
+  EXPECT_EQ(Px(400, 300), 0x00504030u);
+  EXPECT_EQ(Px(400, 331), 0x00404040u);
+  FillScreen([](int, int) { return 0x00404040u; });
+  ASSERT_TRUE(Start(15, 89, {10, 0, 0, 100, 100, 100, 100, 16, 16, 16, 16, 16, 16, 400, 300, 400, 300, 40, 40}));
+  L(15)[EffectLayer::kCounter] = 5;
+  fx->DrawEffects(1);
+  EXPECT_EQ(Px(400, 300), 0x00404040u);  // inside the inner ellipse
+  EXPECT_EQ(Px(470, 300), 0x00505050u);  // in the ring
+}
+
+TEST_F(EffectsTest, SilhouetteGlassRainbowAndRowFadeDrawInsideThePictureShape) {
+  WritePicture("ch", 100, 100, [](int x, int) { return x < 50 ? 0x00FF0000u : 0x0000FF00u; },
+               [](int x, int y) { return static_cast<std::uint8_t>(y < 50 && x > 0 ? 255 : 0); });
+  Show(6, "ch");
+  const std::int32_t rect[8] = {100, 100, 100, 100, 100, 100, 100, 100};
+  fx->LayerRectCommand(6, rect);
+  ASSERT_TRUE(Start(6, 90, {10, 1, 2, 3}));
+  L(6)[EffectLayer::kCounter] = 1;
+  Draw();
+  EXPECT_EQ(Px(120, 120), 0x00010203u);
+  EXPECT_EQ(Px(120, 170), 0u);
+  L(6)[EffectLayer::kCounter] = 2;
+  Draw();
+  EXPECT_EQ(Px(120, 120), 0x00FF0000u);
+
+  ASSERT_TRUE(Start(6, 72, {10, 7, 0, 7}));
+  FillScreen(Ramp);
+  CBackBuffer::RequestFullRedraw();
+  fx->DrawEffects(1);
+  fx->UpdateEffects();
+  fx->DrawEffects(0);  // over a cleared screen the glass shifts black onto black
+  FillScreen(Ramp);
+  fx->Effect(72)->DrawOver(L(6), 6);
+  EXPECT_EQ(Px(110, 110), Ramp(117, 110));
+  EXPECT_EQ(Px(110, 160), Ramp(110, 160));
+
+  ASSERT_TRUE(Start(6, 96, {10, 0, 0, 0, 0, 3}));
+  fx->UpdateEffects();
+  auto* rainbow = static_cast<CRainbowEffect*>(fx->Effect(96));
+  EXPECT_EQ(rainbow->RowColour(3), 0xFF0000u);
+  EXPECT_EQ(rainbow->RowColour(103), 0xFFFF00u);
+  EXPECT_EQ(rainbow->RowColour(203), 0x00FF00u);
+  FillScreen(Ramp);
+  fx->Effect(96)->DrawOver(L(6), 6);
+  EXPECT_EQ(Px(120, 120), rainbow->RowColour(120));
+  EXPECT_EQ(Px(120, 170), Ramp(120, 170));
+
+  ASSERT_TRUE(Start(6, 80, {10, 0, 100, 100, 100, 100, 0, 100, 100, 150, 150}));
+  auto* rows = static_cast<CRowFadeEffect*>(fx->Effect(80));
+  EXPECT_EQ(rows->RowLevel(0), 0);
+  EXPECT_EQ(rows->RowLevel(50), 128);
+  EXPECT_EQ(rows->RowLevel(120), 256);
+  EXPECT_EQ(rows->RowLevel(599), 2);  // (100 - 449 * 100 / 450) * 256 / 100
+  FillScreen([](int, int) { return 0u; });
+  fx->Effect(80)->DrawOver(L(6), 6);
+  EXPECT_EQ(Px(160, 120), 0x0000FF00u);  // key colour (its first pixel) skipped on the left
+  EXPECT_EQ(Px(120, 120), 0u);
+}
+
+TEST_F(EffectsTest, BlurAveragesItsSlidingBox) {
+  EXPECT_EQ(CBlurEffect::Curve(0, 0, 0, 5, 10, 0, 100), 50);
+  EXPECT_EQ(CBlurEffect::Curve(1, 4, 0, 2, 10, 0, 100), 0);
+  EXPECT_EQ(CBlurEffect::Curve(4, 3, 1, 2, 10, 0, 90), 40);
+  EXPECT_EQ(CBlurEffect::Curve(0, 0, 2, 1, 4, 0, 100), 50);
+  WritePicture("bg", 800, 600, Soft);
+  Show(0, "bg");
+  ASSERT_TRUE(Start(0, 77, {10, 8, 64, 0, 100}));
+  EXPECT_EQ(L(0).P(2), 32);  // 8 x 64 is more than 256 pixels
+  L(0)[EffectLayer::kCounter] = 5;
+  int g, h;
+  CBlurEffect::Box(L(0), g, h);
+  EXPECT_EQ(g, 4);
+  EXPECT_EQ(h, 16);
+  Draw();
+  const std::uint32_t q = 65536 / (g * h);
+  for (int y : {0, 7, 300, 599})
+    for (int x : {0, 1, 400, 799}) {
+      const int left = std::clamp(x - g / 2, 0, 800 - g), top = std::clamp(y - h / 2, 0, 600 - h);
+      std::uint32_t expect = 0;
+      for (int k = 0; k < 32; k += 8) {
+        std::uint32_t sum = 0;
+        for (int r = top; r < top + h; ++r)
+          for (int c = left; c < left + g; ++c) sum += (Soft(c, r) >> k) & 0xFF;
+        expect |= (sum * q >> 16) << k;
+      }
+      ASSERT_EQ(Px(x, y), expect) << x << "," << y;
+    }
+}
+
+TEST_F(EffectsTest, DirectionalSmearDisplacesAndAverages) {
+  WritePicture("bg", 800, 600, Ramp);
+  Show(0, "bg");
+  ASSERT_TRUE(Start(0, 76, {10, 0, 0, 0, 32}));
+  EXPECT_EQ(L(0).P(5), 36);
+  Draw();  // counter 0: no window, the picture as it is
+  EXPECT_TRUE(ScreenIs(Ramp));
+  L(0)[EffectLayer::kCounter] = 5;  // 50 %: window 16 rows, displaced by 282 rows
+  EXPECT_EQ(CDirectionalSmearEffect::Percent(L(0)), 50);
+  Draw();
+  const int A = 16, D = 50 * (600 - 36) / 100;
+  const std::uint32_t q = 65536 / A;
+  for (int k : {0, 1, 300, 599}) {
+    const int start = k == 0 ? D : D + (k - 1) * ((600 - A) - D) / 600;
+    std::uint32_t sum = 0;
+    for (int r = start; r < start + A; ++r) sum += Ramp(10, r) & 0xFF;
+    EXPECT_EQ(Px(10, k) & 0xFF, 2 * ((sum / 2) * q >> 16)) << k;
+  }
+  ASSERT_TRUE(Start(0, 76, {10, 2, 1, 2, 32}));  // across, reversed, square-root progress
+  L(0)[EffectLayer::kCounter] = 9;
+  EXPECT_EQ(CDirectionalSmearEffect::Percent(L(0)), 32);
+  Draw();
+}

@@ -1,0 +1,248 @@
+// The particle, noise, light and distortion kinds drawn procedurally.
+#include <cmath>
+
+#include "effects/kinds/CDiscsEffect.h"
+#include "effects/kinds/CLightBandsEffect.h"
+#include "effects/kinds/CLineDropsEffect.h"
+#include "effects/kinds/CNoiseEffect.h"
+#include "effects/kinds/CReflectionEffect.h"
+#include "effects/kinds/CSparkleEffect.h"
+#include "effects/kinds/CSpriteSheetEffect.h"
+#include "effects/kinds/CWaveGhostEffect.h"
+#include "tests/effects/EffectsFixture.h"
+
+namespace {
+std::uint32_t Ramp(int x, int y) { return static_cast<std::uint32_t>((x * 7 + y * 3) & 0xFF) * 0x010101u; }
+}  // namespace
+
+TEST_F(EffectsTest, SpriteSheetsFollowTheirClassesFramesAndRebirth) {
+  std::vector<int> frames;
+  for (int phase = 0; phase < 32; phase += 4) frames.push_back(CSpriteSheetEffect::PetalFrame(phase, 32));
+  EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 3, 4, 3, 2, 1}));
+  EXPECT_EQ(CSpriteSheetEffect::SnowClass(0), 0);
+  EXPECT_EQ(CSpriteSheetEffect::SnowClass(9), 1);
+  EXPECT_EQ(CSpriteSheetEffect::SnowClass(1999), 2);
+  EXPECT_EQ(CSpriteSheetEffect::SnowClass(13999), 4);
+  EXPECT_EQ(CSpriteSheetEffect::SnowClass(14000), 5);
+  auto* petals = static_cast<CSpriteSheetEffect*>(fx->Effect(12));
+  ASSERT_EQ(petals->Sprites().size(), 200u);
+  EXPECT_EQ(petals->Sprites()[0].cls, 2);
+  EXPECT_EQ(petals->Sprites()[84].cls, 1);
+  EXPECT_EQ(petals->Sprites()[85].cls, 0);
+  // A sprite that reaches the bottom comes back just above the top.
+  CSpriteSheetEffect::SSprite& s = petals->Sprites()[199];
+  s.Y = 600LL * 2560 / 32 + 1000;
+  s.vy = 100;
+  petals->Move(s);
+  EXPECT_EQ(s.Y, -1000);
+  EXPECT_EQ(s.y, -12);
+  // The operands: classes and sprite counts; no sheet in this data tree, so nothing is drawn.
+  ASSERT_TRUE(Start(8, 12, {0, 2, 500}));
+  EXPECT_EQ(L(8).P(2), 200);
+  EXPECT_EQ(L(8).Limit(), 99999);
+  ASSERT_TRUE(Start(9, 14, {-1, -1}));
+  EXPECT_EQ(L(9).P(0), 0);
+  EXPECT_EQ(L(9).P(1), 5);
+  EXPECT_EQ(L(9).Limit(), 9999);
+  FillScreen(Ramp);
+  CBackBuffer::RequestFullRedraw();
+  fx->DrawEffects(1);
+  EXPECT_TRUE(ScreenIs(Ramp));
+}
+
+TEST_F(EffectsTest, SpriteSheetsDrawTheirCellsWhenTheSheetExists) {
+  WritePicture("sys/eff_snow", 384, 192, [](int x, int y) { return (x % 64 == 0 && y % 64 == 0) ? 0u : 0x00FFFFFFu; });
+  CEffectManager withSheet;
+  ASSERT_TRUE(withSheet.StartEffect(9, 14, 0, nullptr));
+  CBackBuffer::RequestFullRedraw();
+  CBackBuffer::ClearScreen(0, 0, 0);
+  withSheet.DrawEffects(0);
+  long long white = 0;
+  for (int i = 0; i < 800 * 600; ++i) white += CBackBuffer::Pixels()[i] == 0x00FFFFFFu;
+  EXPECT_GT(white, 100);
+}
+
+TEST_F(EffectsTest, LineDropsStartAboveTheScreenShortened) {
+  ASSERT_TRUE(Start(8, 13, {30, 400, 0, 0, 1, 2, 3}));
+  EXPECT_EQ(L(8).P(1), 150);
+  EXPECT_EQ(L(8).P(2), 1);
+  auto* drops = static_cast<CLineDropsEffect*>(fx->Effect(13));
+  ASSERT_TRUE(Start(8, 13, {256, 1, 60, 20, 9, 8, 7}));
+  CLineDropsEffect::SDrop d;
+  d.x = 100 * 256;
+  d.y = -5;
+  d.slant = 256;  // one pixel sideways per row
+  d.length = 8;
+  FillScreen([](int, int) { return 0u; });
+  drops->DrawDrop(d);
+  for (int j = 0; j < 3; ++j) EXPECT_EQ(Px(105 + j, j), 0x00090807u) << j;
+  EXPECT_EQ(Px(108, 3), 0u);
+  EXPECT_EQ(Px(100, 0), 0u);
+  for (int i = 0; i < 30; ++i) Frame();  // drops fall and are born again inside the arrays
+}
+
+TEST_F(EffectsTest, SparkleLevelsRiseAndFall) {
+  std::vector<int> levels;
+  for (int age = 0; age < 10; ++age) levels.push_back(CSparkleEffect::Level(age, 10));
+  EXPECT_EQ(levels, (std::vector<int>{0, 14, 28, 42, 57, 71, 85, 100, 66, 33}));
+  ASSERT_TRUE(Start(8, 42, {99, 0, 9999, -5, 100000}));
+  EXPECT_EQ(L(8).P(0), 20);
+  EXPECT_EQ(L(8).P(1), 32);
+  EXPECT_EQ(L(8).P(2), 568);
+  EXPECT_GE(L(8).P(3), 1);
+  EXPECT_EQ(L(8).P(4), 1);
+}
+
+TEST_F(EffectsTest, SparklesAddTheirPictureInsideTheScreen) {
+  WritePicture("sys/kirakira", 64, 64, [](int x, int y) { return static_cast<std::uint32_t>((x + y) * 2); });
+  CEffectManager withPicture;
+  auto* sparkles = static_cast<CSparkleEffect*>(withPicture.Effect(42));
+  ASSERT_TRUE(sparkles->Loaded());
+  ASSERT_TRUE(withPicture.StartEffect(8, 42, 0, nullptr));
+  for (int frame = 0; frame < 20; ++frame) {
+    CBackBuffer::ClearScreen(10, 10, 10);
+    CBackBuffer::RequestFullRedraw();
+    withPicture.DrawEffects(0);
+  }
+}
+
+TEST_F(EffectsTest, WaveGhostWithoutAmplitudeBlendsRowsWithThemselves) {
+  ASSERT_FALSE(Start(8, 22, {}));  // the duration is required
+  ASSERT_TRUE(Start(15, 22, {20, 100, 200, 100, 100, 100, 0, 7, 11, 0, 17, -23, 0, 2, -5}));
+  FillScreen(Ramp);
+  CBackBuffer::RequestFullRedraw();
+  fx->DrawEffects(1);
+  for (int y : {99, 100, 199, 200})
+    for (int x : {0, 400, 799}) {
+      const std::uint32_t v = Ramp(x, y) & 0xFF;
+      const std::uint32_t expect = (y >= 100 && y < 200) ? (5 * v / 8 + 3 * v / 8) * 0x010101u : Ramp(x, y);
+      EXPECT_EQ(Px(x, y), expect) << x << "," << y;
+    }
+  // A shifted row reads each partner before changing it, in both directions.
+  for (int g : {3, -5}) {
+    std::vector<std::uint32_t> row(64), ref(64);
+    for (int i = 0; i < 64; ++i) row[i] = ref[i] = static_cast<std::uint32_t>(i * 0x01030507u);
+    CWaveGhostEffect::BlendRow(row.data(), 64, g);
+    for (int x = 0; x < 64; ++x) {
+      if (x + g < 0 || x + g >= 64) {
+        EXPECT_EQ(row[x], ref[x]);
+        continue;
+      }
+      std::uint32_t e = 0;
+      for (int k = 0; k < 32; k += 8) e |= ((((ref[x] >> k) & 0xFF) * 5 / 8) + (((ref[x + g] >> k) & 0xFF) * 3 / 8)) << k;
+      EXPECT_EQ(row[x], e) << g << " " << x;
+    }
+  }
+}
+
+TEST_F(EffectsTest, ReflectionMirrorsTheRowsAboveItsFirstRow) {
+  std::vector<int> rows(600);
+  CReflectionEffect::BuildRows(300, 600, 0, rows.data());
+  for (int n = 0; n < 300; ++n) {
+    EXPECT_GE(rows[n], 0);
+    EXPECT_LE(rows[n], 299);
+    EXPECT_NEAR(rows[n], 300 - 10 - n, 9) << n;
+  }
+  ASSERT_TRUE(Start(15, 24, {0, 300}));
+  EXPECT_EQ(L(15).P(1), 300);
+  FillScreen(Ramp);
+  CBackBuffer::RequestFullRedraw();
+  fx->DrawEffects(1);
+  CReflectionEffect::BuildRows(300, 600, 1, rows.data());
+  for (int n : {0, 150, 299}) EXPECT_EQ(Px(5, 300 + n), Ramp(5, rows[n])) << n;
+  ASSERT_TRUE(Start(15, 24, {0, -7}));  // first row 0: nothing above to mirror
+  FillScreen(Ramp);
+  fx->DrawEffects(1);
+  EXPECT_TRUE(ScreenIs(Ramp));
+}
+
+TEST_F(EffectsTest, NoiseWritesGreyBlocksOrNothing) {
+  ASSERT_TRUE(Start(15, 29, {5, 3, 100, 50}));  // opaque: blocks of 2x2 grey from x 0, y 2
+  FillScreen([](int, int) { return 0x00FF0000u; });
+  CBackBuffer::RequestFullRedraw();
+  fx->DrawEffects(1);
+  for (int y = 2; y < 52; y += 2)
+    for (int x = 0; x < 96; x += 2) {
+      const std::uint32_t g = Px(x, y);
+      ASSERT_EQ(g, (g & 0xFF) * 0x010101u);
+      ASSERT_EQ(Px(x + 1, y + 1), g);
+    }
+  EXPECT_EQ(Px(96, 2), 0x00FF0000u);
+  EXPECT_EQ(Px(0, 1), 0x00FF0000u);
+  ASSERT_TRUE(Start(15, 29, {0, 0, 800, 600, 1, 10, 0, 0}));  // blended at level 0: nothing
+  FillScreen([](int, int) { return 0x00FF0000u; });
+  fx->DrawEffects(1);
+  EXPECT_TRUE(ScreenIs([](int, int) { return 0x00FF0000u; }));
+  ASSERT_TRUE(Start(15, 29, {-50, 900, 99999, 99999}));  // clamped into the screen
+  EXPECT_EQ(L(15).P(1), 599);
+  EXPECT_EQ(L(15).P(3), 1);
+  fx->DrawEffects(1);
+}
+
+TEST_F(EffectsTest, LightBandsBlinkDarkForAFrameOrTwo) {
+  CLightBandsEffect::SBand band;
+  band.on = true;
+  band.frames = 3;
+  CRandom::Seed(3);
+  std::vector<bool> states;
+  int offRun = 0;
+  for (int i = 0; i < 2000; ++i) {
+    CLightBandsEffect::Step(band);
+    if (!band.on) {
+      ++offRun;
+    } else if (offRun) {
+      EXPECT_LE(offRun, 2);
+      offRun = 0;
+    }
+    if (band.on && band.frames > 1) {
+      EXPECT_LE(band.frames, 219);
+    }
+  }
+  ASSERT_TRUE(Start(15, 15, {10, 1}));
+  EXPECT_EQ(static_cast<CLightBandsEffect*>(fx->Effect(15))->Band(0).left, 800 + 192);
+  FillScreen([](int, int) { return 0x00101010u; });
+  L(15)[EffectLayer::kCounter] = 10;
+  CBackBuffer::RequestFullRedraw();
+  fx->DrawEffects(1);
+  for (int y = 300; y < 600; y += 37) EXPECT_EQ(Px(400, y), 0x00101010u);  // only the top half
+}
+
+TEST_F(EffectsTest, DiscsStayWithinTheirCounts) {
+  ASSERT_TRUE(Start(15, 51, {20, 300}));
+  auto* discs = static_cast<CDiscsEffect*>(fx->Effect(51));
+  EXPECT_EQ(discs->Count(), 20);
+  int rings = 0;
+  for (int i = 0; i < 20; ++i) rings += discs->Disc(i).ring;
+  EXPECT_LE(rings, 2);
+  ASSERT_TRUE(Start(15, 51, {20, 0}));  // no discs: no division by zero
+  EXPECT_EQ(discs->Count(), 0);
+  CDiscsEffect::SDisc ring;
+  ring.ring = true;
+  ring.radius = 10;
+  ring.inner = 5;
+  ring.red = 1;
+  FillScreen([](int, int) { return 0u; });
+  discs->DrawDisc(ring, 100, 100);
+  EXPECT_EQ(Px(100, 100), 0u);         // the hole
+  EXPECT_EQ(Px(92, 100), 0x00010000u);  // the band
+  EXPECT_EQ(Px(111, 100), 0u);
+  discs->DrawDisc(ring, 2, 598);  // cut at the screen's corner
+}
+
+TEST_F(EffectsTest, MagnifyAtOneHundredPercentAndFullLevelKeepsTheScreen) {
+  ASSERT_TRUE(Start(15, 74, {10, 400, 300, 100, 100, 100}));
+  FillScreen(Ramp);
+  CBackBuffer::RequestFullRedraw();
+  fx->DrawEffects(1);
+  EXPECT_TRUE(ScreenIs(Ramp));
+  ASSERT_TRUE(Start(15, 74, {10, 9999, -9, 150, 150, 50}));
+  EXPECT_EQ(L(15).P(1), 798);
+  EXPECT_EQ(L(15).P(2), 1);
+  FillScreen(Ramp);
+  fx->DrawEffects(1);
+  // Ends after the count unless kept.
+  L(15)[EffectLayer::kCounter] = 10;
+  FillScreen(Ramp);
+  fx->DrawEffects(1);
+  EXPECT_TRUE(ScreenIs(Ramp));
+}

@@ -1,0 +1,198 @@
+// Picture-to-picture transitions: the transition layer and its wipes, the rule transition, the
+// masked cross-fade between two layers, and the overlap screen's transitions.
+#include "effects/kinds/CMaskCrossFadeEffect.h"
+#include "effects/kinds/CTransitionEffect.h"
+#include "tests/effects/EffectsFixture.h"
+
+namespace {
+std::uint32_t From(int x, int y) { return ((x / 10 + y / 10) & 1) ? 0x00FF0000u : 0x00800000u; }
+std::uint32_t To(int x, int y) { return ((x / 20) & 1) ? 0x000000FFu : 0x0000FF00u + ((y / 100) & 0xF); }
+std::uint32_t Mix(std::uint32_t f, std::uint32_t t, int wf, int wt) {
+  std::uint32_t r = 0;
+  for (int k = 0; k < 32; k += 8) r |= ((((f >> k) & 0xFF) * wf + ((t >> k) & 0xFF) * wt) / 256) << k;
+  return r;
+}
+}  // namespace
+
+class TransitionTest : public EffectsTest {
+ protected:
+  void SetUp() override {
+    EffectsTest::SetUp();
+    WritePicture("from", 800, 600, From);
+    WritePicture("to", 800, 600, To);
+    Show(4, "from");
+    Show(5, "to");
+    fx->SetLayerKind(5, 66);
+  }
+};
+
+TEST_F(TransitionTest, CrossFadeStepsToTheTargetAndHandsTheSceneOver) {
+  ASSERT_TRUE(Start(4, 59, {0, 5}));  // defaults: 20 ticks, steps 0..19 of 19
+  for (int s = 0; s < 20; ++s) {
+    Draw();
+    const int level = s * 100 / 19;
+    const int wf = (100 - level) * 256 / 100, wt = level * 256 / 100;
+    ASSERT_TRUE(ScreenIs([&](int x, int y) { return Mix(From(x, y), To(x, y), wf, wt); })) << s;
+    fx->AdvanceEffects(1);
+  }
+  EXPECT_EQ(L(4)[EffectLayer::kKind], 66);
+  EXPECT_EQ(L(5)[EffectLayer::kKind], 0);
+  Draw();
+  for (int x : {1, 25, 799}) EXPECT_EQ(Px(x, 300), To(x, 300)) << x;
+}
+
+TEST_F(TransitionTest, CurvesChangeTheStepAndTheEnding) {
+  ASSERT_TRUE(Start(4, 59, {0, 5, 41, 4, 10, 100, 0}));
+  struct Case {
+    int counter, step;
+  } cases[] = {{0, 0}, {5, 20}, {9, 36}, {10, 40}, {29, 40}, {35, 20}, {40, 0}};
+  for (const Case& c : cases) {
+    L(4)[EffectLayer::kCounter] = c.counter;
+    int s, n;
+    CTransitionEffect::Step(L(4), s, n);
+    EXPECT_EQ(n, 40);
+    EXPECT_EQ(s, c.step) << c.counter;
+  }
+  fx->AdvanceEffects(1);  // counter 40 -> 41: the end; final percent is the start (0)
+  EXPECT_EQ(L(4)[EffectLayer::kKind], 0);
+  EXPECT_EQ(L(5)[EffectLayer::kKind], 66);
+  // Keep: nothing changes at the end.
+  ASSERT_TRUE(Start(4, 59, {0, 5, 2, 0, 0, 100, 0, 0, 1}));
+  fx->AdvanceEffects(2);
+  EXPECT_EQ(L(4)[EffectLayer::kKind], 59);
+}
+
+TEST_F(TransitionTest, CrossFadeFromTheScreenBlendsWhatTheLayersBelowDrew) {
+  fx->ResetLayer(4);
+  WritePicture("grey", 800, 600, [](int, int) { return 0x00404040u; });
+  Show(0, "grey");
+  ASSERT_TRUE(Start(9, 59, {0, 5, 3, 0, 0, 100, 0, 1}));
+  L(9)[EffectLayer::kCounter] = 1;  // step 1 of 2: level 50
+  Draw();
+  EXPECT_TRUE(ScreenIs([](int x, int y) { return Mix(0x00404040u, To(x, y), 128, 128); }));
+}
+
+TEST_F(TransitionTest, WipesDrawTheirShapes) {
+  auto run = [&](int wipe, int s, int n) {
+    FillScreen([](int, int) { return 0x00777777u; });
+    fx->DrawOverlap(wipe, fx->GetPicture(4), fx->GetPicture(5), s, n);
+  };
+  run(1, 20, 20);  // curtain fully open: the target on the left 640 columns only
+  EXPECT_EQ(Px(0, 0), To(0, 0));
+  EXPECT_EQ(Px(639, 599), To(639, 599));
+  EXPECT_EQ(Px(640, 0), 0x00777777u);
+  run(1, 0, 20);
+  EXPECT_EQ(Px(0, 5), To(0, 5));  // one column of target per half block
+  EXPECT_EQ(Px(1, 5), From(1, 5));
+  EXPECT_EQ(Px(16, 5), To(16, 5));
+  EXPECT_EQ(Px(40, 5), From(40, 5));
+  run(2, 30, 30);  // curtain on rows: the top 480 rows
+  EXPECT_EQ(Px(5, 479), To(5, 479));
+  EXPECT_EQ(Px(5, 480), 0x00777777u);
+  run(3, 10, 20);  // interlace half way: r = 150
+  EXPECT_EQ(Px(5, 0), From(5, 0));      // pair 300 from the top: upper row still the source
+  EXPECT_EQ(Px(5, 598), To(5, 598));    // pair 1: upper row filled from the bottom
+  EXPECT_EQ(Px(5, 1), To(5, 1));        // lower rows fill from the top
+  EXPECT_EQ(Px(5, 599), From(5, 599));
+  run(4, 10, 20);  // slide-in: e = 700 - y
+  EXPECT_EQ(Px(699, 0), From(699, 0));
+  EXPECT_EQ(Px(700, 0), To(0, 0));
+  EXPECT_EQ(Px(0, 0), From(0, 0));
+  run(5, 10, 20);  // push: the source leaves to the left
+  EXPECT_EQ(Px(0, 0), From(100, 0));
+  EXPECT_EQ(Px(700, 0), To(0, 0));
+  run(6, 10, 20);  // iris open, radius 200
+  EXPECT_EQ(Px(200, 300), To(200, 300));
+  EXPECT_EQ(Px(199, 300), From(199, 300));
+  EXPECT_EQ(Px(599, 300), To(599, 300));
+  EXPECT_EQ(Px(600, 300), From(600, 300));
+  EXPECT_EQ(Px(400, 99), From(400, 99));
+  run(7, 10, 20);  // iris close: inside the source
+  EXPECT_EQ(Px(400, 300), From(400, 300));
+  EXPECT_EQ(Px(0, 0), To(0, 0));
+  run(9, 5, 20);  // clock at a quarter: the top right quarter
+  EXPECT_EQ(Px(700, 10), To(700, 10));
+  EXPECT_EQ(Px(100, 10), From(100, 10));
+  EXPECT_EQ(Px(700, 590), From(700, 590));
+  run(9, 10, 20);  // half: the right half
+  EXPECT_EQ(Px(700, 590), To(700, 590));
+  EXPECT_EQ(Px(100, 590), From(100, 590));
+  for (int s : {0, 20}) {
+    run(9, s, 20);
+    EXPECT_TRUE(ScreenIs(s ? To : From)) << s;
+  }
+  run(0, 10, 20);  // cross-fade at level 50: weights 128 and 128
+  EXPECT_EQ(Px(3, 3), Mix(From(3, 3), To(3, 3), 128, 128));
+}
+
+TEST_F(TransitionTest, OverlapNeedsScreenSizedPictures) {
+  CPicture small(320, 240);
+  FillScreen([](int, int) { return 0x00777777u; });
+  fx->DrawOverlap(0, &small, fx->GetPicture(5), 5, 10);
+  fx->DrawOverlap(14, fx->GetPicture(4), fx->GetPicture(5), 5, 10);  // no wipe 14
+  fx->DrawOverlap(300, fx->GetPicture(4), fx->GetPicture(5), 5, 10);
+  EXPECT_TRUE(ScreenIs([](int, int) { return 0x00777777u; }));
+  fx->DrawOverlap(0, fx->GetPicture(4), fx->GetPicture(5), 99, 0);  // time 0 counts as 1, step clamped
+  EXPECT_TRUE(ScreenIs(To));
+}
+
+TEST_F(TransitionTest, RuleTransitionFollowsTheRulePicture) {
+  WritePicture("rule", 800, 600, [](int x, int) { return static_cast<std::uint32_t>(x * 255 / 799) * 0x010101u; });
+  ASSERT_TRUE(fx->GetPicture(7)->Load("rule"));
+  ASSERT_FALSE(Start(4, 60, {5, 7}));  // needs three operands
+  ASSERT_TRUE(Start(4, 60, {5, 7, 11, 0, 0, 1}));
+  std::vector<std::uint32_t> rule(fx->GetPicture(7)->Pixels(), fx->GetPicture(7)->Pixels() + 800 * 600);
+  for (int s : {0, 4, 10}) {
+    L(4)[EffectLayer::kCounter] = s;
+    Draw();
+    const int t = std::min(512, 512 * s / 10) - 256;
+    ASSERT_TRUE(ScreenIs([&](int x, int y) {
+      std::uint32_t r = 0, a = From(x, y), b = To(x, y), u = rule[y * 800 + x];
+      for (int k = 0; k < 32; k += 8) {
+        const int kk = std::clamp(static_cast<int>((u >> k) & 0xFF) + t, 0, 256);
+        r |= (((256 - kk) * ((a >> k) & 0xFF) + kk * ((b >> k) & 0xFF)) >> 8) << k;
+      }
+      return r;
+    })) << s;
+  }
+  Draw();
+  EXPECT_TRUE(ScreenIs(To));  // the last step shows the target exactly
+  fx->AdvanceEffects(20);
+  EXPECT_EQ(L(4)[EffectLayer::kKind], 66);
+  EXPECT_EQ(L(5)[EffectLayer::kKind], 0);
+}
+
+TEST_F(EffectsTest, MaskedCrossFadeBlendsTwoMaskedPicturesAndSwapsThem) {
+  WritePicture("a", 100, 100, [](int, int) { return 0x00FF0000u; }, [](int x, int) { return x < 50 ? 255 : 100; });
+  WritePicture("b", 100, 100, [](int, int) { return 0x000000FFu; }, [](int, int y) { return y < 50 ? 255 : 0; });
+  Show(6, "a");
+  Show(7, "b");
+  ASSERT_FALSE(Start(6, 40, {10}));
+  ASSERT_TRUE(Start(6, 40, {10, 7}));
+  L(6)[EffectLayer::kCounter] = 4;
+  fx->SetLayerKind(7, 66);
+  FillScreen([](int, int) { return 0x00202020u; });
+  CBackBuffer::RequestFullRedraw();
+  fx->DrawEffects(1);
+  fx->DrawEffects(0);  // cleared to black, then blended
+  int a, b;
+  CMaskCrossFadeEffect::Weights(L(6), a, b);
+  EXPECT_EQ(a, 154);  // r = 60: e = 60, f = 40
+  EXPECT_EQ(b, 102);
+  const long long u = 64LL * a, v = 64LL * b;
+  EXPECT_EQ(Px(10, 10), static_cast<std::uint32_t>((255 * u / 16384) << 16 | (255 * v / 16384)));
+  const long long u2 = 100LL * a / 4;
+  EXPECT_EQ(Px(80, 80), static_cast<std::uint32_t>((255 * u2 / 16384) << 16));
+  CPicture* first = fx->GetPicture(6);
+  fx->AdvanceEffects(6);
+  EXPECT_EQ(fx->GetPicture(7), first);  // the pictures changed places
+  EXPECT_EQ(L(6)[EffectLayer::kKind], 0);
+  EXPECT_EQ(L(7)[EffectLayer::kKind], 66);
+  // Ending below 100 leaves kind 8 at that level, with no curve left over.
+  ASSERT_TRUE(Start(6, 40, {2, 7, 100, 50}));
+  fx->AdvanceEffects(2);
+  EXPECT_EQ(L(6)[EffectLayer::kKind], 8);
+  EXPECT_EQ(L(6).P(0), 50);
+  EXPECT_EQ(L(6).P(1), 50);
+  EXPECT_EQ(L(6).P(3), 0);
+}
