@@ -398,6 +398,7 @@ void CEngine::ReturnToGame() {
     if (CPrintMessageMode* screen = MessageScreen()) screen->RestoreMessage();
   }
   RefreshEffects();
+  CBackBuffer::RequestFullRedraw();
 }
 
 // --- Frame pacing ------------------------------------------------------------------------------

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/support/Replay.h"
+
+namespace {
+
+struct SBox {
+  int x, y, w, h;
+};
+
+// Pixels that differ between two screenshots outside the given boxes.
+long long DifferingOutside(const std::string& a, const std::string& b, const std::vector<SBox>& skip) {
+  std::vector<std::uint32_t> pa, pb;
+  std::vector<std::uint8_t> alpha;
+  int wa = 0, ha = 0, wb = 0, hb = 0;
+  if (!CPngFile::Read(a, pa, alpha, wa, ha) || !CPngFile::Read(b, pb, alpha, wb, hb) || wa != wb || ha != hb) return -1;
+  long long differing = 0;
+  for (int y = 0; y < ha; ++y)
+    for (int x = 0; x < wa; ++x) {
+      bool skipped = false;
+      for (const SBox& s : skip) skipped |= x >= s.x && x < s.x + s.w && y >= s.y && y < s.y + s.h;
+      if (!skipped && pa[static_cast<size_t>(y) * wa + x] != pb[static_cast<size_t>(y) * wa + x]) ++differing;
+    }
+  return differing;
+}
+
+// Boot, start a new game from the title, play to the first voiced message, save; then start the
+// program again on the same saves and load that slot from the title: the scene, the message and
+// the window come back as they were (only the blinking wait cursor may stand in another phase).
+TEST(SaveLoadReplay, ALoadedGameLooksAsItWasSaved) {
+  Replay first;
+  first.Input("94 move 600 325\n95 click 600 325\n110 move 400 300\n111 click 400 300\n114 click 400 310\n")
+      .Arg("--quick-save").Arg("150:14")
+      .Frames(152)
+      .Shot(150, "saved");
+  SReplayResult r1 = first.Run();
+  ASSERT_EQ(r1.exitCode, 0) << r1.stderrText;
+  ASSERT_TRUE(first.Dir().Exists("sav/data14.sav"));
+  EXPECT_TRUE(first.MatchesGolden("saved", "save_before"));
+
+  Replay& second = first.Reset();  // the same save folder
+  second.Input("99 move 400 310\n").Arg("--quick-load").Arg("95:14").Frames(102).Shot(100, "loaded");
+  SReplayResult r2 = second.Run();
+  ASSERT_EQ(r2.exitCode, 0) << r2.stderrText;
+  EXPECT_EQ(r2.stderrText.find("cannot load"), std::string::npos) << r2.stderrText;
+  const long long differing =
+      DifferingOutside(first.ShotPath("saved"), second.ShotPath("loaded"), {{714, 536, 55, 53}});
+  EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
