@@ -120,9 +120,8 @@ void CPrintMessageMode::RestoreMessage() {
     e.AddBacklogText(m_lines[i], static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
                      static_cast<int>(colour & 0xFF));
   }
-  // The restored lines are shown whole at once: each counts as completely revealed.
   std::fill(std::begin(m_revealed), std::end(m_revealed), 0);
-  std::fill(std::begin(m_lineLength), std::end(m_lineLength), 0);
+  std::fill(std::begin(m_lineLength), std::end(m_lineLength), -1);
   m_nameDrawn = false;
 }
 

@@ -28,7 +28,8 @@ long long DifferingOutside(const std::string& a, const std::string& b, const std
 
 // Boot, start a new game from the title, play to the first voiced message, save; then start the
 // program again on the same saves and load that slot from the title: the scene, the message and
-// the window come back as they were (only the blinking wait cursor may stand in another phase).
+// the window come back as they were once the restored text has been typed again (only the
+// blinking wait cursor may stand in another phase).
 TEST(SaveLoadReplay, ALoadedGameLooksAsItWasSaved) {
   Replay first;
   first.Input("94 move 600 325\n95 click 600 325\n110 move 400 300\n111 click 400 300\n114 click 400 310\n")
@@ -41,7 +42,7 @@ TEST(SaveLoadReplay, ALoadedGameLooksAsItWasSaved) {
   EXPECT_TRUE(first.MatchesGolden("saved", "save_before"));
 
   Replay& second = first.Reset();  // the same save folder
-  second.Input("99 move 400 310\n").Arg("--quick-load").Arg("95:14").Frames(102).Shot(100, "loaded");
+  second.Input("99 move 400 310\n").Arg("--quick-load").Arg("95:14").Frames(122).Shot(120, "loaded");
   SReplayResult r2 = second.Run();
   ASSERT_EQ(r2.exitCode, 0) << r2.stderrText;
   EXPECT_EQ(r2.stderrText.find("cannot load"), std::string::npos) << r2.stderrText;
