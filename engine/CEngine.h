@@ -477,4 +477,9 @@ class CEngine : public CScriptHost {
   bool m_debugSpriteReady = false;  // the panel's save-under entry exists
 
   // --- scene layer members (engine/CEngineEffects.cpp) ---
+
+  // --- choices and backlog members (engine/CEngineText.cpp) ---
+  // The backlog (mode 7) and the choice screen (mode 9) once the game has installed them.
+  class CBackLogMode* BackLogScreen() const;
+  class CSelectMessageMode* ChoiceScreen() const;
 };
