@@ -28,21 +28,25 @@ std::string ToTheFirstChoice() {
 }
 
 // The demo's first choice has three answers (the bars at y 452, 484, 516 in the demo's layout);
-// each leads to its own message, and all three meet again at the same one.
+// each leads to its own message, and all three meet again at the same one. Later the story offers
+// a second choice that depends on the first answer (none after the third).
 TEST(ChoiceReplay, EachAnswerOfTheFirstChoiceShowsItsBranchAndTheBranchesMeet) {
   const struct {
     int y;
     const char* message;
     const char* golden;
-  } answers[] = {{466, "message #5", "choice_flowers"}, {498, "message #6", "choice_insects"},
-                 {530, "message #7", "choice_home"}};
+    const char* later;
+  } answers[] = {{466, "message #5", "choice_flowers", "choices 2: \"アキに話しかける\" \"黙っている\""},
+                 {498, "message #6", "choice_insects", "choices 2: \"カブトムシを捕まえる\" \"そっとしておく\""},
+                 {530, "message #7", "choice_home", "目が覚めると、もう昼だった。"}};
   for (const auto& a : answers) {
     SCOPED_TRACE(a.golden);
     Replay replay;
     replay.Arg("--new-game").Arg("--trace");
-    replay.Input(ToTheFirstChoice() + "128 move 400 " + std::to_string(a.y) + "\n130 click 400 " + std::to_string(a.y) +
-                 "\n" + ClickAt(150));
-    replay.Frames(160).Shot(129, "offered").Shot(145, "branch");
+    std::string input = ToTheFirstChoice() + "128 move 400 " + std::to_string(a.y) + "\n130 click 400 " +
+                        std::to_string(a.y) + "\n";
+    for (int frame = 150; frame <= 230; frame += 20) input += ClickAt(frame);  // beside any answer
+    replay.Input(input).Frames(240).Shot(129, "offered").Shot(145, "branch");
     SReplayResult r = replay.Run();
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     const std::string& t = r.stdoutText;
@@ -50,6 +54,8 @@ TEST(ChoiceReplay, EachAnswerOfTheFirstChoiceShowsItsBranchAndTheBranchesMeet) {
     for (const auto& other : answers)
       EXPECT_EQ(FrameOf(t, other.message), &other == &a ? 129 : -1) << other.message << "\n" << t;
     EXPECT_EQ(FrameOf(t, "message #8"), 149) << "the branches meet again\n" << t;
+    for (const auto& other : answers)
+      EXPECT_EQ(t.find(other.later) != std::string::npos, &other == &a) << other.later << "\n" << t;
     EXPECT_NE(r.stderrText.find("mode 9 -> 10"), std::string::npos);
     EXPECT_TRUE(replay.MatchesGolden("branch", a.golden));
     // The highlight bar under the pointer, on the second answer.
