@@ -13,6 +13,7 @@
 #include "engine/CRandom.h"
 #include "engine/CSpriteList.h"
 #include "screens/CPrintMessageMode.h"
+#include "screens/CSelectMessageMode.h"
 #include "game/CGameCalendar.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CGraphics.h"
@@ -396,6 +397,9 @@ void CEngine::ReturnToGame() {
   if (CMode* mode = GetMode(m_currentMode)) mode->Enter();
   if (m_currentMode == kModePrintMessage) {
     if (CPrintMessageMode* screen = MessageScreen()) screen->RestoreMessage();
+  }
+  if (m_currentMode == kModeSelectMessage) {
+    if (CSelectMessageMode* screen = ChoiceScreen()) screen->RestoreChoices();
   }
   RefreshEffects();
   CBackBuffer::RequestFullRedraw();

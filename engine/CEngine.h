@@ -480,4 +480,9 @@ class CEngine : public CScriptHost {
   // The layers' refresh after returning from a menu screen (kinds that rebuild their state).
   void RefreshEffects();
   CEffectManager* Effects() const { return m_effects; }
+
+  // --- choices and backlog members (engine/CEngineText.cpp) ---
+  // The backlog (mode 7) and the choice screen (mode 9) once the game has installed them.
+  class CBackLogMode* BackLogScreen() const;
+  class CSelectMessageMode* ChoiceScreen() const;
 };

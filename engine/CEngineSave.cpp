@@ -13,6 +13,7 @@
 #include "platform/CTextCodec.h"
 #include "save/CSaveData.h"
 #include "screens/CPrintMessageMode.h"
+#include "screens/CSelectMessageMode.h"
 #include "save/CSystemFile.h"
 #include "script/CScriptVM.h"
 #include "script/ScriptCodes.h"
@@ -75,6 +76,7 @@ int CEngine::SaveGameState(std::uint8_t* r) {
   Put(r, CSaveData::kMonth, date / 100);
   Put(r, CSaveData::kDay, date % 100);
   Put(r, CSaveData::kWeekday, WeekdayOf(date));
+  if (CSelectMessageMode* choices = ChoiceScreen()) m_savedChoiceCount = choices->GetChoiceCount();
   Put(r, CSaveData::kChoiceCount, m_savedChoiceCount);
   Put(r, CSaveData::kMessageValue, m_savedMessageValue);
   Put(r, CSaveData::kMessageNumber, m_savedMessage);
@@ -220,6 +222,8 @@ int CEngine::LoadGameState(const std::uint8_t* r) {
     screen->SetMessageId(m_scriptNumber * 65536 + (m_savedMessage & 0xFFFF));
     if (m_currentMode == kModePrintMessage) screen->SetLineCount(m_savedLineCount);
   }
+  if (CSelectMessageMode* choices = ChoiceScreen())
+    if (m_currentMode == kModeSelectMessage) choices->SetChoiceCount(m_savedChoiceCount);
   std::snprintf(m_surname, sizeof m_surname, "%s", reinterpret_cast<const char*>(r + CSaveData::kSurname));
   std::snprintf(m_givenName, sizeof m_givenName, "%s", reinterpret_cast<const char*>(r + CSaveData::kGivenName));
   if (m_systemFile) {
@@ -248,12 +252,19 @@ int CEngine::LoadMessages(const std::uint8_t* chunk) {
 
 void CEngine::GetScreenTexts(int resumeMode, std::vector<std::string>& texts) {
   texts.clear();
-  if (resumeMode == kModeSelectMessage) return;  // the choice screen keeps its own texts
+  if (resumeMode == kModeSelectMessage) {
+    if (CSelectMessageMode* choices = ChoiceScreen())
+      for (int i = 0; i < choices->GetChoiceCount(); ++i) texts.emplace_back(choices->GetChoice(i));
+    return;
+  }
   if (CPrintMessageMode* screen = MessageScreen())
     for (int i = 0; i < screen->GetLineCount(); ++i) texts.emplace_back(screen->GetLine(i) ? screen->GetLine(i) : "");
 }
 
 void CEngine::SetScreenTexts(const std::vector<std::string>& cells) {
+  if (CSelectMessageMode* choices = ChoiceScreen())
+    for (int i = 0; i < CSelectMessageMode::kMaxChoices && i < static_cast<int>(cells.size()); ++i)
+      choices->SetChoiceText(i, cells[i].c_str());
   if (CPrintMessageMode* screen = MessageScreen())
     for (int i = 0; i < 20 && i < static_cast<int>(cells.size()); ++i) screen->SetLine(i, cells[i].c_str());
 }

@@ -1,7 +1,8 @@
 // Engine operations carried out by the text subsystem: the interface pictures, the font and the
 // text printer, the message window's script commands, and the text the engine itself shows
-// (start-up, page test, the developer's variable panel). The backlog operations stay plain
-// defaults until the backlog screen exists.
+// (start-up, page test, the developer's variable panel), and the backlog and choices operations
+// that forward to their screens.
+#include <algorithm>
 #include <cstdio>
 
 #include "config/CRunOptions.h"
@@ -15,7 +16,9 @@
 #include "platform/CPlatform.h"
 #include "platform/CTextCodec.h"
 #include "save/CSystemFile.h"
+#include "screens/CBackLogMode.h"
 #include "screens/CPrintMessageMode.h"
+#include "screens/CSelectMessageMode.h"
 #include "screens/CTextPrinter.h"
 
 namespace {
@@ -26,9 +29,42 @@ constexpr int kPanelSprite = 15;
 constexpr int kPanelX = 365, kPanelY = 0, kPanelW = 435, kPanelH = 420;
 }  // namespace
 
-void CEngine::AddBacklogText(const char*, int, int, int) {}
-void CEngine::RecolourBacklogLine(int, int, int, int) {}
-void CEngine::ChoicesCommand(int, const char* const*, int) {}
+// --- Backlog and choices -----------------------------------------------------------------------
+
+CBackLogMode* CEngine::BackLogScreen() const { return dynamic_cast<CBackLogMode*>(GetMode(kModeBackLog)); }
+
+CSelectMessageMode* CEngine::ChoiceScreen() const {
+  return dynamic_cast<CSelectMessageMode*>(GetMode(kModeSelectMessage));
+}
+
+void CEngine::AddBacklogText(const char* text, int red, int green, int blue) {
+  CBackLogMode* backlog = BackLogScreen();
+  if (!backlog) return;
+  // The voice command names the voice of whatever line comes next: a message's speaker line,
+  // or the line of a choice that came first.
+  if (m_backlogVoice[0]) {
+    backlog->SetVoice(m_backlogVoice);
+    ClearPendingBacklogVoice();
+  }
+  backlog->AddLine(text, red, green, blue);
+}
+
+void CEngine::RecolourBacklogLine(int linesBack, int red, int green, int blue) {
+  if (CBackLogMode* backlog = BackLogScreen()) backlog->RecolourLine(linesBack, red, green, blue);
+}
+
+void CEngine::ChoicesCommand(int count, const char* const* texts, int choiceNumber) {
+  CSelectMessageMode* screen = ChoiceScreen();
+  if (!screen) return;
+  // The screen has four places; answers beyond them are left out (and so never reach the
+  // backlog, whose newest lines must be the answers shown).
+  const int shown = std::clamp(count, 0, CSelectMessageMode::kMaxChoices);
+  for (int i = shown; i < count; ++i)
+    DebugOutputf("choice %d: answer %d (%s) left out, the screen shows four", choiceNumber, i + 1,
+                 texts && texts[i] ? texts[i] : "");
+  screen->SetChoiceCount(shown);
+  for (int i = 0; i < shown; ++i) screen->SetChoice(i, texts && texts[i] ? texts[i] : "");
+}
 
 void CEngine::CreateText() {
   m_systemPictures = new CSystemPictures();

@@ -12,12 +12,15 @@
 #include "platform/CPlatform.h"
 #include "platform/CTextCodec.h"
 #include "screens/CBackButton.h"
+#include "screens/CBackLogMode.h"
 #include "screens/CLogoMode.h"
 #include "screens/CNothingMode.h"
+#include "screens/COverrapMode.h"
 #include "screens/CTitleMode.h"
 #include "screens/UpDownButtonGroup.h"
 #include "screens/CPendingScreen.h"
 #include "screens/CPrintMessageMode.h"
+#include "screens/CSelectMessageMode.h"
 #include "script/CScriptTrace.h"
 
 namespace {
@@ -67,8 +70,9 @@ void CGame::CreateScreens() {
   InstallMode(kModePrintMessage, std::make_unique<CPrintMessageMode>(this));
   InstallMode(kModeLoad, std::make_unique<CPendingScreen>(this, kModeLoad, "Load"));
   InstallMode(kModeSave, std::make_unique<CPendingScreen>(this, kModeSave, "Save"));
-  InstallMode(kModeBackLog, std::make_unique<CPendingScreen>(this, kModeBackLog, "BackLog"));
-  InstallMode(kModeSelectMessage, std::make_unique<CPendingScreen>(this, kModeSelectMessage, "SelectMessage"));
+  InstallMode(kModeBackLog, std::make_unique<CBackLogMode>(this));
+  InstallMode(kModeOverrap, std::make_unique<COverrapMode>(this));
+  InstallMode(kModeSelectMessage, std::make_unique<CSelectMessageMode>(this));
   InstallMode(kModeConfig, std::make_unique<CPendingScreen>(this, kModeConfig, "Config"));
   InstallMode(kModeSystemMenu, std::make_unique<CPendingScreen>(this, kModeSystemMenu, "SystemMenu"));
 }

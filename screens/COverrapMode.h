@@ -1,0 +1,25 @@
+#pragma once
+// Mode 14: paces the script's overlap transition from the captured screen to the newly built one
+// while the script waits, then lets the script run on.
+#include "engine/CMode.h"
+
+class COverrapMode : public CMode {
+ public:
+  explicit COverrapMode(CEngine* engine);
+  int Compute() override;
+  void Draw() override;
+  void OnEnter() override;
+
+  int DroppedSteps() override { return m_droppedSteps; }
+  void ResetStepCount() override { m_droppedSteps = 0; }
+
+  int Step() const { return m_step; }
+  int Length() const { return m_length; }
+
+ private:
+  int m_optionButtonPrintFlag = 1;
+  int m_sceneButtonPrintFlag = 1;
+  int m_length = 0;
+  int m_step = 0;
+  int m_droppedSteps = 0;
+};

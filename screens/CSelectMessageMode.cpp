@@ -1,0 +1,224 @@
+#include "screens/CSelectMessageMode.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/CEngine.h"
+#include "engine/CInputState.h"
+#include "graphics/CBackBuffer.h"
+#include "graphics/CPicture.h"
+#include "platform/CPlatform.h"
+#include "platform/CTextCodec.h"
+#include "screens/CTextPrinter.h"
+
+namespace {
+// Key codes as the engine's IsKeyPressed knows them.
+constexpr int kKeyEnter = 13, kKeyLeft = 28, kKeyRight = 29, kKeyDown = 31, kKeySpace = 32;
+constexpr int kSelf = CEngine::kModeSelectMessage;
+}  // namespace
+
+CSelectMessageMode::CSelectMessageMode(CEngine* engine) : CMode(engine) {
+  m_modeNumber = kSelf;
+  ReadSettings("SelectMessage", 32);
+  GetInt(m_printX, "messagePrintX");
+  GetInt(m_printY, "messagePrintY");
+  GetInt(m_nextY, "messageNextY");
+  GetInt(m_cursorW, "cursorSizeX");
+  GetInt(m_cursorH, "cursorSizeY");
+  GetInt(m_cursorDX, "cursorDeltaX");
+  GetInt(m_cursorDY, "cursorDeltaY");
+  GetInt(m_fontSize, "fontSize");
+  GetString(m_cursorName, "cursorFileName");
+  // A hostile settings file cannot make the bar wider than the screen or its frames empty.
+  m_cursorW = std::clamp(m_cursorW, 0, 800);
+  m_cursorH = std::clamp(m_cursorH, 1, 600);
+  m_fontSize = std::clamp(m_fontSize, 1, 200);
+}
+
+// --- Answers -------------------------------------------------------------------------------------
+
+void CSelectMessageMode::SetChoiceCount(int count) {
+  m_count = std::clamp(count, 0, kMaxChoices);
+  m_picked = false;
+  m_reportedEmpty = false;
+}
+
+void CSelectMessageMode::SetChoiceText(int i, const char* text) {
+  if (i < 0 || i >= kMaxChoices) return;
+  const std::size_t n = text ? strnlen(text, kMaxChoiceText) : 0;
+  std::memset(m_text[i], 0, kChoiceBytes);
+  if (n) std::memcpy(m_text[i], text, n);
+}
+
+void CSelectMessageMode::SetChoice(int i, const char* text) {
+  if (i < 0 || i >= kMaxChoices) return;
+  SetChoiceText(i, text);
+  m_engine->AddBacklogText(m_text[i], 255, 255, 255);
+}
+
+const char* CSelectMessageMode::GetChoice(int i) const { return (i >= 0 && i < kMaxChoices) ? m_text[i] : ""; }
+
+void CSelectMessageMode::RestoreChoices() {
+  CEngine& e = *m_engine;
+  e.AddBacklogText("\x81\x40", 255, 255, 255);  // one ideographic space
+  e.AddBacklogText(SJ("#足選択肢"), 64, 192, 255);
+  for (int i = 0; i < m_count; ++i) e.AddBacklogText(m_text[i], 255, 255, 255);
+  m_picked = false;
+  m_hidden = false;
+  m_hovered = m_hoveredBefore = m_keyFocus = -1;
+}
+
+CSelectMessageMode::SBox CSelectMessageMode::ChoiceRect(int i) const {
+  return SBox{m_printX + m_cursorDX, m_printY + m_cursorDY + i * m_nextY, m_cursorW, m_cursorH};
+}
+
+int CSelectMessageMode::ChoiceAt(int x, int y) const {
+  for (int i = 0; i < m_count; ++i) {
+    const SBox b = ChoiceRect(i);
+    if (x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h) return i;
+  }
+  return -1;
+}
+
+// --- Per frame -----------------------------------------------------------------------------------
+
+void CSelectMessageMode::OnEnter() {
+  m_hovered = m_hoveredBefore = m_keyFocus = -1;
+  m_hidden = false;
+  if (m_input) m_lastX = m_input->X(), m_lastY = m_input->Y();
+}
+
+void CSelectMessageMode::SetHidden(bool hidden) {
+  if (hidden != m_hidden) CBackBuffer::RequestFullRedraw();
+  m_hidden = hidden;
+}
+
+void CSelectMessageMode::Pick(int i) {
+  CEngine& e = *m_engine;
+  e.PlaySystemSoundMapped(0);
+  // The answers are the newest backlog lines: the last one is 1 line back.
+  e.RecolourBacklogLine(m_count - i, 192, 232, 255);
+  for (int k = 0; k < 3; ++k) e.AddBacklogText(SJ("　　　　　　　　　　　　・"), 128, 128, 128);
+  e.JumpToCase(i + 1);
+  e.SetScriptRunning(1);
+  CBackBuffer::RequestFullRedraw();
+  m_hovered = m_keyFocus = -1;
+  m_picked = true;
+}
+
+int CSelectMessageMode::Compute() {
+  CEngine& e = *m_engine;
+  const int x = m_input ? m_input->X() : -1, y = m_input ? m_input->Y() : -1;
+  const int wheel = m_input ? m_input->GetWheel() : 0;
+  m_hoveredBefore = m_hovered;
+  m_barFrame = (m_barFrame + 1) % kBarFrames;
+
+  // Once picked, the script runs on to its next screen; nothing more is picked here.
+  if (m_picked) {
+    m_hovered = -1;
+    return -1;
+  }
+  // A choice without answers could never be left: the story goes on past it.
+  if (m_count == 0) {
+    if (!m_reportedEmpty) DebugOutput("choices without answers: the story goes on");
+    m_reportedEmpty = true;
+    m_picked = true;
+    e.SetScriptRunning(1);
+    return -1;
+  }
+
+  const bool click = ButtonWentDown(0) != 0, rightClick = ButtonWentDown(1) != 0;
+  const bool space = e.IsKeyPressed(kKeySpace) != 0;
+  if (m_hidden) {
+    // Any click only brings the answers back.
+    if (click || rightClick || space) SetHidden(false);
+    m_hovered = -1;
+    return -1;
+  }
+
+  // The keys choose an answer that holds until the pointer moves.
+  if (x != m_lastX || y != m_lastY) m_keyFocus = -1;
+  m_lastX = x, m_lastY = y;
+  const int pointed = ChoiceAt(x, y);
+  const int from = m_keyFocus >= 0 ? m_keyFocus : pointed;
+  if (e.IsKeyPressed(kKeyDown) || e.IsKeyPressed(kKeyRight)) m_keyFocus = from < 0 ? 0 : (from + 1) % m_count;
+  if (e.IsKeyPressed(kKeyLeft)) m_keyFocus = from < 0 ? m_count - 1 : (from + m_count - 1) % m_count;
+  m_hovered = m_keyFocus >= 0 ? m_keyFocus : pointed;
+
+  if (click && pointed >= 0) {
+    Pick(pointed);
+    return -1;
+  }
+  if (e.IsKeyPressed(kKeyEnter) && m_hovered >= 0) {
+    Pick(m_hovered);
+    return -1;
+  }
+  if (rightClick || space) {
+    SetHidden(true);
+    return -1;
+  }
+  if (wheel > 0) {
+    e.PlaySystemSoundMapped(2);
+    e.SetModeParam(CEngine::kModeBackLog, kSelf);
+    return CEngine::kModeBackLog;
+  }
+  // The menu button lights up under the pointer, but a click on it does nothing here.
+  if (!e.IsReplaying()) e.HitMenuButton(x, y);
+  return -1;
+}
+
+CPicture* CSelectMessageMode::Cursor() {
+  if (!m_cursorFetched) {
+    m_cursorFetched = true;
+    m_cursor = m_engine->GetSystemPicture(m_cursorName.c_str());
+  }
+  return m_cursor;
+}
+
+void CSelectMessageMode::DrawBar(const SBox& box) {
+  CPicture* sheet = Cursor();
+  std::uint32_t* screen = CBackBuffer::Pixels();
+  if (!sheet || !sheet->IsLoaded() || !sheet->Pixels() || !screen) return;
+  const int sheetW = sheet->Width();
+  // A sheet of fewer frames cycles through those it has; one too small for a frame is not drawn.
+  const int frames = sheet->Height() / m_cursorH;
+  if (sheetW < 2 * kCapWidth + 1 || frames < 1) return;
+  const int first = (m_barFrame % frames) * m_cursorH;
+  const std::uint32_t* pixels = sheet->Pixels();
+  const std::uint32_t key = pixels[static_cast<std::size_t>(first) * sheetW];
+  const int screenW = CBackBuffer::Width(), screenH = CBackBuffer::Height();
+  for (int r = 0; r < m_cursorH; ++r) {
+    const int y = box.y + r;
+    if (y < 0 || y >= screenH) continue;
+    const std::uint32_t* src = pixels + static_cast<std::size_t>(first + r) * sheetW;
+    std::uint32_t* row = screen + static_cast<std::size_t>(y) * screenW;
+    auto put = [&](int x, std::uint32_t p, bool keyed) {
+      if (x >= 0 && x < screenW && !(keyed && p == key)) row[x] = p;
+    };
+    for (int c = 0; c < kCapWidth; ++c) put(box.x + c, src[c], true);
+    for (int k = 0; k < box.w - 2 * kCapWidth; ++k) put(box.x + kCapWidth + k, src[kCapWidth], false);
+    for (int c = 0; c < kCapWidth; ++c) put(box.x + box.w - kCapWidth + c, src[kCapWidth + 1 + c], true);
+  }
+}
+
+void CSelectMessageMode::Draw() {
+  CEngine& e = *m_engine;
+  // The scene may move under the answers: the whole screen is drawn every frame.
+  CBackBuffer::RequestFullRedraw();
+  e.DrawEffects(0);
+  if (!m_hidden) {
+    e.DrawMessageFrame(1);
+    CTextPrinter* printer = e.GetTextPrinter();
+    for (int i = 0; i < m_count; ++i) {
+      const SBox b = ChoiceRect(i);
+      if (i == m_hovered) DrawBar(b);
+      if (printer) printer->PrintLine(TextX(), TextY(i), m_text[i], m_fontSize, 255, 255, 255, 1, 40, 0);
+      CBackBuffer::AddDirtyRect(b.x, b.y, b.w, b.h);
+    }
+  }
+  e.DrawEffects(1);
+  if (e.IsReplaying())
+    e.SetSceneButtonRedraw(1);
+  else
+    e.SetMenuRedraw(1);
+}
