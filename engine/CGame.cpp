@@ -12,8 +12,14 @@
 #include "platform/CPlatform.h"
 #include "platform/CTextCodec.h"
 #include "screens/CBackButton.h"
+#include "screens/CCdErrorMode.h"
+#include "screens/CConfigMode.h"
+#include "screens/CLoadMode.h"
 #include "screens/CLogoMode.h"
 #include "screens/CNothingMode.h"
+#include "screens/CSaveMode.h"
+#include "screens/CSlotHolder.h"
+#include "screens/CSystemMenuMode.h"
 #include "screens/CTitleMode.h"
 #include "screens/UpDownButtonGroup.h"
 #include "screens/CPendingScreen.h"
@@ -49,6 +55,7 @@ CGame::CGame(HWND window, HINSTANCE instance, CSystemFile* systemFile, int width
   m_scrollBar = new UpDownButtonGroup();
   m_scrollBar->Setup(GetSystemPicture("ta_scr_cur1"), GetSystemPicture("ta_scr_cur2"), 378, 78, 378, 475, 41, 20, true,
                      nullptr, false, 5);
+  m_slotHolder = new CSlotHolder(this);
   CreateGameSounds();
   CreateScreens();
 
@@ -65,18 +72,21 @@ void CGame::CreateScreens() {
   InstallMode(kModeTitle, std::make_unique<CTitleMode>(this, false));
   InstallMode(kModeOmake, std::make_unique<CTitleMode>(this, true));
   InstallMode(kModePrintMessage, std::make_unique<CPrintMessageMode>(this));
-  InstallMode(kModeLoad, std::make_unique<CPendingScreen>(this, kModeLoad, "Load"));
-  InstallMode(kModeSave, std::make_unique<CPendingScreen>(this, kModeSave, "Save"));
+  InstallMode(kModeLoad, std::make_unique<CLoadMode>(this));
+  InstallMode(kModeSave, std::make_unique<CSaveMode>(this));
   InstallMode(kModeBackLog, std::make_unique<CPendingScreen>(this, kModeBackLog, "BackLog"));
   InstallMode(kModeSelectMessage, std::make_unique<CPendingScreen>(this, kModeSelectMessage, "SelectMessage"));
-  InstallMode(kModeConfig, std::make_unique<CPendingScreen>(this, kModeConfig, "Config"));
-  InstallMode(kModeSystemMenu, std::make_unique<CPendingScreen>(this, kModeSystemMenu, "SystemMenu"));
+  InstallMode(kModeConfig, std::make_unique<CConfigMode>(this));
+  InstallMode(kModeSystemMenu, std::make_unique<CSystemMenuMode>(this));
+  InstallMode(kModeCdError, std::make_unique<CCdErrorMode>(this));
 }
 
 void CGame::ReleaseGameObjects() {
   if (m_released) return;
   m_released = true;
   ReleaseGameSounds();
+  delete m_slotHolder;
+  m_slotHolder = nullptr;
   delete m_scrollBar;
   m_scrollBar = nullptr;
   delete m_backButton;
