@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "graphics/CBackBuffer.h"
 #include "save/CSaveData.h"
 #include "screens/CSaveMode.h"
 #include "screens/CSlotHolder.h"
@@ -200,6 +201,10 @@ TEST_F(SaveLoadTest, SlotsThatCannotBeLoadedAreShownAndRefused) {
   EXPECT_TRUE(Holder().IsUnusable(2));
   EXPECT_TRUE(Holder().IsLoadable(3)) << "its header reads well";
   EXPECT_FALSE(Holder().IsLoadable(4)) << "empty";
+  // Without its mark picture a damaged slot is greyed over the (here black) page.
+  const auto pixel = [](int x, int y) { return CBackBuffer::Pixels()[y * CBackBuffer::Width() + x]; };
+  EXPECT_NE(pixel(CSlotHolder::SlotX(2) + 3, CSlotHolder::SlotY(2) + 3), 0u);
+  EXPECT_EQ(pixel(CSlotHolder::SlotX(4) + 3, CSlotHolder::SlotY(4) + 3), 0u);
   for (int index : {1, 2, 4}) {
     MoveTo(SlotCentreX(index), SlotCentreY(index));
     Frames(1);
