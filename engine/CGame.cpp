@@ -13,12 +13,17 @@
 #include "platform/CTextCodec.h"
 #include "screens/CBackButton.h"
 #include "screens/CBackLogMode.h"
+#include "screens/CCdErrorMode.h"
+#include "screens/CConfigMode.h"
+#include "screens/CLoadMode.h"
 #include "screens/CLogoMode.h"
 #include "screens/CNothingMode.h"
 #include "screens/COverrapMode.h"
+#include "screens/CSaveMode.h"
+#include "screens/CSlotHolder.h"
+#include "screens/CSystemMenuMode.h"
 #include "screens/CTitleMode.h"
 #include "screens/UpDownButtonGroup.h"
-#include "screens/CPendingScreen.h"
 #include "screens/CPrintMessageMode.h"
 #include "screens/CSelectMessageMode.h"
 #include "script/CScriptTrace.h"
@@ -52,6 +57,7 @@ CGame::CGame(HWND window, HINSTANCE instance, CSystemFile* systemFile, int width
   m_scrollBar = new UpDownButtonGroup();
   m_scrollBar->Setup(GetSystemPicture("ta_scr_cur1"), GetSystemPicture("ta_scr_cur2"), 378, 78, 378, 475, 41, 20, true,
                      nullptr, false, 5);
+  m_slotHolder = new CSlotHolder(this);
   CreateGameSounds();
   CreateScreens();
 
@@ -68,19 +74,22 @@ void CGame::CreateScreens() {
   InstallMode(kModeTitle, std::make_unique<CTitleMode>(this, false));
   InstallMode(kModeOmake, std::make_unique<CTitleMode>(this, true));
   InstallMode(kModePrintMessage, std::make_unique<CPrintMessageMode>(this));
-  InstallMode(kModeLoad, std::make_unique<CPendingScreen>(this, kModeLoad, "Load"));
-  InstallMode(kModeSave, std::make_unique<CPendingScreen>(this, kModeSave, "Save"));
+  InstallMode(kModeLoad, std::make_unique<CLoadMode>(this));
+  InstallMode(kModeSave, std::make_unique<CSaveMode>(this));
+  InstallMode(kModeCdError, std::make_unique<CCdErrorMode>(this));
   InstallMode(kModeBackLog, std::make_unique<CBackLogMode>(this));
   InstallMode(kModeOverrap, std::make_unique<COverrapMode>(this));
   InstallMode(kModeSelectMessage, std::make_unique<CSelectMessageMode>(this));
-  InstallMode(kModeConfig, std::make_unique<CPendingScreen>(this, kModeConfig, "Config"));
-  InstallMode(kModeSystemMenu, std::make_unique<CPendingScreen>(this, kModeSystemMenu, "SystemMenu"));
+  InstallMode(kModeConfig, std::make_unique<CConfigMode>(this));
+  InstallMode(kModeSystemMenu, std::make_unique<CSystemMenuMode>(this));
 }
 
 void CGame::ReleaseGameObjects() {
   if (m_released) return;
   m_released = true;
   ReleaseGameSounds();
+  delete m_slotHolder;
+  m_slotHolder = nullptr;
   delete m_scrollBar;
   m_scrollBar = nullptr;
   delete m_backButton;

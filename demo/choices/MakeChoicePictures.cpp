@@ -1,7 +1,6 @@
-// Draws the demo's pictures for the choice screen and the menus' shared controls as PNG files
-// (our own drawings): the choice highlight bar's eight animation frames, the up and down scroll
-// arrows with five frames each, and the back button with its normal and hover frames. All are
-// keyed sheets: the top-left pixel's colour is transparent. The build turns them into DWQ files.
+// Draws the demo's picture for the choice screen as a PNG file (our own drawing): the highlight
+// bar's eight animation frames, a keyed sheet whose top-left pixel's colour is transparent. The
+// build turns it into a DWQ file. The scroll arrows and the back button are the menus' pictures.
 //
 //   orvalle_demo_choices OUTDIR
 #include <algorithm>
@@ -69,80 +68,6 @@ SImage HighlightBar(int rowsPerFrame) {
   return im;
 }
 
-// A scroll arrow sheet: five frames of 41 x 20 side by side, the arrow pointing up or down and
-// moving a pixel back and forth while it brightens.
-SImage ScrollArrow(bool up) {
-  constexpr int kW = 41, kH = 20, kFrames = 5;
-  SImage im(kW * kFrames, kH, kKey);
-  const int lift[kFrames] = {0, 1, 2, 1, 0};
-  for (int f = 0; f < kFrames; ++f) {
-    const double glow = lift[f] / 2.0;
-    const std::uint32_t fill = Mix(Rgb(90, 180, 230), Rgb(170, 235, 255), glow);
-    const std::uint32_t edge = Rgb(20, 40, 80);
-    const int shift = up ? -lift[f] : lift[f];
-    // A triangle 27 wide and 13 high, centred in the frame; its outline one pixel wide.
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
-        const int ay = y - shift - 3;  // 0 .. 13 inside the triangle's rows
-        if (ay < 0 || ay > 13) continue;
-        const int row = up ? ay : 13 - ay;  // 0 at the tip
-        const int half = row;                // the triangle widens a pixel on each side per row
-        const int dx = std::abs(x - kW / 2);
-        if (dx > half) continue;
-        const bool outline = dx == half || row == 13;
-        im.Set(f * kW + x, y, outline ? edge : fill);
-      }
-  }
-  return im;
-}
-
-// 5x7 capitals for the button's label; each row is five bits, high bit on the left.
-const char* Glyph(char c) {
-  switch (c) {
-    case 'B': return "\x1E\x11\x11\x1E\x11\x11\x1E";
-    case 'A': return "\x0E\x11\x11\x1F\x11\x11\x11";
-    case 'C': return "\x0E\x11\x10\x10\x10\x11\x0E";
-    case 'K': return "\x11\x12\x14\x18\x14\x12\x11";
-    default: return "\x00\x00\x00\x00\x00\x00\x00";
-  }
-}
-
-void Text(SImage& im, int x, int y, const std::string& text, int scale, std::uint32_t ink) {
-  for (char c : text) {
-    const char* rows = Glyph(c);
-    for (int r = 0; r < 7; ++r)
-      for (int b = 0; b < 5; ++b)
-        if (rows[r] & (0x10 >> b))
-          for (int j = 0; j < scale; ++j)
-            for (int i = 0; i < scale; ++i) im.Set(x + b * scale + i, y + r * scale + j, ink);
-    x += 6 * scale;
-  }
-}
-
-// The back button, 55 x 38: the normal frame and, to its right, the hover frame.
-SImage BackButton() {
-  constexpr int kW = 55, kH = 38, kRadius = 8;
-  SImage im(2 * kW, kH, kKey);
-  for (int frame = 0; frame < 2; ++frame) {
-    const std::uint32_t top = frame ? Rgb(255, 225, 160) : Rgb(80, 95, 150);
-    const std::uint32_t bottom = frame ? Rgb(225, 150, 80) : Rgb(30, 40, 80);
-    const std::uint32_t rim = frame ? Rgb(255, 250, 230) : Rgb(180, 195, 235);
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
-        const double cx = std::clamp(x + 0.5, double(kRadius), double(kW - kRadius));
-        const double cy = std::clamp(y + 0.5, double(kRadius), double(kH - kRadius));
-        const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
-        if (d > kRadius) continue;
-        const bool edge = d > kRadius - 2 || x < 2 || x >= kW - 2 || y < 2 || y >= kH - 2;
-        im.Set(frame * kW + x, y, edge ? rim : Mix(top, bottom, y / double(kH - 1)));
-      }
-    // "BACK" in 2x capitals: 4 letters of 12 pixels less the last gap.
-    const int tw = 4 * 12 - 2;
-    Text(im, frame * kW + (kW - tw) / 2, (kH - 14) / 2, "BACK", 2, frame ? Rgb(70, 35, 10) : Rgb(240, 244, 255));
-  }
-  return im;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,8 +77,7 @@ int main(int argc, char** argv) {
   }
   const std::string out = argv[1];
   // The bar's frame height is the choice screen's cursorSizeY in init/SelectMessage.xtx.
-  const bool ok = HighlightBar(28).Save(out + "/ta_select01.png") && ScrollArrow(true).Save(out + "/ta_scr_cur1.png") &&
-                  ScrollArrow(false).Save(out + "/ta_scr_cur2.png") && BackButton().Save(out + "/ta_back_bt.png");
+  const bool ok = HighlightBar(28).Save(out + "/ta_select01.png");
   if (!ok) {
     std::fprintf(stderr, "orvalle_demo_choices: cannot write into %s\n", out.c_str());
     return 1;

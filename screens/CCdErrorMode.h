@@ -1,0 +1,23 @@
+#pragma once
+// Mode 21, "CDError": shown when the music is to come from the CD and no audio disc can be
+// opened. The player tries again or goes on with MIDI music.
+#include "engine/CMode.h"
+#include "screens/MyButtonGroup.h"
+
+class CCdErrorMode : public CMode {
+ public:
+  enum Button { kRetry, kUseMidi };
+  static constexpr int kInputDelay = 10;
+
+  explicit CCdErrorMode(CEngine* engine);
+  int Compute() override;
+  void Draw() override;
+  void OnEnter() override;
+
+  int InputDelay() const { return m_delay; }
+  MyButtonGroup& Buttons() { return m_buttons; }
+
+ private:
+  MyButtonGroup m_buttons;
+  int m_delay = 0;
+};

@@ -1,0 +1,67 @@
+#pragma once
+// Mode 12, "Config": the volumes, the message speed, four two-way options (window or full
+// screen, skipping unread text, automatic mode, music source) and a voice switch per character.
+// Every change takes effect at once and is kept in the system file; the back button leaves.
+#include <string>
+#include <vector>
+
+#include "engine/CMode.h"
+#include "screens/CSlider.h"
+
+class CPicture;
+
+class CConfigMode : public CMode {
+ public:
+  enum Slider { kMusicSlider, kSoundSlider, kVoiceSlider, kSpeedSlider, kSliderCount };
+  static constexpr int kRadioCount = 8;
+  // The system file keeps a voice switch for 128 characters.
+  static constexpr int kMaxVoiceBoxes = 128;
+  static constexpr int kTargetNone = -1, kTargetVoiceBox = 100, kTargetBack = 200;
+  static constexpr int kBlinkFrames = 8;
+
+  struct SPlace {
+    int x = 0, y = 0;
+    bool placed = false;
+  };
+
+  explicit CConfigMode(CEngine* engine);
+  int Compute() override;
+  void Draw() override;
+  void OnEnter() override;
+  void DrawRadio(int i);
+  void DrawVoiceBox(int i);
+
+  // --- Layout and state, for tests ---
+  int VoiceBoxCount() const { return static_cast<int>(m_voiceBoxes.size()); }
+  const SPlace& VoiceBox(int i) const { return m_voiceBoxes[static_cast<size_t>(i)]; }
+  const SPlace& Radio(int i) const { return m_radios[i]; }
+  int RadioWidth() const { return m_radioW; }
+  int RadioHeight() const { return m_radioH; }
+  CSlider& GetSlider(int i) { return m_sliders[i]; }
+  int Target() const { return m_target; }
+  int BlinkCounter() const { return m_blink; }
+  // Whether radio i shows as chosen: its pair's setting equals its own value (even 0, odd 1).
+  bool IsRadioSelected(int i) const;
+
+ private:
+  int Caller() const;
+  // The control under the pointer that a held button makes the target, or kTargetNone.
+  int HitControl(int x, int y) const;
+  // Carries out the change of a radio or voice box: the next mode, or -1 to stay.
+  int Apply(int target);
+  void ApplySlider(int slider, int value);
+  void DrawMark(int x, int y, int w, int h, CPicture* mark, bool shown);
+  bool MarkShown(int target, bool chosen) const;
+
+  std::string m_background = "opt_bg";
+  CPicture* m_bar = nullptr;
+  CPicture* m_checkMark = nullptr;
+  CPicture* m_radioMark = nullptr;
+  CSlider m_sliders[kSliderCount];
+  int m_radioW = 18, m_radioH = 18;
+  SPlace m_radios[kRadioCount];
+  int m_voiceW = 18, m_voiceH = 18;
+  std::vector<SPlace> m_voiceBoxes;
+  int m_target = kTargetNone;
+  int m_blink = 0;
+};

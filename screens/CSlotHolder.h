@@ -1,0 +1,76 @@
+#pragma once
+// The page of twelve save slots that the save and load screens share: a 4x3 grid of slot
+// pictures, ten pages turned with the scroll arrows or the wheel, the page number and the back
+// button. The engine owns one, so both screens open at the page last shown on either of them.
+#include <memory>
+#include <string>
+
+#include "screens/CDigitPrinter.h"
+
+class CEngine;
+class CInputState;
+class CSaveData;
+
+class CSlotHolder {
+ public:
+  static constexpr int kSlotsPerPage = 12;
+  static constexpr int kColumns = 4;
+  static constexpr int kPageCount = 10;
+  static constexpr int kSlotCount = kSlotsPerPage * kPageCount;
+  static constexpr int kSlotWidth = 132, kSlotHeight = 100;
+
+  explicit CSlotHolder(CEngine* engine);
+  ~CSlotHolder();
+  CSlotHolder(const CSlotHolder&) = delete;
+  CSlotHolder& operator=(const CSlotHolder&) = delete;
+
+  // The slot number on disk of slot `index` (0..11) of a page, and its place on the screen.
+  static int SlotNumber(int page, int index) { return page * kSlotsPerPage + index; }
+  static int SlotX(int index) { return 85 + 166 * (index % kColumns); }
+  static int SlotY(int index) { return 113 + 124 * (index / kColumns); }
+
+  // Readies the page for the save screen (true) or the load screen (false).
+  void Open(bool saveMode);
+  // 0 when the back button was activated, n > 0 when slot n - 1 was chosen, else -1.
+  int Calcu(const CInputState* input);
+  void Draw(bool force);
+
+  // Saves the game into slot n and reads its header again: 0, or -1 (see LastError).
+  int SaveSlot(int slot);
+  // Loads slot n into the engine: its resume mode, or -1 when it cannot be loaded (see LastError;
+  // the game is left as it was and the slot is shown as unusable from then on).
+  int LoadSlot(int slot);
+  const std::string& LastError() const { return m_error; }
+  // Tells the player that the last save (or load) of slot n failed, with the reason.
+  void ShowFailure(bool saving, int slot) const;
+
+  // A slot holds a file: a readable save or a damaged one.
+  bool IsUsed(int slot) const;
+  // The load screen may offer the slot: a readable save that is not marked old.
+  bool IsLoadable(int slot) const;
+  // The slot's file cannot be read as a save (or was refused when loading).
+  bool IsUnusable(int slot) const;
+
+  int Page() const { return m_page; }
+  int Hovered() const { return m_hovered; }
+  bool IsSaveMode() const { return m_saveMode; }
+  // The slot object of slot n when it is on the current page, else nullptr.
+  CSaveData* SlotOnPage(int slot) const;
+
+ private:
+  void ReadPage();
+  bool MayChoose(int index) const;
+  void DrawSlot(int index);
+  // Puts the background back under a control that draws itself with a key.
+  void RestoreUnder(int x, int y, int w, int h);
+
+  CEngine* m_engine;
+  std::unique_ptr<CSaveData> m_slots[kSlotsPerPage];
+  bool m_refused[kSlotsPerPage] = {};
+  int m_page = 0;
+  bool m_saveMode = false;
+  int m_hovered = -1, m_hoveredBefore = -1;
+  int m_backPressed = -1;
+  CDigitPrinter m_pageDigits;
+  std::string m_error;
+};
