@@ -141,7 +141,8 @@ int CSelectMessageMode::Compute() {
   m_lastX = x, m_lastY = y;
   const int pointed = ChoiceAt(x, y);
   const int from = m_keyFocus >= 0 ? m_keyFocus : pointed;
-  if (e.IsKeyPressed(kKeyDown) || e.IsKeyPressed(kKeyRight)) m_keyFocus = from < 0 ? 0 : (from + 1) % m_count;
+  // The wheel turned down walks the answers like the Down key (which also turns it).
+  if (e.IsKeyPressed(kKeyDown) || e.IsKeyPressed(kKeyRight) || wheel < 0) m_keyFocus = from < 0 ? 0 : (from + 1) % m_count;
   if (e.IsKeyPressed(kKeyLeft)) m_keyFocus = from < 0 ? m_count - 1 : (from + m_count - 1) % m_count;
   m_hovered = m_keyFocus >= 0 ? m_keyFocus : pointed;
 

@@ -165,6 +165,18 @@ TEST_F(ChoiceScreenTest, TheKeysChooseAndEnterPicks) {
   EXPECT_EQ(LineColour(7), kPicked);
 }
 
+// The wheel turned down walks the answers one a notch, as the Down key does; Enter picks.
+TEST_F(ChoiceScreenTest, TheWheelDownWalksTheAnswers) {
+  ToChoice();
+  for (int want : {0, 1, 2, 0, 1}) {
+    Wheel(-120);
+    EXPECT_EQ(screen->Hovered(), want);
+  }
+  EXPECT_EQ(g->CurrentMode(), CEngine::kModeSelectMessage);
+  Press(VK_RETURN);
+  EXPECT_EQ(g->GetVar(150), 2);
+}
+
 TEST_F(ChoiceScreenTest, HiddenAnswersComeBackOnAnyClickWithoutAPick) {
   ToChoice();
   const auto b = screen->ChoiceRect(0);
