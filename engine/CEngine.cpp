@@ -624,7 +624,7 @@ void CEngine::HandleKeyDown(int key, LPARAM lParam) {
     case VK_F5:
       if (m_currentMode == kModePrintMessage && !m_replaying) {
         m_keepRunning = 1;
-        FinishEffects();
+        ResetLayersCommand();
         m_scriptRunning = 1;
       }
       break;

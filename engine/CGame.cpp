@@ -84,9 +84,19 @@ void CGame::CreateScreens() {
   InstallMode(kModeSystemMenu, std::make_unique<CSystemMenuMode>(this));
 }
 
+int CGame::UnbuiltCommandCount(int number) const {
+  const auto it = m_unbuiltCommands.find(number);
+  return it == m_unbuiltCommands.end() ? 0 : it->second;
+}
+
 void CGame::ReleaseGameObjects() {
   if (m_released) return;
   m_released = true;
+  DebugOutputf("script commands: %d", m_commandCount);
+  for (const auto& [number, times] : m_unbuiltCommands) {
+    const char* name = DataList(kCommand) ? DataList(kCommand)->GetCell(2 * number) : nullptr;
+    DebugOutputf("game command %s: %d times without its screen", name ? name : "?", times);
+  }
   ReleaseGameSounds();
   delete m_slotHolder;
   m_slotHolder = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 // The one concrete engine: carries out the script's commands, adds the game's own members and
 // overlays, builds every screen and steps the frame.
+#include <map>
+
 #include "engine/CEngine.h"
 
 class CGame : public CEngine {
@@ -23,8 +25,11 @@ class CGame : public CEngine {
   void StepFrame(int elapsedMs);
   void ReleaseGameObjects();
 
-  // How many system commands of each kind the scripts issued (shown with --verbose).
+  // How many system commands the scripts issued, and how many times a game command came whose
+  // screen this game does not have (the story went on without it); both summed up at exit with
+  // --verbose.
   int CommandCount() const { return m_commandCount; }
+  int UnbuiltCommandCount(int number) const;
   int LastGameCommand() const { return m_gameCommand; }
   int GameCommandArgument(int i) const { return (i >= 0 && i < m_argumentCount) ? m_arguments[i] : 0; }
   int GameCommandArgumentCount() const { return m_argumentCount; }
@@ -52,6 +57,7 @@ class CGame : public CEngine {
   int m_battleCommand = 0, m_breedCommand = 0, m_printDateCommand = 0, m_selectPlaceCommand = 0;
   int m_easyModeVar = -1, m_daysLeftVar = -1, m_showDaysLeftVar = -1;
   int m_commandCount = 0;
+  std::map<int, int> m_unbuiltCommands;  // game command number -> times it came
   bool m_released = false;
 
   // --- sound subsystem members (engine/CGameAudio.cpp) ---

@@ -160,6 +160,7 @@ bool CGame::ActOnResult(int result) {
       if (!GetMode(mode)) {
         // The screen is not part of this build yet: let the story go on without it.
         DebugOutputf("game command %d: screen %d is missing; the story goes on", m_gameCommand, mode);
+        ++m_unbuiltCommands[m_gameCommand];
         return true;
       }
       m_nextMode = mode;

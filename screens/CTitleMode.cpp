@@ -4,6 +4,7 @@
 #include "engine/CInputState.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
+#include "platform/CPlatform.h"
 
 CTitleMode::CTitleMode(CEngine* engine, bool extras) : CMode(engine), m_extras(extras), m_buttons(extras ? 4 : 5) {
   m_modeNumber = extras ? CEngine::kModeOmake : CEngine::kModeTitle;
@@ -51,13 +52,16 @@ int CTitleMode::Compute() {
   if (!IsButtonActivation(r)) return -1;
   const int i = ButtonIndex(r);
   if (m_extras) {
-    switch (i) {
-      case 0: m_engine->SetReplayMode(1); return CEngine::kModeSelectCgChara;
-      case 1: m_engine->SetReplayMode(1); return CEngine::kModeSelectSceneChara;
-      case 2: return CEngine::kModeListenBgm;
-      case 3: return CEngine::kModeTitle;
-      default: return -1;
+    static constexpr int kTargets[] = {CEngine::kModeSelectCgChara, CEngine::kModeSelectSceneChara,
+                                       CEngine::kModeListenBgm, CEngine::kModeTitle};
+    if (i < 0 || i > 3) return -1;
+    // A gallery this game does not have would leave the player on a dead screen: stay here.
+    if (!m_engine->GetMode(kTargets[i])) {
+      DebugOutputf("extras: screen %d is not in this game", kTargets[i]);
+      return -1;
     }
+    if (i < 2) m_engine->SetReplayMode(1);
+    return kTargets[i];
   }
   switch (i) {
     case 0:

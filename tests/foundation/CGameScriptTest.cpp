@@ -164,6 +164,8 @@ TEST_F(GameScriptTest, StoryRunsMessageByMessageAndHandsBack) {
   EXPECT_EQ(g.ScriptNumber(), 2);
   EXPECT_EQ(g.LastGameCommand(), g.BattleCommand());
   EXPECT_EQ(g.GameCommandArgument(0), 3);
+  EXPECT_EQ(g.UnbuiltCommandCount(g.BattleCommand()), 1);
+  EXPECT_GT(g.CommandCount(), 4);
   // A game command that is none of the game's four pauses the story.
   g.SetScriptRunning(1);
   Frame(g);

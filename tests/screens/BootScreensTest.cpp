@@ -137,4 +137,23 @@ TEST_F(BootScreensTest, ExtrasMenuReturnsToTheTitleOnARightClick) {
   EXPECT_EQ(g.CurrentMode(), CEngine::kModeTitle);
 }
 
+// The galleries and the music room are not screens of this game yet: their entries leave the
+// player on the extras menu, which still answers, instead of on a dead screen.
+TEST_F(BootScreensTest, ExtrasEntriesWithoutAScreenKeepTheExtrasMenu) {
+  NoCdMusic();
+  CGame& g = MakeGame();
+  for (int entry = 0; entry < 3; ++entry) {
+    SCOPED_TRACE(entry);
+    g.SetNextMode(CEngine::kModeOmake);
+    g.SwitchMode();
+    g.StepFrame(50);
+    ClickAt(40, 32 + entry * 36 + 10);
+    for (int i = 0; i < 30; ++i) g.StepFrame(50);
+    EXPECT_EQ(g.CurrentMode(), CEngine::kModeOmake);
+  }
+  ClickAt(700, 20, 1);
+  EXPECT_EQ(FramesUntilModeLeaves(g, CEngine::kModeOmake, 30), 9);
+  EXPECT_EQ(g.CurrentMode(), CEngine::kModeTitle);
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "effects/CEffectManager.h"
+#include "effects/EffectLayer.h"
 #include "engine/CInputState.h"
 #include "screens/CPrintMessageMode.h"
 #include "tests/support/GameFixture.h"
@@ -281,6 +283,23 @@ TEST_F(PrintMessageTest, TheWaitCommandCountsStepsAndCatchesUpWithLateFrames) {
   screen->SetWait(50);
   Press(VK_RETURN);
   EXPECT_TRUE(Running());
+}
+
+// F5 is the author's fast-forward: from the message window only, outside a replay, it clears the
+// scene's layers and lets the story run on without stopping.
+TEST_F(PrintMessageTest, F5FastForwardsFromTheMessageWindowOnly) {
+  for (const bool inMessage : {true, false}) {
+    SCOPED_TRACE(inMessage);
+    Make();
+    g->SetNextMode(inMessage ? CEngine::kModePrintMessage : CEngine::kModeTitle);
+    g->SwitchMode();
+    g->Effects()->AttachPicture(4, 4);
+    ASSERT_TRUE(g->Effects()->Layer(4)->Active());
+    Send(WM_KEYDOWN, VK_F5, 1);
+    EXPECT_EQ(g->IsKeepRunning() != 0, inMessage);
+    EXPECT_EQ(Running(), inMessage);
+    EXPECT_EQ(g->Effects()->Layer(4)->Active(), !inMessage);
+  }
 }
 
 TEST_F(PrintMessageTest, ThePlayerHidesAndShowsTheWindow) {
