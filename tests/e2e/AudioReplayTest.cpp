@@ -36,8 +36,8 @@ int TraceFrame(const std::string& trace, const std::string& what) {
 }
 
 // Boot with the music silenced: nothing is heard until the click on the title's "new game" button
-// plays its system sound; the story's first voiced line is heard when it is shown (its effect sound
-// comes just before it and is cut by the voice: one short sound plays at a time).
+// plays its system sound; the script's bird calls are heard when the timed wait starts, and the
+// story's first voiced line when it is shown, with silence between them.
 TEST(AudioReplay, ClickSoundAndVoiceAreHeardAtTheirFrames) {
   Replay replay;
   std::filesystem::create_directories(replay.SaveDir());
@@ -52,12 +52,16 @@ TEST(AudioReplay, ClickSoundAndVoiceAreHeardAtTheirFrames) {
   SReplayResult r = replay.Run();
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   const int voice = TraceFrame(r.stdoutText, "voice \"aki_0001\"");
-  ASSERT_GT(voice, 110) << r.stdoutText;
+  const int birds = TraceFrame(r.stdoutText, "se 3");
+  ASSERT_GT(birds, 110) << r.stdoutText;
+  ASSERT_EQ(voice, birds + 20) << r.stdoutText;
   const std::vector<double> loud = FrameLoudness(capture);
   ASSERT_GT(loud.size(), static_cast<size_t>(voice + 2));
   for (int f = 0; f < 94; ++f) EXPECT_LT(loud[f], 50) << "frame " << f;
   EXPECT_GT(loud[94] + loud[95], 1000) << "the click's sound";
-  for (int f = 100; f < voice; ++f) EXPECT_LT(loud[f], 50) << "frame " << f;
+  for (int f = 100; f < birds; ++f) EXPECT_LT(loud[f], 50) << "frame " << f;
+  EXPECT_GT(loud[birds] + loud[birds + 1], 1000) << "the bird calls";
+  for (int f = birds + 10; f < voice; ++f) EXPECT_LT(loud[f], 50) << "frame " << f;
   EXPECT_GT(loud[voice] + loud[voice + 1], 1000) << "the voice";
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
@@ -99,6 +101,52 @@ TEST_F(SaveDataTest, LoadingRestoresTheGameButNotTheSystemVariables) {
   g.SetScriptRunning(1);
   g.StepFrame(50);
   EXPECT_EQ(g.SavedMessageNumber(), 2);
+}
+
+// Records the music the engine starts and stops instead of playing it.
+class MusicGame : public CGame {
+ public:
+  using CGame::CGame;
+  void PlayMusic(int piece, int repeat) override { played.push_back({piece, repeat}); }
+  void StopMusic() override { ++stops; }
+  std::vector<std::pair<int, int>> played;
+  int stops = 0;
+};
+
+// The piece playing when the game was saved plays again after the load (from its start), unless
+// the music is silenced, when only the number comes back; a save without music stops it.
+TEST_F(SaveDataTest, TheSavedMusicComesBackWithTheSlot) {
+  const struct {
+    int savedPiece, savedRepeat, level;
+    bool plays;
+  } cases[] = {{3, 0, 80, true}, {4, 1, 80, true}, {3, 0, 0, false}, {-1, 0, 80, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.savedPiece << " level " << c.level);
+    game = std::make_unique<MusicGame>(nullptr, nullptr, &systemFile, 800, 600, 32);
+    auto& g = static_cast<MusicGame&>(*game);
+    g.SetVolume(CEngine::kVolumeMusic, 80);
+    g.StartNewGameAtBoot();
+    g.StepFrame(50);
+    g.SetMusic(c.savedPiece, c.savedRepeat, 1);
+    CSaveData slot(&g, 0, 0);
+    ASSERT_EQ(slot.SaveSlot(2), 0);
+    g.SetMusic(7, 1, 1);
+    g.SetVolume(CEngine::kVolumeMusic, c.level);
+    g.played.clear();
+    g.stops = 0;
+    ASSERT_EQ(slot.LoadSlot(2), CEngine::kModePrintMessage);
+    EXPECT_EQ(g.GetMusicNumber(), c.savedPiece);
+    if (c.plays) {
+      EXPECT_EQ(g.played, (std::vector<std::pair<int, int>>{{c.savedPiece, c.savedRepeat}}));
+      EXPECT_EQ(g.GetMusicRepeat(), c.savedRepeat);
+    } else {
+      EXPECT_TRUE(g.played.empty());
+    }
+    if (c.savedPiece == -1) {
+      EXPECT_GT(g.stops, 0) << "the music of the moment stops";
+    }
+    game.reset();
+  }
 }
 
 TEST_F(SaveDataTest, DamagedAndHostileSlotsAreRefusedWithoutChange) {
