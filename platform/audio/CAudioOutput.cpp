@@ -78,5 +78,6 @@ void CAudioOutput::Tick() {
     m_frame.resize(static_cast<std::size_t>(frames) * 2);
     Pull(m_frame.data(), frames);
   }
+  m_mixer.ServiceSources();
   PostEndNotices();
 }

@@ -10,6 +10,9 @@ class CAudioSource {
   virtual void Render(float* out, int frames) = 0;
   // The mixer line that scales this source (CSoftMixer::Line).
   virtual int Line() const = 0;
+  // Main-thread upkeep once a frame, without the mixer locked: file work the mixing thread must
+  // not do (reading what will play next, freeing what has played).
+  virtual void Service() {}
   // A play that asked to be told of its end has ended: answers true once, with the device id.
   virtual bool TakeEndNotice(int& deviceId) {
     (void)deviceId;

@@ -66,6 +66,8 @@ int CCdDrive::Open() {
 void CCdDrive::Close() {
   auto lock = m_mixer.Lock();
   m_stream.reset();
+  m_next.reset();
+  m_retired.reset();
   m_playing = m_notify = m_notice = false;
   m_open = false;
   m_track = 0;
@@ -82,6 +84,7 @@ int CCdDrive::Seek(int track) {
   if (!HasTrack(track)) return kOutOfRange;
   auto lock = m_mixer.Lock();
   m_stream.reset();
+  m_next.reset();
   m_playing = false;
   m_track = track;
   return kOk;
@@ -90,11 +93,48 @@ int CCdDrive::Seek(int track) {
 int CCdDrive::Queue(int from, int to, std::string& error) {
   auto stream = std::make_unique<CTrackStream>(m_mixer.Rate());
   if (!stream->Open(TrackPath(from), error)) return kBadTrack;
-  auto lock = m_mixer.Lock();
-  m_stream = std::move(stream);
-  m_track = from;
-  m_endTrack = to;
+  {
+    auto lock = m_mixer.Lock();
+    m_stream = std::move(stream);
+    m_next.reset();
+    m_track = from;
+    m_endTrack = to;
+  }
+  PrepareNext();
   return kOk;
+}
+
+void CCdDrive::PrepareNext() {
+  int next = 0;
+  {
+    auto lock = m_mixer.Lock();
+    next = m_track + 1;
+    if (!m_stream || m_next || (m_endTrack != 0 && next >= m_endTrack)) return;
+  }
+  if (!HasTrack(next)) return;
+  auto stream = std::make_unique<CTrackStream>(m_mixer.Rate());
+  std::string error;
+  if (!stream->Open(TrackPath(next), error)) {
+    DebugOutputf("cd: track %d: %s", next, error.c_str());
+    return;
+  }
+  auto lock = m_mixer.Lock();
+  // The play may have moved on while the file was read.
+  if (m_stream && !m_next && m_track + 1 == next) m_next = std::move(stream);
+}
+
+void CCdDrive::Service() {
+  std::unique_ptr<CTrackStream> retired;
+  {
+    auto lock = m_mixer.Lock();
+    retired = std::move(m_retired);
+  }
+  PrepareNext();
+}
+
+int CCdDrive::PreparedTrack() const {
+  auto lock = m_mixer.Lock();
+  return m_next ? m_track + 1 : 0;
 }
 
 int CCdDrive::Play(int from, int to, bool notify) {
@@ -122,11 +162,14 @@ int CCdDrive::PlayTo(int to, bool notify) {
     if (!HasTrack(m_track)) return kOutOfRange;
     return Play(m_track, to, notify);
   }
-  auto lock = m_mixer.Lock();
-  m_endTrack = to;
-  m_playing = true;
-  m_notify = notify;
-  m_notice = false;
+  {
+    auto lock = m_mixer.Lock();
+    m_endTrack = to;
+    m_playing = true;
+    m_notify = notify;
+    m_notice = false;
+  }
+  PrepareNext();
   return kOk;
 }
 
@@ -134,6 +177,7 @@ int CCdDrive::Stop() {
   if (!m_open) return kNotOpen;
   auto lock = m_mixer.Lock();
   m_stream.reset();
+  m_next.reset();
   m_playing = false;
   m_notice = false;
   return kOk;
@@ -179,17 +223,14 @@ void CCdDrive::Render(float* out, int frames) {
     }
     done += m_stream->Render(out + 2 * done, frames - done, 1.0f);
     if (!m_stream->AtEnd()) continue;
-    // The next track follows when it lies before the end of the play. Opening a file here is
-    // rare (plays span one track) and reads a file already known to exist.
+    // The next track follows when it lies before the end of the play; the main thread has read
+    // it already, and frees the one that ended.
     const int next = m_track + 1;
-    if ((m_endTrack == 0 || next < m_endTrack) && HasTrack(next)) {
-      auto stream = std::make_unique<CTrackStream>(m_mixer.Rate());
-      std::string error;
-      if (stream->Open(TrackPath(next), error)) {
-        m_stream = std::move(stream);
-        m_track = next;
-        continue;
-      }
+    if ((m_endTrack == 0 || next < m_endTrack) && m_next) {
+      m_retired = std::move(m_stream);
+      m_stream = std::move(m_next);
+      m_track = next;
+      continue;
     }
     m_playing = false;
     if (m_notify) m_notice = true;

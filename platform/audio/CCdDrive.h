@@ -53,11 +53,17 @@ class CCdDrive : public CAudioSource {
 
   void Render(float* out, int frames) override;
   int Line() const override;
+  void Service() override;
   bool TakeEndNotice(int& deviceId) override;
+  // The track read ahead for a play that goes on past the current one (0: none).
+  int PreparedTrack() const;
 
  private:
   void ScanDisc();
   int Queue(int from, int to, std::string& error);
+  // Reads the track after the current one when the play reaches it, so that the mixing thread
+  // only swaps streams. Main thread.
+  void PrepareNext();
 
   CSoftMixer& m_mixer;
   bool m_open = false;
@@ -65,6 +71,8 @@ class CCdDrive : public CAudioSource {
   std::map<int, std::string> m_tracks;  // track number -> host path
   // What plays: the current track's stream and the tracks still to come.
   std::unique_ptr<CTrackStream> m_stream;
+  std::unique_ptr<CTrackStream> m_next;     // track m_track + 1, read ahead
+  std::unique_ptr<CTrackStream> m_retired;  // played out; freed on the main thread
   int m_track = 0;
   int m_endTrack = 0;  // first track not played (0: end of the disc)
   bool m_playing = false, m_notify = false, m_notice = false;

@@ -97,6 +97,16 @@ void CSoftMixer::TakeEndNotices(std::vector<int>& deviceIds) {
   }
 }
 
+void CSoftMixer::ServiceSources() {
+  // Sources come and go on the main thread only, so the copy stays valid without the lock.
+  std::vector<CAudioSource*> sources;
+  {
+    auto lock = Lock();
+    sources = m_sources;
+  }
+  for (CAudioSource* s : sources) s->Service();
+}
+
 void CSoftMixer::Reset() {
   auto lock = Lock();
   for (auto& s : m_slots) s = SShortSound{};

@@ -42,6 +42,8 @@ class CSoftMixer {
   void RemoveSource(CAudioSource* source);
   // Collects the end notices of all sources (main thread).
   void TakeEndNotices(std::vector<int>& deviceIds);
+  // Main thread: lets every source do its file work (CAudioSource::Service).
+  void ServiceSources();
 
   // Mixes `frames` stereo frames of 16-bit samples (device thread or pulled on demand).
   void Mix(std::int16_t* out, int frames);

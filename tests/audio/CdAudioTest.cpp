@@ -2,6 +2,8 @@
 // operations on the mixer's clock (looping through the end notice, the last piece, pausing).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "audio/CSoundPlayer.h"
 #include "platform/audio/CCdDrive.h"
 #include "platform/audio/CWavWriter.h"
@@ -108,4 +110,27 @@ TEST_F(CdAudioTest, TheSamePieceIsNotRestartedWithoutForce) {
   game->StopCd();
   EXPECT_FALSE(game->IsCdPlaying());
   EXPECT_FALSE(game->GetCdDrive()->IsPlaying());
+}
+
+// A play to the end of the disc goes from track to track without the mixing thread touching a
+// file: each next track is read on the main thread ahead of time, so even a file that goes away
+// once the play has started still plays.
+TEST_F(CdAudioTest, APlayOverSeveralTracksReadsTheNextOneAhead) {
+  data.Write("cdda/track02.wav", Track(200));
+  data.Write("cdda/track03.wav", Track(200));
+  data.Write("cdda/track04.wav", Track(200));
+  CCdDrive drive(AudioOutput().Mixer());
+  ASSERT_NE(drive.Open(), 0);
+  ASSERT_EQ(drive.Play(2, 0, false), CCdDrive::kOk);
+  EXPECT_EQ(drive.PreparedTrack(), 3);
+  std::filesystem::remove(data.path() + "/cdda/track03.wav");
+  EXPECT_GT(Pull(250).peak, 1000);  // the mixer alone: into track 3
+  EXPECT_EQ(drive.PositionTmsf() & 0xFF, 3u);
+  EXPECT_TRUE(drive.IsPlaying());
+  EXPECT_EQ(drive.PreparedTrack(), 0) << "track 4 is read by the main thread's upkeep, not by the mixer";
+  AudioOutput().Tick();
+  EXPECT_EQ(drive.PreparedTrack(), 4);
+  // A play up to track 4 never reads it.
+  ASSERT_EQ(drive.Play(2, 3, false), CCdDrive::kOk);
+  EXPECT_EQ(drive.PreparedTrack(), 0);
 }
