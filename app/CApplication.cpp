@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -72,7 +73,8 @@ bool CApplication::PrepareFolders(const SOptions& options, std::string& error) {
     std::string inData = data + "/sav";
     for (const auto& entry : std::filesystem::directory_iterator(data, ec)) {
       std::string name = entry.path().filename().string();
-      if (entry.is_directory() && (name == "sav" || name == "SAV" || name == "Sav")) inData = entry.path().string();
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (entry.is_directory() && name == "sav") inData = entry.path().string();
     }
     if (IsWritableFolder(data) && (!std::filesystem::exists(inData, ec) || IsWritableFolder(inData)))
       save = inData;

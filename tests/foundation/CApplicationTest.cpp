@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/CFrameClock.h"
 #include "platform/CDataPaths.h"
 #include "platform/CNullPlatform.h"
@@ -157,6 +159,20 @@ TEST_F(ApplicationTest, ScriptedInputAndScreenshots) {
   ASSERT_EQ(h, 600);
   EXPECT_EQ(pixels[0], 0x00010203u);
   EXPECT_EQ(pixels[800 * 600 - 1], 0x00010203u);
+}
+
+// Without --save-dir the saves live in the data tree's own "sav" folder, whatever its letter
+// case, made when it is missing.
+TEST_F(ApplicationTest, SavesGoToTheDataTreesSavFolderInAnyLetterCase) {
+  options.saveDir.clear();
+  std::string error;
+  ASSERT_TRUE(CApplication::PrepareFolders(options, error)) << error;
+  EXPECT_EQ(CDataPaths::SaveRoot(), data.path() + "/sav");
+  EXPECT_TRUE(std::filesystem::is_directory(data.path() + "/sav"));
+  std::filesystem::remove(data.path() + "/sav");
+  std::filesystem::create_directories(data.path() + "/SaV");
+  ASSERT_TRUE(CApplication::PrepareFolders(options, error)) << error;
+  EXPECT_EQ(CDataPaths::SaveRoot(), data.path() + "/SaV");
 }
 
 TEST_F(ApplicationTest, MissingDataFolderIsAClearError) {
