@@ -75,6 +75,10 @@ bool CSdlPlatform::Init(std::string& error) {
   }
   // The game draws its own pointer; the desktop compositor must not be turned off for us.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The window surface is the display's own shared-memory picture. Left to itself SDL may back it
+  // with an OpenGL texture, which with software GL costs tens of milliseconds a frame and some
+  // 90 MB for the rasteriser. The environment variable still overrides this.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot start SDL: ") + SDL_GetError() +
             (m_options.headless ? "" : " (no display? try --headless)");
