@@ -6,6 +6,11 @@
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 
+// The running sums of a screen row are made once, not on the first frame that averages.
+CDirectionalSmearEffect::CDirectionalSmearEffect(CEffectManager* manager, int kind) : CEffect(manager, kind) {
+  m_sums.assign(static_cast<std::size_t>(std::max(W(), 0)) * 4, 0);
+}
+
 bool CDirectionalSmearEffect::Start(EffectLayer& layer, int count, const std::int32_t* params, int) {
   static constexpr int kDefaults[5] = {20, 0, 0, 0, 32};
   for (int k = 0; k < 5; ++k) layer.P(k) = Op(count, params, k, kDefaults[k]);

@@ -8,7 +8,7 @@
 
 class CDirectionalSmearEffect : public CEffect {
  public:
-  using CEffect::CEffect;
+  CDirectionalSmearEffect(CEffectManager* manager, int kind);
   bool Start(EffectLayer& layer, int count, const std::int32_t* params, int) override;
   bool DrawPicture(EffectLayer&, int) override { return false; }
   void DrawOver(EffectLayer& layer, int) override;
