@@ -17,5 +17,6 @@ class CDirectionalSmearEffect : public CEffect {
   static int Percent(const EffectLayer& layer);
 
  private:
-  std::vector<std::uint32_t> m_sums;
+  std::vector<std::uint16_t> m_sums;
+  std::vector<std::int32_t> m_starts;
 };
