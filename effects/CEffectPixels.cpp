@@ -6,19 +6,23 @@
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
-// floor(s*a/256) + floor(d*(256-a)/256) per byte: the mask blend of Draw.
-inline std::uint32_t Blend256(std::uint32_t s, std::uint32_t d, int a) {
-  std::uint32_t r = 0;
-  for (int i = 0; i < 32; i += 8)
-    r |= ((((s >> i) & 0xFF) * a >> 8) + (((d >> i) & 0xFF) * (256 - a) >> 8)) << i;
-  return r;
-}
-inline std::uint32_t Blend255(std::uint32_t s, std::uint32_t d, int t) {
-  std::uint32_t r = 0;
-  for (int i = 0; i < 32; i += 8) r |= ((((s >> i) & 0xFF) * t >> 8) + (((d >> i) & 0xFF) * (255 - t) >> 8)) << i;
-  return r;
-}
+// Every byte value in four 16-bit lanes.
+struct SLanes {
+  std::uint64_t v[256];
+  constexpr SLanes() : v() {
+    for (int i = 0; i < 256; ++i) v[i] = static_cast<std::uint64_t>(i) * 0x0001000100010001ull;
+  }
+};
+constexpr SLanes kLanes;
+
+// The mask blend of Draw, and the row-shift draw's with 255 - t where Draw has 256 - a.
+inline std::uint32_t Blend256(std::uint32_t s, std::uint32_t d, int a) { return CEffectPixels::Weigh(s, d, a, 256 - a); }
+inline std::uint32_t Blend255(std::uint32_t s, std::uint32_t d, int t) { return CEffectPixels::Weigh(s, d, t, 255 - t); }
 
 // The rows of a masked row draw: for each visible row the source pointers, the screen row and
 // the visible column range [c0, c1) in screen columns.
@@ -52,12 +56,32 @@ void CEffectPixels::RowShiftDraw(const CPicture& pic, int sx, int sy, int w, int
             const int requestedRow = r + (sy < 0 ? -sy : 0) + (sy - firstRow);
             const long long x0 = static_cast<long long>(dx) + (sx < 0 ? -sx : 0) + offsets[requestedRow];
             const long long c0 = std::max(0LL, x0), c1 = std::min<long long>(W, x0 + n);
-            for (long long c = c0; c < c1; ++c) {
+            if (c0 >= c1) return;
+            if (!masked) {
+              std::memcpy(d + c0, s + (c0 - x0), static_cast<std::size_t>(c1 - c0) * 4);
+              return;
+            }
+            long long c = c0;
+#if defined(__SSE2__)
+            // Two pixels a step, each byte floor(t*s/256) + floor((255-t)*d/256); mask bytes 0
+            // keep the screen and 255 copy.
+            const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
+            for (; c + 2 <= c1; c += 2) {
               const long long i = c - x0;
-              if (!masked) {
-                d[c] = s[i];
-                continue;
-              }
+              const __m128i tt = _mm_set_epi64x(static_cast<long long>(kLanes.v[m[i + 1]]), static_cast<long long>(kLanes.v[m[i]]));
+              const __m128i sv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i));
+              const __m128i dv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + c));
+              const __m128i s16 = _mm_unpacklo_epi8(sv, zero), d16 = _mm_unpacklo_epi8(dv, zero);
+              const __m128i blend = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, tt), 8),
+                                                  _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(c255, tt)), 8));
+              const __m128i none = _mm_cmpeq_epi16(tt, zero), all = _mm_cmpeq_epi16(tt, c255);
+              __m128i out = _mm_or_si128(_mm_and_si128(none, d16), _mm_andnot_si128(none, blend));
+              out = _mm_or_si128(_mm_and_si128(all, s16), _mm_andnot_si128(all, out));
+              _mm_storel_epi64(reinterpret_cast<__m128i*>(d + c), _mm_packus_epi16(out, out));
+            }
+#endif
+            for (; c < c1; ++c) {
+              const long long i = c - x0;
               const int t = m[i];
               if (t == 255)
                 d[c] = s[i];

@@ -37,6 +37,21 @@ class CEffectPixels {
     return FloorDiv(a + b / 2, b);
   }
 
+  // Per byte floor(s*a/256) + floor(d*b/256), for a + b at most 256: two bytes to a multiply.
+  static std::uint32_t Weigh(std::uint32_t s, std::uint32_t d, std::uint32_t a, std::uint32_t b) {
+    constexpr std::uint32_t k = 0x00FF00FFu;
+    const std::uint32_t lo = (((s & k) * a >> 8) & k) + (((d & k) * b >> 8) & k);
+    const std::uint32_t hi = ((((s >> 8) & k) * a >> 8) & k) + ((((d >> 8) & k) * b >> 8) & k);
+    return lo | hi << 8;
+  }
+  // Per byte floor((s*t + d*(256-t)) / 256), t in 0..256.
+  static std::uint32_t Mix(std::uint32_t s, std::uint32_t d, std::uint32_t t) {
+    constexpr std::uint32_t k = 0x00FF00FFu;
+    const std::uint32_t lo = ((s & k) * t + (d & k) * (256 - t)) >> 8 & k;
+    const std::uint32_t hi = (((s >> 8) & k) * t + ((d >> 8) & k) * (256 - t)) >> 8 & k;
+    return lo | hi << 8;
+  }
+
   // Kinds 92 and 93: rows of (sx, sy, w, h) drawn at (dx, dy + r), row r moved by offsets[r].
   // Masked: t = 0 keeps the screen, 255 copies, else floor(t*p/256) + floor((255-t)*d/256).
   // A masked draw of a picture without a mask draws nothing.

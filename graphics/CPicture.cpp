@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "graphics/CBackBuffer.h"
 #include "graphics/CDwqReader.h"
@@ -37,6 +38,15 @@ inline std::uint32_t Blend255(std::uint32_t x, std::uint32_t d, int a) {
   std::uint32_t r = 0;
   for (int i = 0; i < 4; ++i) r |= static_cast<std::uint32_t>((Byte(x, i) * a + Byte(d, i) * (255 - a)) / 256) << (8 * i);
   return r;
+}
+
+// floor(x*a/256) + floor(d*(255-a)/256) per byte, two bytes to a multiply (DrawScaled's masks).
+inline std::uint32_t BlendSplit255(std::uint32_t x, std::uint32_t d, int a) {
+  constexpr std::uint32_t k = 0x00FF00FFu;
+  const std::uint32_t u = static_cast<std::uint32_t>(a), v = 255u - u;
+  const std::uint32_t lo = (((x & k) * u >> 8) & k) + (((d & k) * v >> 8) & k);
+  const std::uint32_t hi = ((((x >> 8) & k) * u >> 8) & k) + ((((d >> 8) & k) * v >> 8) & k);
+  return lo | hi << 8;
 }
 
 inline std::uint32_t Tone(std::uint32_t s, int red, int green, int blue) {
@@ -457,6 +467,49 @@ int CPicture::DrawScaled(int dx, int dy, int dw, int dh, int sx, int sy, int sw,
   const int t = FadeWeight(level);
   const SPixelKernels& k = CPixelKernels::Active();
   std::uint32_t* bb = CBackBuffer::Pixels();
+  if (!m_paletteMode && mode != 4) {
+    // 32-bit pictures: the mode chosen once, the source column stepped along the row.
+    const auto* px = reinterpret_cast<const std::uint32_t*>(m_pixels);
+    // The sizes as locals: the stores into the back buffer could otherwise alias them.
+    const long long width = m_width, height = m_height;
+    const std::uint8_t* mask = m_mask;
+    auto rows = [&](auto modeTag) {
+      constexpr int kMode = decltype(modeTag)::value;
+      const std::uint32_t key = px[0];
+      for (long long y = y0; y < y1; ++y) {
+        const long long syy = sy + ((py0 + (y - y0) * stepY) >> 16);
+        if (syy < 0 || syy >= height) continue;
+        const std::uint32_t* srow = px + syy * width;
+        const std::uint8_t* mrow = kMode >= 2 ? mask + syy * width : nullptr;
+        std::uint32_t* d = bb + y * sw0;
+        long long at = px0;
+        for (long long x = x0; x < x1; ++x, at += stepX) {
+          const long long sxx = sx + (at >> 16);
+          if (static_cast<unsigned long long>(sxx) >= static_cast<unsigned long long>(width)) continue;
+          const std::uint32_t sp = srow[sxx];
+          if constexpr (kMode == 0) {
+            d[x] = sp;
+          } else if constexpr (kMode == 1) {
+            if (sp != key) d[x] = sp;
+          } else {
+            int a = mrow[sxx];
+            if constexpr (kMode == 3) a = std::clamp((a * t) >> 8, 0, 255);
+            if (a == 255)
+              d[x] = sp;
+            else if (a != 0)
+              d[x] = BlendSplit255(sp, d[x], a);
+          }
+        }
+      }
+    };
+    switch (mode) {
+      case 0: rows(std::integral_constant<int, 0>{}); break;
+      case 1: rows(std::integral_constant<int, 1>{}); break;
+      case 2: rows(std::integral_constant<int, 2>{}); break;
+      default: rows(std::integral_constant<int, 3>{}); break;
+    }
+    return 0;
+  }
   for (long long y = y0; y < y1; ++y) {
     const long long syy = sy + ((py0 + (y - y0) * stepY) >> 16);
     // Samples outside the picture are not drawn.

@@ -6,6 +6,16 @@
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+CBlurEffect::CBlurEffect(CEffectManager* manager, int kind) : CEffect(manager, kind) {
+  m_sums.assign(static_cast<std::size_t>(std::max(W(), 0)) * 4, 0);
+  m_starts.assign(static_cast<std::size_t>(std::max(W(), 0)), 0);
+  m_totals.assign(m_sums.size() + 4, 0);
+}
+
 bool CBlurEffect::Start(EffectLayer& layer, int count, const std::int32_t* params, int) {
   static constexpr int kDefaults[8] = {20, 8, 8, 0, 0, 0, 0, 0};
   for (int k = 0; k < 8; ++k) layer.P(k) = Op(count, params, k, kDefaults[k]);
@@ -61,35 +71,70 @@ void CBlurEffect::DrawOver(EffectLayer& layer, int) {
   if (dx > 0 || dy > 0 || -static_cast<long long>(dx) + W > pw || -static_cast<long long>(dy) + H > ph) return;
   if (g > pw) g = static_cast<int>(pw);
   if (h > ph) h = static_cast<int>(ph);
-  if (m_columns.size() < static_cast<std::size_t>(pw) * 4) m_columns.assign(static_cast<std::size_t>(pw) * 4, 0);
+  // Column sums of the box's rows for every byte: a box of at most 256 pixels of 255 fits in
+  // 16 bits, and sums that end in range are exact whatever the steps between wrapped.
+  const long long n = pw * 4;
+  if (m_sums.size() < static_cast<std::size_t>(n)) m_sums.resize(static_cast<std::size_t>(n));
+  if (m_starts.size() < static_cast<std::size_t>(W)) m_starts.resize(static_cast<std::size_t>(W));
+  if (m_totals.size() < static_cast<std::size_t>(n + 4)) m_totals.resize(static_cast<std::size_t>(n + 4));
+  std::uint16_t* __restrict sums = m_sums.data();
   const std::uint32_t q = 65536u / static_cast<std::uint32_t>(g * h);
   const auto* px = reinterpret_cast<const std::uint8_t*>(pic->Pixels());
   const long long ox = -static_cast<long long>(dx), oy = -static_cast<long long>(dy);
   auto boxStart = [](long long p, long long size, long long extent) { return std::clamp(p - size / 2, 0LL, extent - size); };
-  std::fill(m_columns.begin(), m_columns.begin() + pw * 4, 0u);
-  long long top = boxStart(oy, h, ph);
-  for (long long r = top; r < top + h; ++r)
-    for (long long i = 0; i < pw * 4; ++i) m_columns[i] += px[r * pw * 4 + i];
-  for (long long y = 0; y < H; ++y) {
-    const long long want = boxStart(oy + y, h, ph);
-    while (top < want) {  // slide the box rows down
-      const std::uint8_t* out = px + top * pw * 4;
-      const std::uint8_t* in = px + (top + h) * pw * 4;
-      for (long long i = 0; i < pw * 4; ++i) m_columns[i] += in[i] - static_cast<std::uint32_t>(out[i]);
-      ++top;
+  // Where the box of every output column starts, the same on every row.
+  std::int32_t* starts = m_starts.data();
+  for (long long x = 0; x < W; ++x) starts[x] = static_cast<std::int32_t>(boxStart(ox + x, g, pw));
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), vq = _mm_set1_epi16(static_cast<short>(q));
+#endif
+  auto slide = [&](const std::uint8_t* in, const std::uint8_t* out) {
+    long long i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+      const __m128i b = out ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i)) : zero;
+      auto* s0 = reinterpret_cast<__m128i*>(sums + i);
+      auto* s1 = reinterpret_cast<__m128i*>(sums + i + 8);
+      _mm_storeu_si128(s0, _mm_sub_epi16(_mm_add_epi16(_mm_loadu_si128(s0), _mm_unpacklo_epi8(a, zero)), _mm_unpacklo_epi8(b, zero)));
+      _mm_storeu_si128(s1, _mm_sub_epi16(_mm_add_epi16(_mm_loadu_si128(s1), _mm_unpackhi_epi8(a, zero)), _mm_unpackhi_epi8(b, zero)));
     }
-    std::uint8_t* d = reinterpret_cast<std::uint8_t*>(CBackBuffer::Pixels() + y * W);
-    long long left = boxStart(ox, g, pw);
+#endif
+    for (; i < n; ++i) sums[i] = static_cast<std::uint16_t>(sums[i] + in[i] - (out ? out[i] : 0));
+  };
+  long long top = boxStart(oy, h, ph);
+  std::fill(sums, sums + n, std::uint16_t{0});
+  for (long long r = top; r < top + h; ++r) slide(px + r * n, nullptr);
+  for (long long y = 0; y < H; ++y) {
+    for (const long long want = boxStart(oy + y, h, ph); top < want; ++top) slide(px + (top + h) * n, px + top * n);
+    std::uint32_t* __restrict d = CBackBuffer::Pixels() + y * W;
+#if defined(__SSE2__)
+    // Running totals of the column sums along the row (wrapping in 16 bits: their differences
+    // over a box are exact); each output byte is the high half of its box's sum times q.
+    std::uint16_t* __restrict totals = m_totals.data();
+    __m128i total = zero;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(totals), zero);
+    for (long long c = 0; c < pw; ++c) {
+      total = _mm_add_epi16(total, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + c * 4)));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(totals + (c + 1) * 4), total);
+    }
+    for (long long x = 0; x < W; ++x) {
+      const long long c = starts[x];
+      const __m128i box = _mm_sub_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(totals + (c + g) * 4)),
+                                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(totals + c * 4)));
+      const __m128i v = _mm_mulhi_epu16(box, vq);
+      d[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+    }
+#else
+    long long left = starts[0];
     std::uint32_t sum[4] = {0, 0, 0, 0};
     for (long long c = left; c < left + g; ++c)
-      for (int k = 0; k < 4; ++k) sum[k] += m_columns[c * 4 + k];
+      for (int b = 0; b < 4; ++b) sum[b] += sums[c * 4 + b];
     for (long long x = 0; x < W; ++x) {
-      const long long wantLeft = boxStart(ox + x, g, pw);
-      while (left < wantLeft) {
-        for (int k = 0; k < 4; ++k) sum[k] += m_columns[(left + g) * 4 + k] - m_columns[left * 4 + k];
-        ++left;
-      }
-      for (int k = 0; k < 4; ++k) d[x * 4 + k] = static_cast<std::uint8_t>(std::min<std::uint32_t>(sum[k] * q >> 16, 255));
+      for (; left < starts[x]; ++left)
+        for (int b = 0; b < 4; ++b) sum[b] += sums[(left + g) * 4 + b] - static_cast<std::uint32_t>(sums[left * 4 + b]);
+      d[x] = (sum[0] * q >> 16) | (sum[1] * q >> 16) << 8 | (sum[2] * q >> 16) << 16 | (sum[3] * q >> 16) << 24;
     }
+#endif
   }
 }

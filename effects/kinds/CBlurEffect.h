@@ -8,7 +8,7 @@
 
 class CBlurEffect : public CEffect {
  public:
-  using CEffect::CEffect;
+  CBlurEffect(CEffectManager* manager, int kind);
   bool Start(EffectLayer& layer, int count, const std::int32_t* params, int) override;
   bool DrawPicture(EffectLayer&, int) override { return false; }
   void DrawOver(EffectLayer& layer, int) override;
@@ -18,5 +18,7 @@ class CBlurEffect : public CEffect {
   static void Box(const EffectLayer& layer, int& g, int& h);
 
  private:
-  std::vector<std::uint32_t> m_columns;  // per picture column and byte: the sum over the box rows
+  std::vector<std::uint16_t> m_sums;   // per picture column and byte: the sum over the box rows
+  std::vector<std::uint16_t> m_totals; // per picture column and byte: the running total of m_sums
+  std::vector<std::int32_t> m_starts;  // per output column: where its box starts
 };

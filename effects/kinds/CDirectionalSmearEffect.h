@@ -8,7 +8,7 @@
 
 class CDirectionalSmearEffect : public CEffect {
  public:
-  using CEffect::CEffect;
+  CDirectionalSmearEffect(CEffectManager* manager, int kind);
   bool Start(EffectLayer& layer, int count, const std::int32_t* params, int) override;
   bool DrawPicture(EffectLayer&, int) override { return false; }
   void DrawOver(EffectLayer& layer, int) override;
@@ -17,5 +17,6 @@ class CDirectionalSmearEffect : public CEffect {
   static int Percent(const EffectLayer& layer);
 
  private:
-  std::vector<std::uint32_t> m_sums;
+  std::vector<std::uint16_t> m_sums;
+  std::vector<std::int32_t> m_starts;
 };

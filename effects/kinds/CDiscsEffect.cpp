@@ -13,7 +13,8 @@ int Rand() { return CRandom::Next(); }
 bool CDiscsEffect::Start(EffectLayer& layer, int count, const std::int32_t* params, int) {
   const int W = this->W(), H = this->H();
   const int defaults[10] = {20, 10, 120, H - 40, -100, -100, W - 200, H * 3 / 4, W / 2, H / 2};
-  for (int k = 0; k < 10; ++k) layer.P(k) = Op(count, params, k, defaults[k]);
+  // The duration lives only in the limit: the operands are stored from p1 (word 30) on.
+  for (int k = 1; k < 10; ++k) layer.P(k) = Op(count, params, k, defaults[k]);
   layer.P(1) = std::clamp(layer.P(1), 0, 20);
   const int n = layer.P(1);
   m_count = n;
@@ -40,7 +41,7 @@ bool CDiscsEffect::Start(EffectLayer& layer, int count, const std::int32_t* para
     }
     d.timer = Rand() % 30 + 20;
   }
-  Begin(layer, layer.P(0));
+  Begin(layer, Op(count, params, 0, defaults[0]));
   return true;
 }
 

@@ -29,12 +29,12 @@ void CGlowingSidesEffect::DrawOver(EffectLayer&, int) {
     int left, right;
     Edges(y, m_frame, W, H, left, right);
     std::uint32_t* row = CBackBuffer::Pixels() + static_cast<std::size_t>(y) * W;
+    // All four bytes at once, each saturating at 255.
     auto brighten = [&](int x, int distance) {
-      const int add = std::min(255, 4 * (distance / 2));
-      const std::uint32_t p = row[x];
-      std::uint32_t out = 0;
-      for (int k = 0; k < 32; k += 8) out |= static_cast<std::uint32_t>(std::min(255, static_cast<int>((p >> k) & 0xFF) + add)) << k;
-      row[x] = out;
+      const std::uint32_t a = static_cast<std::uint32_t>(std::min(255, 4 * (distance / 2))) * 0x01010101u, p = row[x];
+      const std::uint32_t low = (p & 0x7F7F7F7Fu) + (a & 0x7F7F7F7Fu);
+      const std::uint32_t over = ((p & a) | (low & (p ^ a))) & 0x80808080u;  // carries out of bit 7
+      row[x] = (low ^ ((p ^ a) & 0x80808080u)) | (over >> 7) * 0xFFu;
     };
     for (int x = std::min(left, W) - 1; x >= 0; --x) brighten(x, left - x);
     for (int x = std::max(right + 1, 0); x < W; ++x) brighten(x, x - right);

@@ -7,6 +7,10 @@
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 bool CMaskCrossFadeEffect::Start(EffectLayer& layer, int count, const std::int32_t* params, int) {
   if (count < 2) return false;
   layer.P(0) = Op(count, params, 0, 20);
@@ -42,26 +46,62 @@ void CMaskCrossFadeEffect::DrawOver(EffectLayer& layer, int) {
   const long long stride = one->Width();
   // Both pictures are read with this picture's rows: the other must be as large.
   const long long otherPixels = static_cast<long long>(two->Width()) * two->Height();
+  // The weights of every mask byte, in 1/16384, also as four 16-bit lanes.
+  int U[256], V[256];
+  std::uint64_t U4[256], V4[256];
+  for (int m = 0; m < 256; ++m) {
+    U[m] = m == 255 ? 64 * a : m * a / 4, V[m] = m == 255 ? 64 * b : m * b / 4;
+    U4[m] = static_cast<std::uint64_t>(U[m]) * 0x0001000100010001ull, V4[m] = static_cast<std::uint64_t>(V[m]) * 0x0001000100010001ull;
+  }
+  const std::uint8_t* m1s = one->Mask();
+  const std::uint8_t* m2s = two->Mask();
+  const std::uint32_t* x1s = one->Pixels();
+  const std::uint32_t* x2s = two->Pixels();
   for (long long r = 0; r < layer[EffectLayer::kDest + 3]; ++r) {
     const long long y = dy + r, py = sy + r;
     if (y < 0 || y >= H || py < 0 || py >= one->Height()) continue;
-    const long long c0 = std::max({0LL, dx, dx - sx}), c1 = std::min({static_cast<long long>(W), dx + layer[EffectLayer::kDest + 2],
-                                                                       dx - sx + one->Width()});
-    for (long long x = c0; x < c1; ++x) {
-      const long long at = py * stride + sx + (x - dx);
-      if (at >= otherPixels) break;
-      const int m1 = one->Mask()[at], m2 = two->Mask()[at];
-      if (m1 == 0 && m2 == 0) continue;
-      const long long u = m1 == 255 ? 64LL * a : m1 * a / 4, v = m2 == 255 ? 64LL * b : m2 * b / 4;
-      std::uint32_t& q = CBackBuffer::Pixels()[y * W + x];
-      const std::uint32_t x1 = one->Pixels()[at], x2 = two->Pixels()[at];
+    const long long c0 = std::max({0LL, dx, dx - sx});
+    long long c1 = std::min({static_cast<long long>(W), dx + layer[EffectLayer::kDest + 2], dx - sx + one->Width()});
+    const long long base = py * stride + sx - dx;  // picture offset of screen column x is base + x
+    c1 = std::min(c1, otherPixels - base);
+    std::uint32_t* row = CBackBuffer::Pixels() + y * W;
+    long long x = c0;
+#if defined(__SSE2__)
+    // Two pixels a step. floor(x * u / 16384) is the high half of (4x) * u, both within 16 bits;
+    // the screen's weight w = 16384 - u - v may be below 0 and is then truncated toward zero.
+    // Where both masks are 0, u = v = 0 and the screen's byte comes back unchanged.
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(16384);
+    for (; x + 2 <= c1; x += 2) {
+      const long long at = base + x;
+      const __m128i u = _mm_set_epi64x(static_cast<long long>(U4[m1s[at + 1]]), static_cast<long long>(U4[m1s[at]]));
+      const __m128i v = _mm_set_epi64x(static_cast<long long>(V4[m2s[at + 1]]), static_cast<long long>(V4[m2s[at]]));
+      const __m128i w = _mm_sub_epi16(_mm_sub_epi16(full, u), v);
+      const __m128i negative = _mm_cmpgt_epi16(zero, w);
+      const __m128i wabs = _mm_sub_epi16(_mm_xor_si128(w, negative), negative);
+      auto bytes4 = [&](const std::uint32_t* p) {
+        return _mm_slli_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero), 2);
+      };
+      const __m128i q = bytes4(row + x);
+      __m128i screen = _mm_mulhi_epu16(q, wabs);
+      screen = _mm_sub_epi16(_mm_xor_si128(screen, negative), negative);
+      const __m128i c = _mm_add_epi16(_mm_add_epi16(_mm_mulhi_epu16(bytes4(x1s + at), u), _mm_mulhi_epu16(bytes4(x2s + at), v)), screen);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(c, c));
+    }
+#endif
+    for (; x < c1; ++x) {
+      const long long at = base + x;
+      const int m1 = m1s[at], m2 = m2s[at];
+      if ((m1 | m2) == 0) continue;
+      const int u = U[m1], v = V[m2], w = 16384 - u - v;
+      const std::uint32_t x1 = x1s[at], x2 = x2s[at], q = row[x];
       std::uint32_t out = 0;
       for (int k = 0; k < 32; k += 8) {
-        long long c = ((x1 >> k) & 0xFF) * u / 16384 + ((x2 >> k) & 0xFF) * v / 16384;
-        if (u + v != 16384) c += static_cast<long long>((q >> k) & 0xFF) * (16384 - u - v) / 16384;
-        out |= static_cast<std::uint32_t>(CEffectPixels::Clamp(c, 0, 255)) << k;
+        int c = static_cast<int>(((x1 >> k) & 0xFF) * static_cast<unsigned>(u) >> 14) +
+                static_cast<int>(((x2 >> k) & 0xFF) * static_cast<unsigned>(v) >> 14);
+        c += static_cast<int>((q >> k) & 0xFF) * w / 16384;  // w may be below 0: truncated toward zero
+        out |= static_cast<std::uint32_t>(c < 0 ? 0 : c > 255 ? 255 : c) << k;
       }
-      q = out;
+      row[x] = out;
     }
   }
 }

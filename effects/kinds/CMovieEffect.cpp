@@ -18,6 +18,7 @@ std::uint32_t Read32(const std::uint8_t* p) {
 CMovieEffect::CMovieEffect(CEffectManager* manager, int kind) : CEffect(manager, kind) {
   m_frame.assign(static_cast<std::size_t>(std::max(W(), 0)) * std::max(H(), 0), 0);
   m_row.assign(static_cast<std::size_t>(std::max(W(), 0)), 0);
+  m_folder.reserve(4096), m_folderRoot.reserve(4096), m_file.reserve(4096 + 32);
 }
 
 bool CMovieEffect::Start(EffectLayer& layer, int count, const std::int32_t* params, int) {
@@ -34,8 +35,24 @@ void CMovieEffect::FramePath(int movie, int frame, char* path, int size) {
                 static_cast<int>(f / 10 % 10), static_cast<int>(f % 10));
 }
 
+std::FILE* CMovieEffect::OpenFrame(const char* path) {
+  if (!m_folderLooked || m_folderRoot != CDataPaths::DataRoot()) {
+    m_folderLooked = true;
+    m_folderRoot = CDataPaths::DataRoot();
+    if (!CDataPaths::ResolveExisting("dwq\\an", m_folder)) m_folder.clear();
+  }
+  const char* name = std::strrchr(path, '\\');
+  if (!m_folder.empty() && name && m_folder.size() + std::strlen(name) < m_file.capacity()) {
+    m_file.assign(m_folder);
+    m_file.push_back('/');
+    m_file.append(name + 1);
+    if (std::FILE* file = std::fopen(m_file.c_str(), "rb")) return file;
+  }
+  return DataOpen(path, "rb");
+}
+
 bool CMovieEffect::ReadFrame(const char* path) {
-  std::FILE* file = DataOpen(path, "rb");
+  std::FILE* file = OpenFrame(path);
   if (!file) {
     DebugOutputf("movie frame %s: missing", path);
     return false;

@@ -20,8 +20,9 @@ bool CParticleEffect::Start(EffectLayer& layer, int count, const std::int32_t* p
   const int W = this->W(), H = this->H();
   if (index < 0 || index >= CEffectManager::kLayers) return false;
   if (m_kind == 70) {
+    // The duration lives only in the limit: the operands are stored from p1 (word 30) on.
     static constexpr int kDefaults[20] = {20, 100, 100, 100, 0, 1, 600, 300, 100, -100, 10, 0, 0, 0, 100, 100, 100, 50, 1, 1};
-    for (int k = 0; k < 20; ++k) layer.P(k) = Op(count, params, k, kDefaults[k]);
+    for (int k = 1; k < 20; ++k) layer.P(k) = Op(count, params, k, kDefaults[k]);
     layer.P(1) = std::clamp(layer.P(1), 1, kPerLayer);
     layer.P(5) = std::max(1, layer.P(5));
     layer.P(13) = std::clamp(layer.P(13), 0, kPerLayer - 1);
@@ -47,7 +48,7 @@ bool CParticleEffect::Start(EffectLayer& layer, int count, const std::int32_t* p
     SParticle* ps = Of(index);
     for (int i = 0; i < layer.P(1); ++i) Birth(layer, ps[i], true);
   }
-  Begin(layer, layer.P(0));
+  Begin(layer, m_kind == 70 ? Op(count, params, 0, 20) : layer.P(0));
   return true;
 }
 

@@ -45,6 +45,14 @@ void CPerspectiveEffect::DrawOver(EffectLayer& layer, int) {
     const std::uint32_t* src = pic->Pixels() + py * pw;
     std::uint32_t* d = CBackBuffer::Pixels() + y * W;
     const long long x0 = std::max(0LL, left), x1 = std::min(W, left + dw);
-    for (long long x = x0; x < x1; ++x) d[x] = src[(x - left) * pw / dw];
+    if (x0 >= x1) continue;
+    // The source column (x - left) * pw / dw, stepped without a division per pixel.
+    const long long whole = pw / dw, part = pw % dw;
+    long long q = (x0 - left) * pw / dw, r = (x0 - left) * pw % dw;
+    for (long long x = x0; x < x1; ++x) {
+      d[x] = src[q];
+      q += whole, r += part;
+      if (r >= dw) ++q, r -= dw;
+    }
   }
 }

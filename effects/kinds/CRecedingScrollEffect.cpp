@@ -7,6 +7,11 @@
 #include "effects/CEffectPixels.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
+#include "graphics/CPixelKernels.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 bool CRecedingScrollEffect::Start(EffectLayer& layer, int count, const std::int32_t* params, int) {
   static constexpr int kDefaults[8] = {20, 0, 0, 24, -1, 100, 20, 2};
@@ -61,13 +66,33 @@ void CRecedingScrollEffect::DrawOver(EffectLayer& layer, int) {
     const std::uint32_t* s = pic->Pixels() + static_cast<long long>(row) * pic->Width() - layer.P(1);
     const std::uint8_t* m = mode == 2 ? pic->Mask() + static_cast<long long>(row) * pic->Width() - layer.P(1) : nullptr;
     std::uint32_t* d = CBackBuffer::Pixels() + y * W;
-    for (long long x = x0; x < x1; ++x) {
+    const unsigned o = static_cast<unsigned>(opacity);
+    if (o == 0) continue;
+    if (mode != 1 && !m) {
+      if (x1 > x0) CPixelKernels::Active().fade(d + x0, s + x0, static_cast<int>(x1 - x0), static_cast<int>(o));
+      continue;
+    }
+    long long x = x0;
+#if defined(__SSE2__)
+    if (m) {
+      // The row's weight of every mask byte as four 16-bit lanes; two pixels a step. A weight of
+      // 0 gives the screen's bytes back.
+      std::uint64_t weights[256];
+      for (unsigned v = 0; v < 256; ++v) weights[v] = (v == 255 ? o : o * v / 255) * 0x0001000100010001ull;
+      const __m128i zero = _mm_setzero_si128(), c256 = _mm_set1_epi16(256);
+      for (; x + 2 <= x1; x += 2) {
+        const __m128i t = _mm_set_epi64x(static_cast<long long>(weights[m[x + 1]]), static_cast<long long>(weights[m[x]]));
+        const __m128i sv = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + x)), zero);
+        const __m128i dv = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + x)), zero);
+        const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sv, t), _mm_mullo_epi16(dv, _mm_sub_epi16(c256, t))), 8);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(r, r));
+      }
+    }
+#endif
+    for (; x < x1; ++x) {
       if (mode == 1 && s[x] == key) continue;
-      const unsigned t = m ? static_cast<unsigned>(opacity) * m[x] / 255 : static_cast<unsigned>(opacity);
-      if (t == 0) continue;
-      std::uint32_t out = 0;
-      for (int k = 0; k < 32; k += 8) out |= ((((s[x] >> k) & 0xFF) * t + ((d[x] >> k) & 0xFF) * (256 - t)) >> 8) << k;
-      d[x] = out;
+      const unsigned t = m ? (m[x] == 255 ? o : o * m[x] / 255) : o;
+      if (t != 0) d[x] = CEffectPixels::Mix(s[x], d[x], t);
     }
   }
 }

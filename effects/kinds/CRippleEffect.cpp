@@ -30,7 +30,7 @@ void CRippleEffect::BuildTable(int cx, int cy) {
       const std::size_t i = static_cast<std::size_t>(y) * W + x;
       m_dirX[i] = static_cast<std::int16_t>(d > 0 ? dx / d * 256 : 0);
       m_dirY[i] = static_cast<std::int16_t>(d > 0 ? dy / d * 256 : 0);
-      m_distance[i] = static_cast<std::uint16_t>(std::min(d, 65535.0));
+      m_distance[i] = static_cast<std::uint16_t>(std::min(d, 2047.0));  // the wave table's reach
     }
   m_cx = cx, m_cy = cy;
 }
@@ -56,13 +56,19 @@ void CRippleEffect::DrawOver(EffectLayer& layer, int) {
   const long long dx = layer[EffectLayer::kDest], dy = layer[EffectLayer::kDest + 1];
   const long long pw = pic->Width(), ph = pic->Height();
   const int first = std::clamp(layer.P(10), 0, H);
+  const std::uint32_t* src = pic->Pixels();
   for (int y = first; y < H; ++y) {
-    std::uint32_t* row = CBackBuffer::Pixels() + static_cast<std::size_t>(y) * W;
+    const std::size_t at = static_cast<std::size_t>(y) * W;
+    std::uint32_t* __restrict row = CBackBuffer::Pixels() + at;
+    const std::int16_t* dirX = m_dirX.data() + at;
+    const std::int16_t* dirY = m_dirY.data() + at;
+    const std::uint16_t* distance = m_distance.data() + at;
     for (int x = 0; x < W; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * W + x;
-      const int k = shift[std::min<int>(m_distance[i], 2047)];
-      const long long sx = x - dx - (m_dirX[i] * k >> 8), sy = y - dy - (m_dirY[i] * k >> 8);
-      if (sx >= 0 && sy >= 0 && sx < pw && sy < ph) row[x] = pic->Pixels()[sy * pw + sx];
+      const int k = shift[distance[x]];
+      const long long sx = x - dx - (dirX[x] * k >> 8), sy = y - dy - (dirY[x] * k >> 8);
+      if (static_cast<unsigned long long>(sx) < static_cast<unsigned long long>(pw) &&
+          static_cast<unsigned long long>(sy) < static_cast<unsigned long long>(ph))
+        row[x] = src[sy * pw + sx];
     }
   }
 }

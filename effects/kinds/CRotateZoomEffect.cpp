@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/CEffectPixels.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 
@@ -36,23 +37,24 @@ void CRotateZoomEffect::DrawOver(EffectLayer& layer, int) {
   const long long dux = static_cast<long long>(c * 65536), dvx = static_cast<long long>(-sn * 65536);
   const long long duy = static_cast<long long>(sn * 65536), dvy = static_cast<long long>(c * 65536);
   const std::uint8_t* mask = pic->Mask();
+  const std::uint32_t* src = pic->Pixels();
+  const long long iw = pic->Width(), ih = pic->Height();
   for (long long y = y0; y < y1; ++y) {
     long long u = static_cast<long long>(((x0 - cx) * c + (y - cy) * sn + pw / 2) * 65536);
     long long v = static_cast<long long>((-(x0 - cx) * sn + (y - cy) * c + ph / 2) * 65536);
-    std::uint32_t* d = CBackBuffer::Pixels() + y * W;
+    std::uint32_t* __restrict d = CBackBuffer::Pixels() + y * W;
     for (long long x = x0; x < x1; ++x, u += dux, v += dvx) {
       const long long px = u >> 16, py = v >> 16;
-      if (px < 0 || py < 0 || px >= pic->Width() || py >= pic->Height()) continue;
-      const std::uint32_t sp = pic->Pixels()[py * pic->Width() + px];
-      const int a = mask ? mask[py * pic->Width() + px] : 255;
-      if (a == 255) {
+      if (static_cast<unsigned long long>(px) >= static_cast<unsigned long long>(iw) ||
+          static_cast<unsigned long long>(py) >= static_cast<unsigned long long>(ih))
+        continue;
+      const long long at = py * iw + px;
+      const std::uint32_t sp = src[at];
+      const std::uint32_t a = mask ? mask[at] : 255u;
+      if (a == 255)
         d[x] = sp;
-      } else if (a) {
-        std::uint32_t out = 0;
-        for (int b = 0; b < 32; b += 8)
-          out |= ((((sp >> b) & 0xFF) * static_cast<std::uint32_t>(a) >> 8) + (((d[x] >> b) & 0xFF) * (256u - a) >> 8)) << b;
-        d[x] = out;
-      }
+      else if (a)
+        d[x] = CEffectPixels::Weigh(sp, d[x], a, 256 - a);
     }
     (void)duy, (void)dvy;
   }

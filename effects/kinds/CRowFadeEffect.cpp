@@ -6,6 +6,10 @@
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 CRowFadeEffect::CRowFadeEffect(CEffectManager* manager, int kind) : CEffect(manager, kind) {
   m_levels.assign(static_cast<std::size_t>(std::max(H(), 1)), 256);
 }
@@ -42,17 +46,33 @@ void CRowFadeEffect::DrawOver(EffectLayer& layer, int) {
     const long long x0 = std::max({0LL, dx, dx - sx}), x1 = std::min({W, dx + w, dx - sx + pic->Width()});
     const std::uint32_t* s = pic->Pixels() + py * pic->Width() + sx - dx;
     std::uint32_t* d = CBackBuffer::Pixels() + y * W;
-    for (long long x = x0; x < x1; ++x) {
+    long long x = x0;
+#if defined(__SSE2__)
+    if (L < 256) {
+      // Four pixels a step; the key colour keeps the screen's pixel.
+      const __m128i zero = _mm_setzero_si128(), vkey = _mm_set1_epi32(static_cast<int>(key));
+      const __m128i a = _mm_set1_epi16(static_cast<short>(L)), b = _mm_set1_epi16(static_cast<short>(256 - L));
+      auto half = [&](__m128i pp, __m128i dd) {
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(pp, a), 8), _mm_srli_epi16(_mm_mullo_epi16(dd, b), 8));
+      };
+      for (; x + 4 <= x1; x += 4) {
+        const __m128i pv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+        const __m128i mixed = _mm_packus_epi16(half(_mm_unpacklo_epi8(pv, zero), _mm_unpacklo_epi8(dv, zero)),
+                                               half(_mm_unpackhi_epi8(pv, zero), _mm_unpackhi_epi8(dv, zero)));
+        const __m128i keyed = _mm_cmpeq_epi32(pv, vkey);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_or_si128(_mm_and_si128(keyed, dv), _mm_andnot_si128(keyed, mixed)));
+      }
+    }
+#endif
+    for (; x < x1; ++x) {
       const std::uint32_t p = s[x];
       if (p == key) continue;
       if (L == 256) {
         d[x] = p;
         continue;
       }
-      std::uint32_t out = 0;
-      for (int k = 0; k < 32; k += 8)
-        out |= ((((p >> k) & 0xFF) * static_cast<std::uint32_t>(L) >> 8) + (((d[x] >> k) & 0xFF) * (256u - L) >> 8)) << k;
-      d[x] = out;
+      d[x] = CEffectPixels::Weigh(p, d[x], static_cast<std::uint32_t>(L), 256u - static_cast<std::uint32_t>(L));
     }
   }
 }

@@ -6,8 +6,9 @@
 #include "graphics/CBackBuffer.h"
 
 bool CSoftDotsEffect::Start(EffectLayer& layer, int count, const std::int32_t* params, int) {
+  // The duration lives only in the limit: the operands are stored from p1 (word 30) on.
   const int defaults[14] = {20, 100, W(), H() - 180, 100, 100, 100, 255, 255, 255, 0, 0, 0, 100};
-  for (int k = 0; k < 14; ++k) layer.P(k) = Op(count, params, k, defaults[k]);
+  for (int k = 1; k < 14; ++k) layer.P(k) = Op(count, params, k, defaults[k]);
   layer.P(12) = std::clamp(layer.P(12), 0, kDots);
   if (!layer.P(11)) {
     m_motion[0] = layer.P(4), m_motion[1] = layer.P(5), m_motion[2] = layer.P(6);
@@ -15,7 +16,7 @@ bool CSoftDotsEffect::Start(EffectLayer& layer, int count, const std::int32_t* p
     const int last = static_cast<int>(std::min<long long>(kDots, static_cast<long long>(layer.P(12)) + std::max(0, layer.P(1))));
     for (int i = layer.P(12); i < last; ++i) Birth(m_dots[i]);
   }
-  Begin(layer, layer.P(0));
+  Begin(layer, Op(count, params, 0, defaults[0]));
   return true;
 }
 

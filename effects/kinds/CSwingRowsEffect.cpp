@@ -32,10 +32,11 @@ bool CSwingRowsEffect::Start(EffectLayer& layer, int count, const std::int32_t* 
 double CSwingRowsEffect::Swing(const EffectLayer& layer) {
   const int period = std::max(1, layer.P(1));
   const long long g = std::clamp<long long>(CEffectPixels::Mod(layer.Counter(), period), 0, std::max(0, layer.Limit() - 1));
-  const double m = static_cast<double>(period) * layer.P(4) / 100;
+  // The split is a whole number of ticks.
+  const long long m = static_cast<long long>(period) * layer.P(4) / 100;
   const double right = layer.P(2), left = layer.P(3);
-  if (g < m) return (1 - std::cos(kPi * g / m)) / 2 * (right + left) - left;
-  const double rest = period - m;
+  if (g < m) return (1 - std::cos(kPi * g / static_cast<double>(m))) / 2 * (right + left) - left;
+  const double rest = static_cast<double>(period - m);
   return right - (rest > 0 ? (1 - std::cos(kPi * (g - m) / rest)) / 2 : 1) * (right + left);
 }
 

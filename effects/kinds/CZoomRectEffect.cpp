@@ -5,6 +5,10 @@
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 
+CZoomRectEffect::CZoomRectEffect(CEffectManager* manager, int kind) : CEffect(manager, kind) {
+  m_columns.assign(static_cast<std::size_t>(std::max(W(), 0)), 0);
+}
+
 bool CZoomRectEffect::Start(EffectLayer& layer, int count, const std::int32_t* params, int) {
   const int W = this->W(), H = this->H();
   const int defaults[6] = {5, 160, 120, W - 160, H - 120, 0};
@@ -55,10 +59,13 @@ void CZoomRectEffect::DrawOver(EffectLayer& layer, int) {
       }
     return;
   }
+  // The source column of every destination column, once per frame.
+  std::int32_t* columns = m_columns.data();
+  for (long long i = 0; i < dw; ++i) columns[i] = static_cast<std::int32_t>(W * i / dw);
   const long long q = 256 * H / dh;
   for (long long j = 0; j < dh; ++j) {
-    const std::uint32_t* srow = s + (j * q / 256) * W;
-    std::uint32_t* drow = d + (top + j) * W + left;
-    for (long long i = 0; i < dw; ++i) drow[i] = srow[W * i / dw];
+    const std::uint32_t* __restrict srow = s + (j * q / 256) * W;
+    std::uint32_t* __restrict drow = d + (top + j) * W + left;
+    for (long long i = 0; i < dw; ++i) drow[i] = srow[columns[i]];
   }
 }

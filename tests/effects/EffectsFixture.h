@@ -19,6 +19,15 @@
 #include "tests/support/TempDir.h"
 #include "tools/dwq/CDwqWriter.h"
 
+// A different colour for nearly every pixel, so that a pixel taken from the wrong place shows.
+inline std::uint32_t Noise(int x, int y) {
+  std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+  h ^= h >> 13;
+  h *= 0x5BD1E995u;
+  h ^= h >> 15;
+  return h & 0x00FFFFFFu;
+}
+
 class EffectsTest : public ::testing::Test {
  protected:
   using PixelFn = std::function<std::uint32_t(int, int)>;
@@ -56,6 +65,17 @@ class EffectsTest : public ::testing::Test {
     ASSERT_TRUE(fx->GetPicture(slot)->Load(name.c_str())) << name;
     fx->AttachPicture(slot, slot);
   }
+  // As Show, for pictures of any colours: the file gives the size and the mask, the pixels are
+  // then painted in memory (the file format keeps at most 256 colours exact).
+  void ShowExact(int slot, int w, int h, const PixelFn& px, const AlphaFn& alpha = nullptr) {
+    const std::string name = "exact" + std::to_string(++exactPictures);
+    WritePicture(name, w, h, [](int, int) { return 0u; }, alpha);
+    Show(slot, name);
+    std::uint32_t* p = fx->GetPicture(slot)->Pixels();
+    ASSERT_NE(p, nullptr);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) p[static_cast<std::size_t>(y) * w + x] = px(x, y);
+  }
   bool Start(int layer, int kind, std::vector<std::int32_t> params) {
     return fx->StartEffect(layer, kind, static_cast<int>(params.size()), params.data());
   }
@@ -91,9 +111,13 @@ class EffectsTest : public ::testing::Test {
                                                << f(x, y);
     return ::testing::AssertionSuccess();
   }
+  static ::testing::AssertionResult ScreenIs(const std::vector<std::uint32_t>& want) {
+    return ScreenIs([&](int x, int y) { return want[static_cast<std::size_t>(y) * 800 + x]; });
+  }
   static std::uint32_t Checker(int x, int y) { return ((x / 8 + y / 8) & 1) ? 0x00C08040u : 0x00204060u; }
 
   CNullPlatform platform;
   TempDir dir;
   std::unique_ptr<CEffectManager> fx;
+  int exactPictures = 0;
 };

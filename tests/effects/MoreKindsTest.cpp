@@ -1,5 +1,7 @@
 // Spotlights and rings, silhouettes, glass, rainbow, row fades, blur and directional smear; and
 // every kind started with its defaults and with extreme operands staying inside the screen.
+#include <algorithm>
+
 #include "effects/CEffect.h"
 #include "effects/kinds/CBlurEffect.h"
 #include "effects/kinds/CDirectionalSmearEffect.h"
@@ -18,9 +20,25 @@ TEST_F(EffectsTest, EveryKindStaysInsideTheScreen) {
   const std::vector<std::vector<std::int32_t>> operands = {
       {}, std::vector<std::int32_t>(30, -1), std::vector<std::int32_t>(30, 100000), std::vector<std::int32_t>(30, -100000),
       {5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}};
+  // The back buffer's two spare rows take vector reads past the last row, never writes.
+  std::uint32_t* spare = CBackBuffer::Pixels() + 800 * 600;
+  constexpr std::uint32_t kGuard = 0xA5C3E187u;
+  // The pictures' pixels, in any slot order (kind 40 exchanges two slots).
+  auto pictures = [&] {
+    std::uint64_t sum = 0;
+    for (int slot = 0; slot < 16; ++slot) {
+      const CPicture* p = fx->GetPicture(slot);
+      if (!p->IsLoaded() || !p->Pixels()) continue;
+      std::uint64_t h = 1469598103934665603ull;
+      for (int i = 0; i < p->Width() * p->Height(); ++i) h = (h ^ p->Pixels()[i]) * 1099511628211ull;
+      sum += h;
+    }
+    return sum;
+  };
   for (int kind = 0; kind < 256; ++kind) {
     if (!fx->Effect(kind)) continue;
     for (const auto& ops : operands) {
+      SCOPED_TRACE(::testing::Message() << "kind " << kind << " with " << ops.size() << " operands");
       fx->ResetLayers(false);
       Show(0, "bg");
       Show(1, "bg");
@@ -29,10 +47,19 @@ TEST_F(EffectsTest, EveryKindStaysInsideTheScreen) {
       fx->SetLayerKind(1, 66);
       const int layer = kind % 2 ? 5 : 15;
       if (layer == 15) Show(15, "ch");
-      Start(layer, kind, ops);
+      std::fill(spare, spare + 2 * 800, kGuard);
+      const std::uint64_t before = pictures();
+      const bool started = Start(layer, kind, ops);
       for (int frame = 0; frame < 2; ++frame) Frame();
       fx->FinishEffects();
       Draw();
+      EXPECT_EQ(std::count(spare, spare + 2 * 800, kGuard), 2 * 800) << "written past the last row";
+      EXPECT_EQ(pictures(), before) << "a picture was drawn into";
+      // At its end a kind leaves the layer to a kind that exists, or switches it off.
+      const EffectLayer& l = L(layer);
+      if (started && l.Active()) {
+        EXPECT_NE(fx->Effect(l[EffectLayer::kKind]), nullptr) << "left as kind " << l[EffectLayer::kKind];
+      }
     }
   }
 }

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/Replay.h"
+
+namespace {
+
+// The frame number of the --trace line that holds the text (the "[N]" it starts with); -1 if none.
+long long FrameOf(const std::string& trace, const std::string& text) {
+  const std::size_t at = trace.find(text);
+  if (at == std::string::npos) return -1;
+  const std::size_t open = trace.rfind('[', at);
+  return open == std::string::npos ? -1 : std::stoll(trace.substr(open + 1));
+}
+
+// A player's click: the pointer moves on before it, as a hand does.
+std::string ClickAt(int frame, int x = 400, int y = 300) {
+  return std::to_string(frame - 1) + " move " + std::to_string(x + 20) + " " + std::to_string(y + 20) + "\n" +
+         std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+// The first day played to its end (the opening messages, the third answer of the first choice,
+// which goes home, and the messages after it); the system script then loads the effects scene,
+// whose twenty-frame pauses run on without the player. Snow with sparkles, the iris to the
+// harbour and the spiral rule back to the garden are compared halfway through.
+TEST(EffectsReplay, TheEffectsSceneFollowsTheFirstDay) {
+  Replay replay;
+  replay.Arg("--new-game").Arg("--trace");
+  std::string input;
+  for (int frame : {20, 45, 60, 75, 95, 120}) input += ClickAt(frame);
+  input += ClickAt(130, 400, 530);  // home
+  for (int frame : {150, 170, 200}) input += ClickAt(frame);
+  replay.Input(input).Frames(395).Shot(330, "snow").Shot(350, "iris").Shot(390, "rule");
+  SReplayResult r = replay.Run();
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.stderrText.find("] "), std::string::npos) << "no dialog: " << r.stderrText;
+  const std::string& t = r.stdoutText;
+  EXPECT_EQ(FrameOf(t, "sys load \"fx\""), 199) << t;
+  // Every pause of the scene is twenty frames.
+  EXPECT_EQ(FrameOf(t, "layer.effect layer 15 kind 10 (20)"), 199) << t;
+  EXPECT_EQ(FrameOf(t, "layer.effect layer 13 kind 14 (2, 5)"), 199 + 6 * 20) << t;
+  EXPECT_EQ(FrameOf(t, "layer.effect layer 0 kind 59 (6, 1, 20)"), 199 + 7 * 20) << t;
+  EXPECT_EQ(FrameOf(t, "layer.effect layer 1 kind 60 (2, 3, 20, 0, 0, 2)"), 199 + 9 * 20) << t;
+  EXPECT_TRUE(replay.MatchesGolden("snow", "fx_replay_snow"));
+  EXPECT_TRUE(replay.MatchesGolden("iris", "fx_replay_iris"));
+  EXPECT_TRUE(replay.MatchesGolden("rule", "fx_replay_rule"));
+}
+
+}  // namespace
