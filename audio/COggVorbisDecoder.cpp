@@ -19,6 +19,18 @@ void COggVorbisDecoder::Clear() {
   }
   if (m_syncOpen) ogg_sync_clear(&m_sync);
   m_syncOpen = m_streamOpen = m_infoOpen = m_dspOpen = m_blockOpen = false;
+  m_ended = true;
+  m_keptInput.clear();
+  m_keptInput.shrink_to_fit();
+  m_source = nullptr;
+  m_remaining = 0;
+}
+
+void COggVorbisDecoder::Say(const char* text) {
+  if (m_messages)
+    m_messages->emplace_back(text);
+  else
+    DebugOutput(text);
 }
 
 std::size_t COggVorbisDecoder::Feed() {
@@ -32,12 +44,32 @@ std::size_t COggVorbisDecoder::Feed() {
   return n;
 }
 
+void COggVorbisDecoder::KeepInput() {
+  if (!m_source || m_source == m_keptInput.data()) return;
+  std::vector<std::uint8_t> rest(m_source, m_source + m_remaining);
+  m_keptInput.swap(rest);
+  m_source = m_keptInput.data();
+}
+
 std::size_t COggVorbisDecoder::Decode(const std::uint8_t* source, std::size_t sourceBytes, std::uint8_t* out,
                                       std::size_t outCapacity) {
+  if (!out) {
+    Clear();
+    m_channels = 0;
+    m_rate = 0;
+    return 0;
+  }
+  if (!Open(source, sourceBytes)) return 0;
+  const std::size_t written = Read(out, outCapacity);
+  Clear();
+  return written;
+}
+
+bool COggVorbisDecoder::Open(const std::uint8_t* source, std::size_t sourceBytes) {
   Clear();
   m_channels = 0;
   m_rate = 0;
-  if (!source || !out) return 0;
+  if (!source) return false;
   m_source = source;
   m_remaining = sourceBytes;
   ogg_sync_init(&m_sync);
@@ -47,9 +79,9 @@ std::size_t COggVorbisDecoder::Decode(const std::uint8_t* source, std::size_t so
   ogg_packet packet;
   const std::size_t first = Feed();
   if (ogg_sync_pageout(&m_sync, &page) != 1) {
-    if (first == kFeedBytes) DebugOutput("Must not be Vorbis data");
+    if (first == kFeedBytes) Say("Must not be Vorbis data");
     Clear();
-    return 0;
+    return false;
   }
   ogg_stream_init(&m_stream, ogg_page_serialno(&page));
   m_streamOpen = true;
@@ -57,19 +89,19 @@ std::size_t COggVorbisDecoder::Decode(const std::uint8_t* source, std::size_t so
   vorbis_comment_init(&m_comment);
   m_infoOpen = true;
   if (ogg_stream_pagein(&m_stream, &page) < 0) {
-    DebugOutput("Error reading first page of Ogg bitstream data.\n");
+    Say("Error reading first page of Ogg bitstream data.\n");
     Clear();
-    return 0;
+    return false;
   }
   if (ogg_stream_packetout(&m_stream, &packet) != 1) {
-    DebugOutput("Error reading initial header packet.\n");
+    Say("Error reading initial header packet.\n");
     Clear();
-    return 0;
+    return false;
   }
   if (vorbis_synthesis_headerin(&m_info, &m_comment, &packet) < 0) {
-    DebugOutput("This Ogg bitstream does not contain Vorbis ");
+    Say("This Ogg bitstream does not contain Vorbis ");
     Clear();
-    return 0;
+    return false;
   }
 
   int headers = 0;
@@ -77,9 +109,9 @@ std::size_t COggVorbisDecoder::Decode(const std::uint8_t* source, std::size_t so
     const int r = ogg_sync_pageout(&m_sync, &page);
     if (r == 0) {
       if (Feed() == 0) {
-        DebugOutput("End of file before finding all Vorbis headers!\n");
+        Say("End of file before finding all Vorbis headers!\n");
         Clear();
-        return 0;
+        return false;
       }
       continue;
     }
@@ -89,9 +121,9 @@ std::size_t COggVorbisDecoder::Decode(const std::uint8_t* source, std::size_t so
       const int result = ogg_stream_packetout(&m_stream, &packet);
       if (result == 0) break;
       if (result < 0 || vorbis_synthesis_headerin(&m_info, &m_comment, &packet) < 0) {
-        DebugOutput("Corrupt secondary header.  Exiting.\n");
+        Say("Corrupt secondary header.  Exiting.\n");
         Clear();
-        return 0;
+        return false;
       }
       ++headers;
     }
@@ -101,63 +133,76 @@ std::size_t COggVorbisDecoder::Decode(const std::uint8_t* source, std::size_t so
   m_rate = m_info.rate;
   if (m_channels < 1) {
     Clear();
-    return 0;
+    return false;
   }
-  const int step = std::max(1, 4096 / m_channels);
+  m_step = std::max(1, 4096 / m_channels);
   if (vorbis_synthesis_init(&m_dsp, &m_info) != 0) {
     Clear();
-    return 0;
+    return false;
   }
   m_dspOpen = true;
   vorbis_block_init(&m_dsp, &m_block);
   m_blockOpen = true;
+  // Audio packets left on the last header page wait until the next page is taken, as they
+  // always have: a stream that ends there gives no samples.
+  m_inPage = false;
+  m_pageEos = false;
+  m_ended = false;
+  return true;
+}
 
-  std::size_t written = 0;
+std::size_t COggVorbisDecoder::Read(std::uint8_t* out, std::size_t room) {
+  if (!out || m_ended) return 0;
   const std::size_t frameBytes = static_cast<std::size_t>(m_channels) * 2;
-  bool full = false, ended = false;
-  while (!full && !ended) {
-    const int r = ogg_sync_pageout(&m_sync, &page);
-    if (r == 0) {
-      if (Feed() == 0) break;
-      continue;
-    }
-    if (r < 0) {
-      DebugOutput("Corrupt or missing data in bitstream");
-      continue;
-    }
-    ogg_stream_pagein(&m_stream, &page);
-    for (;;) {
-      const int result = ogg_stream_packetout(&m_stream, &packet);
-      if (result == 0) break;
-      if (result < 0) continue;
-      if (vorbis_synthesis(&m_block, &packet) == 0) vorbis_synthesis_blockin(&m_dsp, &m_block);
-      float** pcm = nullptr;
-      int samples = 0;
-      while (!full && (samples = vorbis_synthesis_pcmout(&m_dsp, &pcm)) > 0) {
-        int take = std::min(samples, step);
-        const std::size_t room = (outCapacity - written) / frameBytes;
-        if (static_cast<std::size_t>(take) > room) {
-          take = static_cast<int>(room);
-          full = true;
-        }
-        for (int i = 0; i < take; ++i) {
-          for (int c = 0; c < m_channels; ++c) {
-            // Held within the 16-bit range (a damaged stream may give anything, NaN included),
-            // then truncated toward zero.
-            float f = pcm[c][i] * 32767.0f;
-            if (!(f > -32768.0f)) f = -32768.0f;
-            if (f > 32767.0f) f = 32767.0f;
-            const int v = static_cast<int>(f);
-            out[written++] = static_cast<std::uint8_t>(v);
-            out[written++] = static_cast<std::uint8_t>(v >> 8);
-          }
-        }
-        vorbis_synthesis_read(&m_dsp, take);
+  std::size_t written = 0;
+  ogg_page page;
+  ogg_packet packet;
+  while (!m_ended) {
+    if (!m_inPage) {
+      const int r = ogg_sync_pageout(&m_sync, &page);
+      if (r == 0) {
+        if (Feed() == 0) m_ended = true;
+        continue;
       }
-      if (full) break;
+      if (r < 0) {
+        Say("Corrupt or missing data in bitstream");
+        continue;
+      }
+      ogg_stream_pagein(&m_stream, &page);
+      m_pageEos = ogg_page_eos(&page) != 0;
+      m_inPage = true;
+      continue;
     }
-    if (ogg_page_eos(&page)) ended = true;
+    // Whatever the last packet gave goes out before the next packet is taken.
+    float** pcm = nullptr;
+    const int samples = vorbis_synthesis_pcmout(&m_dsp, &pcm);
+    if (samples > 0) {
+      const std::size_t frames = (room - written) / frameBytes;
+      if (frames == 0) break;
+      const int take = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::min(samples, m_step)), frames));
+      for (int i = 0; i < take; ++i) {
+        for (int c = 0; c < m_channels; ++c) {
+          // Held within the 16-bit range (a damaged stream may give anything, NaN included),
+          // then truncated toward zero.
+          float f = pcm[c][i] * 32767.0f;
+          if (!(f > -32768.0f)) f = -32768.0f;
+          if (f > 32767.0f) f = 32767.0f;
+          const int v = static_cast<int>(f);
+          out[written++] = static_cast<std::uint8_t>(v);
+          out[written++] = static_cast<std::uint8_t>(v >> 8);
+        }
+      }
+      vorbis_synthesis_read(&m_dsp, take);
+      continue;
+    }
+    const int result = ogg_stream_packetout(&m_stream, &packet);
+    if (result == 0) {
+      m_inPage = false;
+      if (m_pageEos) m_ended = true;
+      continue;
+    }
+    if (result < 0) continue;
+    if (vorbis_synthesis(&m_block, &packet) == 0) vorbis_synthesis_blockin(&m_dsp, &m_block);
   }
-  Clear();
   return written;
 }

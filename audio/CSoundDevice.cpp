@@ -26,8 +26,6 @@ void CSoundDevice::SetLevel(int level) {
 
 bool CSoundDevice::PlayOnce(const std::uint8_t* samples, int bytes) {
   if (!m_ready || !samples || bytes <= 0) return false;
-  CSoftMixer& mixer = AudioOutput().Mixer();
-  mixer.StopSlot(m_next);
   // A fresh copy: the caller's buffer is reused by the next load while this one plays.
   auto clip = std::make_shared<CPcmClip>();
   clip->channels = 1;
@@ -35,6 +33,13 @@ bool CSoundDevice::PlayOnce(const std::uint8_t* samples, int bytes) {
   clip->samples.resize(static_cast<std::size_t>(bytes) / 2);
   for (std::size_t i = 0; i < clip->samples.size(); ++i)
     clip->samples[i] = static_cast<std::int16_t>(samples[2 * i] | (samples[2 * i + 1] << 8));
+  return PlayClip(std::move(clip));
+}
+
+bool CSoundDevice::PlayClip(PcmClipPtr clip) {
+  if (!m_ready || !clip) return false;
+  CSoftMixer& mixer = AudioOutput().Mixer();
+  mixer.StopSlot(m_next);
   if (!mixer.PlaySlot(m_next, std::move(clip), m_centibels)) return false;
   m_used[m_next] = true;
   m_next = (m_next + 1) % kBuffers;

@@ -4,6 +4,8 @@
 // file said), at the device's sound level in hundredths of a decibel.
 #include <cstdint>
 
+#include "platform/audio/CPcmClip.h"
+
 class CSoundDevice {
  public:
   static constexpr int kBuffers = 5;
@@ -18,6 +20,8 @@ class CSoundDevice {
   bool IsReady() const { return m_ready; }
   // Copies the samples into the next buffer and plays them once.
   bool PlayOnce(const std::uint8_t* samples, int bytes);
+  // Plays a clip already in the buffers' form (read as 22050 Hz mono) in the next buffer.
+  bool PlayClip(PcmClipPtr clip);
   // Level 0..100: 0 is silence (-10000), 1..100 give -1980..0. Applies to the next buffer.
   void SetLevel(int level);
   void StopAll();

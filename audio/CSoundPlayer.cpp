@@ -6,7 +6,6 @@
 #include "engine/CEngine.h"
 #include "platform/CPlatform.h"
 #include "platform/audio/CAudioOutput.h"
-#include "platform/audio/CWaveImage.h"
 
 bool CSoundPlayer::Load(const char* name, bool fromPack) {
   return fromPack ? LoadFromPack(name) : m_buffer.LoadFile(name);
@@ -22,13 +21,15 @@ bool CSoundPlayer::Play() {
     CSoundDevice* device = m_engine->GetSoundDevice();
     if (!device) return false;
     device->StopAll();
+    // A sound still being decoded plays in place; waiting for its whole bytes would stall.
+    if (PcmClipPtr clip = m_buffer.InPlaceClip(1, 22050)) return device->PlayClip(std::move(clip));
     return device->PlayOnce(m_buffer.Samples(), m_buffer.SampleBytes());
   }
   // Wave route: the image is played in its own format; a new sound replaces the one playing.
   CSoftMixer& mixer = AudioOutput().Mixer();
   mixer.StopWave();
   std::string error;
-  PcmClipPtr clip = CWaveImage::Decode(m_buffer.Image(), static_cast<std::size_t>(m_buffer.PlayableBytes()), error);
+  PcmClipPtr clip = m_buffer.WaveClip(error);
   if (!clip) {
     DebugOutputf("sound %s: %s", m_buffer.Name(), error.c_str());
     return false;

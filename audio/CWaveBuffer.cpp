@@ -3,8 +3,13 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "audio/CDeltaCodec.h"
@@ -13,6 +18,24 @@
 #include "platform/CDataPaths.h"
 #include "platform/CPlatform.h"
 #include "platform/CTextCodec.h"
+#include "platform/audio/CWaveImage.h"
+
+// The rest of a long Ogg Vorbis sound, decoded on a thread of its own into the image area,
+// which it owns from then on: a buffer that loads another sound, or goes away, only lets go of
+// it, and so do the clips playing it. The thread stops early once nothing else holds it.
+struct SOggTail : CPcmFill {
+  SOggTail(std::uint8_t* samples, std::uint32_t dataBytes, std::size_t room, const char* soundName)
+      : CPcmFill(samples, dataBytes), room(room), name(soundName ? soundName : "") {}
+
+  std::unique_ptr<std::uint8_t[]> area;
+  COggVorbisDecoder decoder;
+  const std::size_t room;  // as at load: the decoder may overrun the samples into the spare bytes
+  std::size_t written = 0;
+  const std::string name;
+  std::mutex lock;
+  std::condition_variable finished;
+  bool done = false;
+};
 
 namespace {
 struct SShared {
@@ -23,6 +46,69 @@ struct SShared {
 };
 int g_instances = 0;
 SShared* g_shared = nullptr;
+std::atomic<int> g_tails{0};
+// Bytes decoded between two publications: about a millisecond of work.
+constexpr std::size_t kTailStepBytes = 64 * 1024;
+
+// The decoding threads' messages, shown on the main thread at its next load or wait. Never
+// freed: a thread may still finish while the program's statics go away.
+struct SLateMessages {
+  std::mutex lock;
+  std::vector<std::string> lines;
+};
+SLateMessages& LateMessages() {
+  static SLateMessages* messages = new SLateMessages;
+  return *messages;
+}
+void ShowLateMessages() {
+  std::vector<std::string> lines;
+  {
+    std::lock_guard<std::mutex> guard(LateMessages().lock);
+    lines.swap(LateMessages().lines);
+  }
+  for (const std::string& line : lines) DebugOutput(line.c_str());
+}
+
+void DecodeTail(std::shared_ptr<SOggTail> tail) {
+  std::vector<std::string> messages;
+  tail->decoder.CollectMessages(&messages);
+  std::uint8_t* samples = tail->WritableData();
+  bool wanted = true;
+  while (!tail->decoder.Ended() && tail->written < tail->room) {
+    // Held by this thread alone: nobody can ever read the rest.
+    if (tail.use_count() == 1) {
+      wanted = false;
+      break;
+    }
+    const std::size_t n =
+        tail->decoder.Read(samples + tail->written, std::min(kTailStepBytes, tail->room - tail->written));
+    if (n == 0 && !tail->decoder.Ended()) break;
+    tail->written += n;
+    tail->Publish(tail->written);
+  }
+  if (wanted) {
+    if (tail->written < tail->Bytes()) {
+      // What a damaged stream did not fill stays silent rather than keeping an older sound.
+      char line[CWaveBuffer::kNameSize + 80];
+      std::snprintf(line, sizeof line, "vaw %s: Ogg Vorbis body gave %u of %u bytes", tail->name.c_str(),
+                    static_cast<unsigned>(tail->written), static_cast<unsigned>(tail->Bytes()));
+      messages.emplace_back(line);
+      std::memset(samples + tail->written, 0, tail->Bytes() - tail->written);
+    }
+    tail->Publish(tail->Bytes());
+  }
+  tail->decoder.Close();
+  tail->decoder.CollectMessages(nullptr);
+  if (!messages.empty()) {
+    std::lock_guard<std::mutex> guard(LateMessages().lock);
+    for (std::string& line : messages) LateMessages().lines.push_back(std::move(line));
+  }
+  {
+    std::lock_guard<std::mutex> guard(tail->lock);
+    tail->done = true;
+  }
+  tail->finished.notify_all();
+}
 
 std::uint32_t U32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24); }
 void Put32(std::uint8_t* p, std::uint32_t v) {
@@ -61,9 +147,66 @@ CWaveBuffer::~CWaveBuffer() {
 int CWaveBuffer::InstanceCount() { return g_instances; }
 CVoiceTableCache* CWaveBuffer::VoiceTables() { return g_shared ? &g_shared->voiceTables : nullptr; }
 int CWaveBuffer::PackOpens() { return g_shared ? g_shared->packOpens : 0; }
+int CWaveBuffer::BackgroundDecodes() { return g_tails.load(); }
+
+std::uint8_t* CWaveBuffer::Area() const { return m_tail ? m_tail->area.get() : m_image.get(); }
+
+const std::uint8_t* CWaveBuffer::Image() const {
+  WaitUntilDecoded();
+  return Area();
+}
+
+const std::uint8_t* CWaveBuffer::Samples() const {
+  const std::uint8_t* image = Image();
+  return image ? image + m_samplesOffset : nullptr;
+}
+
+bool CWaveBuffer::IsDecoded() const {
+  if (!m_tail) return true;
+  std::lock_guard<std::mutex> guard(m_tail->lock);
+  return m_tail->done;
+}
+
+void CWaveBuffer::WaitUntilDecoded() const {
+  if (m_tail) {
+    std::unique_lock<std::mutex> guard(m_tail->lock);
+    m_tail->finished.wait(guard, [this] { return m_tail->done; });
+  }
+  ShowLateMessages();
+}
+
+PcmClipPtr CWaveBuffer::InPlaceClip(int channels, int rate) const {
+  if (!m_tail || m_imageSize <= 0) return nullptr;
+  auto clip = std::make_shared<CPcmClip>();
+  clip->channels = channels;
+  clip->rate = rate;
+  clip->fill = m_tail;
+  return clip;
+}
+
+PcmClipPtr CWaveBuffer::WaveClip(std::string& error) const {
+  if (m_tail && m_imageSize > 0) {
+    // Only the head is read: it was written at load.
+    CWaveImage::SFormat format;
+    std::size_t samplesAt = 0, sampleBytes = 0;
+    if (!CWaveImage::Locate(Area(), static_cast<std::size_t>(PlayableBytes()), format, samplesAt, sampleBytes, error))
+      return nullptr;
+    if (format.bitsPerSample == 16 && samplesAt == static_cast<std::size_t>(m_samplesOffset) &&
+        sampleBytes == static_cast<std::size_t>(m_sampleBytes))
+      return InPlaceClip(format.channels, format.rate);
+  }
+  return CWaveImage::Decode(Image(), static_cast<std::size_t>(PlayableBytes()), error);
+}
+
+void CWaveBuffer::DropTail() {
+  if (!m_tail) return;
+  m_tail.reset();
+  m_capacity = 0;
+}
 
 bool CWaveBuffer::CreateBuffer(int bytes) {
   if (bytes < 0) return false;
+  DropTail();
   if (bytes < m_capacity) return true;
   m_image.reset();
   m_image.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]);
@@ -77,6 +220,7 @@ bool CWaveBuffer::CreateBuffer(int bytes) {
 }
 
 void CWaveBuffer::Forget() {
+  DropTail();
   m_imageSize = 0;
   m_sampleBytes = 0;
   m_name[0] = 0;
@@ -127,6 +271,7 @@ bool CWaveBuffer::LoadFromPack(const char* name, const std::string& voiceDirecto
 
 bool CWaveBuffer::ParseVaw(std::FILE* file, long entrySize, const char* nameForMessages) {
   Forget();
+  ShowLateMessages();
   if (!file) return false;
   struct SCloser {
     std::FILE* f;
@@ -176,6 +321,7 @@ bool CWaveBuffer::ParseVaw(std::FILE* file, long entrySize, const char* nameForM
   const int samplesOffset = base + 8;
   std::uint32_t dataBytes = 0;
   std::uint8_t* read = g_shared->readBuffer.data();
+  std::shared_ptr<SOggTail> tail;
 
   if (kind == '0') {
     std::size_t want = riffSize + 8 - base;
@@ -219,9 +365,23 @@ bool CWaveBuffer::ParseVaw(std::FILE* file, long entrySize, const char* nameForM
     std::size_t want = kReadBufferBytes;
     if (remaining >= 0) want = std::min(want, static_cast<std::size_t>(remaining - 8));
     const std::size_t got = std::fread(read, 1, want, file);
-    const std::size_t decoded =
-        g_shared->decoder.Decode(read, got, image + samplesOffset, static_cast<std::size_t>(m_capacity - samplesOffset));
-    if (decoded < dataBytes) {
+    const std::size_t outRoom = static_cast<std::size_t>(m_capacity - samplesOffset);
+    std::size_t decoded = 0;
+    if (dataBytes <= static_cast<std::uint32_t>(kLoadDecodeBytes)) {
+      decoded = g_shared->decoder.Decode(read, got, image + samplesOffset, outRoom);
+    } else {
+      // A long sound: its first part now, the rest on a thread started once the image is built.
+      tail = std::make_shared<SOggTail>(image + samplesOffset, dataBytes, outRoom, what);
+      if (tail->decoder.Open(read, got)) decoded = tail->decoder.Read(image + samplesOffset, kLoadDecodeBytes);
+      if (tail->decoder.Ended()) {
+        tail.reset();
+      } else {
+        tail->decoder.KeepInput();
+        tail->written = decoded;
+        tail->Publish(decoded);
+      }
+    }
+    if (!tail && decoded < dataBytes) {
       // What a damaged stream did not fill stays silent rather than keeping an older sound.
       DebugOutputf("vaw %s: Ogg Vorbis body gave %u of %u bytes", what, static_cast<unsigned>(decoded), dataBytes);
       std::memset(image + samplesOffset + decoded, 0, dataBytes - decoded);
@@ -239,5 +399,19 @@ bool CWaveBuffer::ParseVaw(std::FILE* file, long entrySize, const char* nameForM
   m_samplesOffset = samplesOffset;
   m_sampleBytes = static_cast<int>(dataBytes);
   m_imageSize = static_cast<int>(compressed ? riffSize : riffSize + 8);
+  if (tail) {
+    tail->area = std::move(m_image);
+    ++g_tails;
+    try {
+      std::thread([tail]() mutable {
+        DecodeTail(std::move(tail));
+        --g_tails;
+      }).detach();
+    } catch (const std::system_error&) {
+      DecodeTail(tail);
+      --g_tails;
+    }
+    m_tail = std::move(tail);
+  }
   return true;
 }

@@ -4,6 +4,11 @@
 // All buffers share one read buffer for compressed bodies, one Ogg Vorbis decoder and the cache
 // of voice tables; the first buffer made creates them and the last one destroyed frees them.
 //
+// An Ogg Vorbis body that decodes to more than kLoadDecodeBytes is decoded at load only that
+// far; a thread of its own decodes the rest into the image, which it then owns, while the sound
+// may already play (the clips of InPlaceClip and WaveClip wait at the samples not yet written).
+// The accessors of the whole image wait for that thread; the sizes are known at once.
+//
 // The `vaw` file: a 64-byte header whose byte 57 is the body kind ('0' plain PCM, '1' the 4-bit
 // delta coding, anything else Ogg Vorbis), the 20-byte RIFF head (RIFF size at 4, format block
 // size n at 16), the n-byte format block, then the body.
@@ -12,8 +17,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio/CPcmClip.h"
+
 class COggVorbisDecoder;
 class CVoiceTableCache;
+struct SOggTail;
 
 class CWaveBuffer {
  public:
@@ -28,6 +36,8 @@ class CWaveBuffer {
   static constexpr int kMinFormatBlock = 16;
   static constexpr int kMaxFormatBlock = 1024;
   static constexpr std::uint32_t kMaxRiffSize = 64u * 1024 * 1024;
+  // About 3.5 ms of decoding: 1.5 s at 44.1 kHz stereo, 6 s at the game's 22050 Hz mono.
+  static constexpr int kLoadDecodeBytes = 256 * 1024;
 
   CWaveBuffer();
   ~CWaveBuffer();
@@ -46,8 +56,9 @@ class CWaveBuffer {
   // entry, or -1 for a loose file. Closes the file.
   bool ParseVaw(std::FILE* file, long entrySize, const char* nameForMessages = "");
 
-  const std::uint8_t* Image() const { return m_image.get(); }
-  const std::uint8_t* Samples() const { return m_image ? m_image.get() + m_samplesOffset : nullptr; }
+  // Both wait until the whole sound is decoded.
+  const std::uint8_t* Image() const;
+  const std::uint8_t* Samples() const;
   int SampleBytes() const { return m_sampleBytes; }
   int ImageSize() const { return m_imageSize; }
   int Capacity() const { return m_capacity; }
@@ -57,18 +68,35 @@ class CWaveBuffer {
   int GetLengthMs() const;
   const char* Name() const { return m_name; }
 
+  // False while the tail of the sound is still being decoded.
+  bool IsDecoded() const;
+  void WaitUntilDecoded() const;
+  // A sound decoded after its load plays in place: a clip of its samples as `channels` and
+  // `rate`, which reads them as they are decoded. Null for a sound decoded completely at load
+  // (play a copy of the image, as the image can be reused by the next load).
+  PcmClipPtr InPlaceClip(int channels, int rate) const;
+  // The clip of the wave route: the sound in its own format, in place or as a copy of the image.
+  PcmClipPtr WaveClip(std::string& error) const;
+
   static int InstanceCount();
   static CVoiceTableCache* VoiceTables();
   // Pack files opened so far (tests).
   static int PackOpens();
+  // Tails still being decoded, by every buffer (tests).
+  static int BackgroundDecodes();
 
  private:
   void Forget();
+  void DropTail();
+  std::uint8_t* Area() const;
 
   int m_imageSize = 0;
   int m_capacity = 0;
   std::uint8_t m_format[kFormatBytes] = {};
   std::unique_ptr<std::uint8_t[]> m_image;
+  // While set, the image area belongs to it (and to the clips playing it), not to m_image; it is
+  // never reused: the next load takes a new area.
+  std::shared_ptr<SOggTail> m_tail;
   int m_samplesOffset = 0;
   int m_sampleBytes = 0;
   char m_name[kNameSize] = {};

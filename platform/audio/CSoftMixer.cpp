@@ -119,29 +119,54 @@ std::int64_t CSoftMixer::FramesMixed() const {
   return m_framesMixed;
 }
 
+namespace {
+// Adds the frames of one short sound; false once it has ended. Frames from `ready` on are still
+// being written: the sound holds its position there until they are.
+template <class Sample>
+bool MixFrames(Sample sample, int channels, int total, int ready, double& position, double step, float scale,
+               float* out, int frames, float lineLeft, float lineRight) {
+  for (int i = 0; i < frames; ++i) {
+    const int index = static_cast<int>(position);
+    if (index >= total) return false;
+    // Linear interpolation towards the next source frame (the last one holds).
+    const int next = std::min(index + 1, total - 1);
+    if (next >= ready) return true;
+    const float frac = static_cast<float>(position - index);
+    const std::size_t a = static_cast<std::size_t>(index) * channels, b = static_cast<std::size_t>(next) * channels;
+    const float left = sample(a) + (sample(b) - sample(a)) * frac;
+    const float right = channels == 2 ? sample(a + 1) + (sample(b + 1) - sample(a + 1)) * frac : left;
+    out[2 * i] += left * scale * lineLeft;
+    out[2 * i + 1] += right * scale * lineRight;
+    position += step;
+  }
+  return true;
+}
+}  // namespace
+
 void CSoftMixer::MixShort(SShortSound& sound, float* out, int frames, float lineLeft, float lineRight) {
   if (!sound.playing || !sound.clip) return;
   const CPcmClip& clip = *sound.clip;
   const int channels = std::clamp(clip.channels, 1, 2);
-  const int total = static_cast<int>(clip.samples.size() / channels);
   const float scale = sound.gain / 32768.0f;
-  for (int i = 0; i < frames; ++i) {
-    const int index = static_cast<int>(sound.position);
-    if (index >= total) {
-      sound.playing = false;
-      sound.clip.reset();
-      return;
-    }
-    // Linear interpolation towards the next source frame (the last one holds).
-    const float frac = static_cast<float>(sound.position - index);
-    const int next = std::min(index + 1, total - 1);
-    const std::int16_t* a = &clip.samples[static_cast<std::size_t>(index) * channels];
-    const std::int16_t* b = &clip.samples[static_cast<std::size_t>(next) * channels];
-    const float left = a[0] + (b[0] - a[0]) * frac;
-    const float right = channels == 2 ? a[1] + (b[1] - a[1]) * frac : left;
-    out[2 * i] += left * scale * lineLeft;
-    out[2 * i + 1] += right * scale * lineRight;
-    sound.position += sound.step;
+  bool going;
+  if (const CPcmFill* fill = clip.fill.get()) {
+    const std::size_t frameBytes = static_cast<std::size_t>(channels) * 2;
+    const int total = static_cast<int>(fill->Bytes() / frameBytes);
+    const int ready = static_cast<int>(fill->ReadyBytes() / frameBytes);
+    const std::uint8_t* bytes = fill->Data();
+    auto sample = [bytes](std::size_t k) {
+      return static_cast<float>(static_cast<std::int16_t>(bytes[2 * k] | (bytes[2 * k + 1] << 8)));
+    };
+    going = MixFrames(sample, channels, total, ready, sound.position, sound.step, scale, out, frames, lineLeft, lineRight);
+  } else {
+    const std::int16_t* samples = clip.samples.data();
+    const int total = static_cast<int>(clip.samples.size() / channels);
+    auto sample = [samples](std::size_t k) { return static_cast<float>(samples[k]); };
+    going = MixFrames(sample, channels, total, total, sound.position, sound.step, scale, out, frames, lineLeft, lineRight);
+  }
+  if (!going) {
+    sound.playing = false;
+    sound.clip.reset();
   }
 }
 

@@ -5,7 +5,8 @@
 //   volume in hundredths of a decibel, and one wave sound in its own format;
 // - the music and CD buses: continuous sources (CAudioSource) on the line they name.
 // The main thread controls it; the device thread (or whoever pulls) calls Mix. One lock guards
-// all of it; sounds are handed over as shared immutable clips.
+// all of it; sounds are handed over as shared immutable clips. A clip whose samples are still
+// being written (CPcmFill) waits at the first frame not yet written, silent, until it is.
 #include <cstdint>
 #include <mutex>
 #include <vector>

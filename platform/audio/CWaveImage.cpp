@@ -7,15 +7,15 @@ std::uint32_t U32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 }  // namespace
 
-PcmClipPtr CWaveImage::Decode(const std::uint8_t* data, std::size_t size, std::string& error, SFormat* formatOut) {
+bool CWaveImage::Locate(const std::uint8_t* data, std::size_t size, SFormat& format, std::size_t& samplesAt,
+                        std::size_t& sampleBytes, std::string& error) {
   if (!data || size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {
     error = "not a RIFF WAVE file";
-    return nullptr;
+    return false;
   }
-  SFormat format;
-  bool haveFormat = false;
-  const std::uint8_t* samples = nullptr;
-  std::size_t sampleBytes = 0;
+  format = SFormat{};
+  bool haveFormat = false, haveSamples = false;
+  sampleBytes = 0;
   std::size_t at = 12;
   while (at + 8 <= size) {
     const std::uint32_t chunk = U32(data + at + 4);
@@ -24,7 +24,7 @@ PcmClipPtr CWaveImage::Decode(const std::uint8_t* data, std::size_t size, std::s
     if (std::memcmp(data + at, "fmt ", 4) == 0) {
       if (chunk < 16 || chunk > left) {
         error = "damaged format chunk";
-        return nullptr;
+        return false;
       }
       format.formatTag = U16(body);
       format.channels = U16(body + 2);
@@ -35,8 +35,9 @@ PcmClipPtr CWaveImage::Decode(const std::uint8_t* data, std::size_t size, std::s
       if (format.formatTag == 0xFFFE && chunk >= 26) format.formatTag = U16(body + 24);
       haveFormat = true;
     } else if (std::memcmp(data + at, "data", 4) == 0) {
-      samples = body;
+      samplesAt = at + 8;
       sampleBytes = chunk < left ? chunk : left;
+      haveSamples = true;
       break;
     }
     if (chunk > left) break;
@@ -45,15 +46,23 @@ PcmClipPtr CWaveImage::Decode(const std::uint8_t* data, std::size_t size, std::s
     if ((chunk & 1) && !(next + 4 <= size && std::memcmp(data + next, "data", 4) == 0)) ++next;
     at = next;
   }
-  if (!haveFormat || !samples) {
+  if (!haveFormat || !haveSamples) {
     error = haveFormat ? "no data chunk" : "no format chunk";
-    return nullptr;
+    return false;
   }
   if (format.formatTag != 1 || (format.channels != 1 && format.channels != 2) ||
       (format.bitsPerSample != 8 && format.bitsPerSample != 16) || format.rate < 1000 || format.rate > 384000) {
     error = "unsupported format (plain PCM of 8 or 16 bits, one or two channels only)";
-    return nullptr;
+    return false;
   }
+  return true;
+}
+
+PcmClipPtr CWaveImage::Decode(const std::uint8_t* data, std::size_t size, std::string& error, SFormat* formatOut) {
+  SFormat format;
+  std::size_t samplesAt = 0, sampleBytes = 0;
+  if (!Locate(data, size, format, samplesAt, sampleBytes, error)) return nullptr;
+  const std::uint8_t* samples = data + samplesAt;
   auto clip = std::make_shared<CPcmClip>();
   clip->channels = format.channels;
   clip->rate = format.rate;

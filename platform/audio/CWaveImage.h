@@ -16,4 +16,8 @@ class CWaveImage {
   // The clip, or nullptr with a reason in error.
   static PcmClipPtr Decode(const std::uint8_t* data, std::size_t size, std::string& error,
                            SFormat* format = nullptr);
+  // The format and where the samples lie, read from the chunk headers only (the samples may
+  // still be being written). False, with a reason in error, for what Decode refuses.
+  static bool Locate(const std::uint8_t* data, std::size_t size, SFormat& format, std::size_t& samplesAt,
+                     std::size_t& sampleBytes, std::string& error);
 };

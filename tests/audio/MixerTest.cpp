@@ -111,3 +111,52 @@ TEST_F(MixerTest, SoundDeviceTakesItsBuffersInTurnAndStopsThemAll) {
   device.StopAll();
   for (int i = 0; i < CSoundDevice::kBuffers; ++i) EXPECT_FALSE(Mixer().IsSlotPlaying(i)) << i;
 }
+
+TEST_F(MixerTest, AClipStillBeingWrittenWaitsAtItsReadyFramesAndPlaysAsTheWhole) {
+  // Never silent (a sine around an offset), so a held frame tells itself from a played one.
+  CPcmClip whole = Sine(6000, 22050, 1, 441, 3000);
+  for (std::int16_t& s : whole.samples) s = static_cast<std::int16_t>(s + 6000);
+  const int total = whole.Frames();
+  auto mixed = [](int frames) {
+    std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * 2);
+    AudioOutput().Pull(out.data(), frames);
+    return out;
+  };
+  for (bool slot : {false, true}) {
+    SCOPED_TRACE(slot ? "buffer slot" : "wave sound");
+    auto play = [&](PcmClipPtr clip) { slot ? (void)Mixer().PlaySlot(2, std::move(clip), 0) : Mixer().PlayWave(std::move(clip)); };
+    auto playing = [&] { return slot ? Mixer().IsSlotPlaying(2) : Mixer().IsWavePlaying(); };
+    play(std::make_shared<CPcmClip>(whole));
+    const std::vector<std::int16_t> reference = mixed(2 * total + 1);  // 22050 Hz at 44100: two frames each
+    ASSERT_FALSE(playing());
+
+    // Bytes not yet written hold loud garbage: reading one of them shows in the output.
+    std::vector<std::uint8_t> bytes(whole.samples.size() * 2, 0x80);
+    auto fill = std::make_shared<CPcmFill>(bytes.data(), bytes.size());
+    auto live = std::make_shared<CPcmClip>();
+    live->fill = fill;
+    play(live);
+    std::size_t written = 0;
+    int played = 0;  // output frames of the sound so far
+    // Odd counts end inside a frame; 2 bytes make one frame, which cannot play alone (the
+    // interpolation needs the next one).
+    for (std::size_t ready : {0, 1, 2, 3, 4, 2001, 9000, 11998, 12000}) {
+      SCOPED_TRACE(ready);
+      for (; written < ready; ++written)
+        bytes[written] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(whole.samples[written / 2]) >> (8 * (written % 2)));
+      fill->Publish(ready);
+      const int readyFrames = static_cast<int>(ready / 2);
+      const int playable = readyFrames >= total ? 2 * total : std::max(0, 2 * (readyFrames - 1));
+      const std::vector<std::int16_t> out = mixed(8192);
+      for (int j = 0; j < 8192; ++j) {
+        const bool sounds = played + j < playable;
+        for (int c = 0; c < 2; ++c) {
+          const std::int16_t want = sounds ? reference[2 * static_cast<std::size_t>(played + j) + c] : 0;
+          ASSERT_EQ(out[2 * static_cast<std::size_t>(j) + c], want) << "output frame " << played + j;
+        }
+      }
+      played = playable;
+      EXPECT_EQ(playing(), readyFrames < total);
+    }
+  }
+}
