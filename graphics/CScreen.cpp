@@ -117,4 +117,5 @@ void CScreen::PresentBackBuffer(int depth) {
       Present(x, y, w, h, i == 0);
     }
   }
+  Platform().FinishPresent();
 }

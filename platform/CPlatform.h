@@ -70,6 +70,9 @@ class CPlatform {
   // Shows the listed rectangles of the drawing surface (game coordinates). Answers false when
   // nothing could be shown (no window, surface lost).
   virtual bool PresentRects(const SPresentRect* rects, int count, bool waitRetrace) = 0;
+  // The frame's last PresentRects has been issued: a backend that gathers the rectangles of a
+  // frame hands them to the display now, in one go.
+  virtual void FinishPresent() {}
   virtual bool IsSurfaceLost() { return false; }
   virtual bool RestoreSurface() { return false; }
   // Plain overlay text drawn over the presented frame (developer panel); Shift-JIS.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "platform/CNullPlatform.h"
@@ -58,14 +59,32 @@ int VirtualKey(SDL_Keycode key) {
   }
 }
 
+// Window surfaces whose pixels are laid out as the drawing surface's 0x00RRGGBB words.
+bool IsXrgbWord(Uint32 format) { return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888; }
+
+// Nearest neighbour sampling at the centre of each target pixel.
+void BuildSourceMap(std::vector<int>& map, int target, int source) {
+  map.resize(static_cast<size_t>(target));
+  for (int i = 0; i < target; ++i)
+    map[i] = static_cast<int>((2LL * i + 1) * source / (2LL * target));
+}
+
+
 }  // namespace
 
 CSdlPlatform::CSdlPlatform(const SSdlOptions& options) : m_options(options) {}
 
 CSdlPlatform::~CSdlPlatform() {
-  if (m_staging) SDL_FreeSurface(m_staging);
+  DestroyPresentation();
   if (m_window) SDL_DestroyWindow(m_window);
   if (m_initialised) SDL_Quit();
+}
+
+void CSdlPlatform::DestroyPresentation() {
+  if (m_scaled) SDL_FreeSurface(m_scaled);
+  if (m_staging) SDL_FreeSurface(m_staging);
+  m_scaled = m_staging = nullptr;
+  m_pending.clear();
 }
 
 bool CSdlPlatform::Init(std::string& error) {
@@ -201,6 +220,7 @@ HWND CSdlPlatform::CreateMainWindow(const char* title, int x, int y, int clientW
 
 void CSdlPlatform::DestroyMainWindow() {
   CPlatform::DestroyMainWindow();
+  DestroyPresentation();
   if (m_window) {
     SDL_DestroyWindow(m_window);
     m_window = nullptr;
@@ -253,6 +273,7 @@ void CSdlPlatform::GetFrameMetrics(int& frameWidth, int& frameHeight, int& capti
 void CSdlPlatform::UpdateLayout() {
   if (!m_window) return;
   m_layoutDirty = false;
+  m_pending.clear();
   SDL_Surface* surface = SDL_GetWindowSurface(m_window);
   if (!surface) {
     m_direct = false;
@@ -270,13 +291,19 @@ void CSdlPlatform::UpdateLayout() {
     w = m_gameWidth * k;
     h = m_gameHeight * k;
   }
-  m_viewW = w;
-  m_viewH = h;
+  m_viewW = std::max(w, 1);
+  m_viewH = std::max(h, 1);
   m_viewX = (ww - w) / 2;
   m_viewY = (wh - h) / 2;
+  BuildSourceMap(m_sourceX, m_viewW, m_gameWidth);
+  BuildSourceMap(m_sourceY, m_viewH, m_gameHeight);
+  if (m_scaled) SDL_FreeSurface(m_scaled);
+  m_scaled = nullptr;
   m_direct = w == m_gameWidth && h == m_gameHeight && m_viewX == 0 && m_viewY == 0 &&
              surface->format->format == SDL_PIXELFORMAT_RGB888;
   if (!m_direct) {
+    if (!IsXrgbWord(surface->format->format))
+      m_scaled = SDL_CreateRGBSurfaceWithFormat(0, m_viewW, m_viewH, 32, SDL_PIXELFORMAT_RGB888);
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(m_window);
   }
@@ -284,6 +311,8 @@ void CSdlPlatform::UpdateLayout() {
 
 bool CSdlPlatform::LockSurface(void*& pixels, int& pitchBytes) {
   if (!m_window) return false;
+  // A presentation nobody finished is shown before the surface is drawn over.
+  if (!m_pending.empty()) FinishPresent();
   if (m_layoutDirty) UpdateLayout();
   SDL_Surface* target = m_direct ? SDL_GetWindowSurface(m_window) : m_staging;
   if (!target) return false;
@@ -301,26 +330,89 @@ void CSdlPlatform::UnlockSurface() {
   m_locked = false;
 }
 
+SPresentRect CSdlPlatform::ScaleToWindow(SDL_Surface* window, const SPresentRect& rect) {
+  // Exactly the window pixels that sample the rectangle, so that a frame shown piece by piece
+  // looks the same as one shown whole.
+  auto first = [](const std::vector<int>& map, int value) {
+    return static_cast<int>(std::lower_bound(map.begin(), map.end(), value) - map.begin());
+  };
+  const int i0 = first(m_sourceX, rect.x), i1 = first(m_sourceX, rect.x + rect.w);
+  const int j0 = first(m_sourceY, rect.y), j1 = first(m_sourceY, rect.y + rect.h);
+  if (i1 <= i0 || j1 <= j0) return SPresentRect{};
+  const int w = i1 - i0;
+  SDL_Surface* target = m_scaled ? m_scaled : window;
+  const int left = m_scaled ? 0 : m_viewX, top = m_scaled ? 0 : m_viewY;
+  const std::uint32_t alpha = target->format->format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0u;
+  const bool sameWidth = m_viewW == m_gameWidth && alpha == 0;
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return SPresentRect{};
+  auto* base = static_cast<std::uint8_t*>(target->pixels);
+  const auto* source = static_cast<const std::uint8_t*>(m_staging->pixels);
+  const std::uint32_t* previous = nullptr;
+  for (int j = j0; j < j1; ++j) {
+    auto* out = reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(top + j) * target->pitch) + left + i0;
+    if (previous && m_sourceY[j] == m_sourceY[j - 1]) {
+      std::memcpy(out, previous, static_cast<size_t>(w) * 4);
+    } else {
+      const auto* in = reinterpret_cast<const std::uint32_t*>(source + static_cast<size_t>(m_sourceY[j]) * m_staging->pitch);
+      if (sameWidth) {
+        std::memcpy(out, in + i0, static_cast<size_t>(w) * 4);
+      } else {
+        const int* column = m_sourceX.data() + i0;
+        for (int i = 0; i < w; ++i) out[i] = in[column[i]] | alpha;
+      }
+    }
+    previous = out;
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  SPresentRect shown{m_viewX + i0, m_viewY + j0, w, j1 - j0};
+  if (m_scaled) {
+    SDL_Rect from{i0, j0, shown.w, shown.h}, to{shown.x, shown.y, shown.w, shown.h};
+    SDL_BlitSurface(m_scaled, &from, window, &to);
+  }
+  return shown;
+}
+
 bool CSdlPlatform::PresentRects(const SPresentRect* rects, int count, bool) {
   if (!m_window || count <= 0) return false;
   if (m_layoutDirty) UpdateLayout();
   SDL_Surface* surface = SDL_GetWindowSurface(m_window);
   if (!surface) return false;
-  if (m_direct) {
-    std::vector<SDL_Rect> list(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) list[i] = SDL_Rect{rects[i].x, rects[i].y, rects[i].w, rects[i].h};
-    return SDL_UpdateWindowSurfaceRects(m_window, list.data(), count) == 0;
-  }
-  // Scaled: bring the changed rectangles over at the window's size.
+  // Drawn now, handed to the display once for the whole frame by FinishPresent.
   for (int i = 0; i < count; ++i) {
-    SDL_Rect src{rects[i].x, rects[i].y, rects[i].w, rects[i].h};
-    SDL_Rect dst{m_viewX + rects[i].x * m_viewW / m_gameWidth, m_viewY + rects[i].y * m_viewH / m_gameHeight, 0, 0};
-    dst.w = m_viewX + (rects[i].x + rects[i].w) * m_viewW / m_gameWidth - dst.x;
-    dst.h = m_viewY + (rects[i].y + rects[i].h) * m_viewH / m_gameHeight - dst.y;
-    if (dst.w <= 0 || dst.h <= 0) continue;
-    SDL_BlitScaled(m_staging, &src, surface, &dst);
+    if (m_direct) {
+      m_pending.push_back(rects[i]);
+      continue;
+    }
+    const SPresentRect shown = ScaleToWindow(surface, rects[i]);
+    if (shown.w > 0) m_pending.push_back(shown);
   }
-  return SDL_UpdateWindowSurface(m_window) == 0;
+  return true;
+}
+
+void CSdlPlatform::FinishPresent() {
+  if (!m_window || m_pending.empty()) return;
+  std::vector<SDL_Rect> list(m_pending.size());
+  for (size_t i = 0; i < m_pending.size(); ++i) list[i] = SDL_Rect{m_pending[i].x, m_pending[i].y, m_pending[i].w, m_pending[i].h};
+  SDL_UpdateWindowSurfaceRects(m_window, list.data(), static_cast<int>(list.size()));
+  m_lastUpdate.swap(m_pending);
+  m_pending.clear();
+  ++m_updateCount;
+}
+
+bool CSdlPlatform::ReadWindow(std::vector<std::uint32_t>& pixels, int& width, int& height) {
+  if (!m_window) return false;
+  SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+  if (!surface) return false;
+  width = surface->w;
+  height = surface->h;
+  pixels.assign(static_cast<size_t>(width) * height, 0);
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  const int result = SDL_ConvertPixels(width, height, surface->format->format, surface->pixels, surface->pitch,
+                                       SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (result != 0) return false;
+  for (std::uint32_t& p : pixels) p &= 0xFFFFFF;
+  return true;
 }
 
 LPARAM CSdlPlatform::PointerLParam(int windowX, int windowY) {

@@ -45,6 +45,16 @@ class CSdlPlatform : public CPlatform {
   bool LockSurface(void*& pixels, int& pitchBytes) override;
   void UnlockSurface() override;
   bool PresentRects(const SPresentRect* rects, int count, bool waitRetrace) override;
+  void FinishPresent() override;
+
+  // What the window shows, 0x00RRGGBB in window pixels.
+  bool ReadWindow(std::vector<std::uint32_t>& pixels, int& width, int& height);
+  // Where the game picture sits in the window (window pixels).
+  SPresentRect View() const { return SPresentRect{m_viewX, m_viewY, m_viewW, m_viewH}; }
+  // The window rectangles the last FinishPresent handed to the display, and how many hand-overs
+  // there have been.
+  const std::vector<SPresentRect>& LastWindowUpdate() const { return m_lastUpdate; }
+  int WindowUpdateCount() const { return m_updateCount; }
 
  protected:
   void PumpEvents() override;
@@ -52,6 +62,8 @@ class CSdlPlatform : public CPlatform {
  private:
   void Translate(const SDL_Event& event);
   void UpdateLayout();
+  SPresentRect ScaleToWindow(SDL_Surface* window, const SPresentRect& rect);
+  void DestroyPresentation();
   LPARAM PointerLParam(int windowX, int windowY);
   WPARAM ButtonBits() const;
 
@@ -59,8 +71,14 @@ class CSdlPlatform : public CPlatform {
   bool m_initialised = false;
   SDL_Window* m_window = nullptr;
   SDL_Surface* m_staging = nullptr;  // the 800x600 drawing surface when the window is not 1:1
+  SDL_Surface* m_scaled = nullptr;   // the scaled picture, for window surfaces of another format
   bool m_direct = false;             // the window surface itself is the drawing surface
   bool m_locked = false;
+  // For each window column (row) of the picture, the game column (row) it shows.
+  std::vector<int> m_sourceX, m_sourceY;
+  std::vector<SPresentRect> m_pending;  // window rectangles drawn but not yet handed over
+  std::vector<SPresentRect> m_lastUpdate;
+  int m_updateCount = 0;
   int m_gameWidth = 800, m_gameHeight = 600;
   // Where the game picture sits inside the window (window pixels).
   int m_viewX = 0, m_viewY = 0, m_viewW = 800, m_viewH = 600;

@@ -17,7 +17,9 @@ class CRecordingPlatform : public CNullPlatform {
     return true;
   }
   int SurfaceDepth() override { return depth; }
+  void FinishPresent() override { finishedAfter.push_back(static_cast<int>(shown.size())); }
   std::vector<SPresentRect> shown;
+  std::vector<int> finishedAfter;  // rectangles shown when each frame's presentation was finished
   bool lost = false;
   int depth = 32;
 };
@@ -112,6 +114,7 @@ TEST_F(PresentationTest, DirtyFramesAndFullFrames) {
   EXPECT_EQ(platform.PresentCount(), 1);
   EXPECT_EQ(platform.RetraceWaits(), 1);
   EXPECT_EQ(platform.Surface()[599 * 800 + 799], 0x010203u);
+  EXPECT_EQ(platform.finishedAfter, std::vector<int>{1});
 
   // A frame with three dirty rectangles converts only those, shows three and waits once.
   CBackBuffer::BeginFrameDirty();
@@ -125,6 +128,8 @@ TEST_F(PresentationTest, DirtyFramesAndFullFrames) {
   EXPECT_EQ(platform.PresentCount(), 4);
   EXPECT_EQ(platform.RetraceWaits(), 2);
   ASSERT_EQ(platform.shown.size(), 3u);
+  // Finished once, after the last of them.
+  EXPECT_EQ(platform.finishedAfter, (std::vector<int>{1, 3}));
   EXPECT_EQ(platform.shown[2].w, 10);
   EXPECT_EQ(platform.Surface()[104 * 800 + 104], 0x090909u);
   EXPECT_EQ(platform.Surface()[105 * 800 + 105], 0x010203u);
