@@ -213,3 +213,31 @@ TEST_F(EngineAudioTest, SoundLevelsOfZeroPlayNothing) {
   EXPECT_STREQ(g.PendingBacklogVoice(), "ri0001");
   EXPECT_EQ(g.IsVoicePlaying(), 0);
 }
+
+TEST_F(EngineAudioTest, ALongOggSoundStartsAtOnceAndPlaysWholeOnBothRoutes) {
+  // 8 s of the game's format: decoded at load only in part, the rest while it plays.
+  data.Write("vaw/sys/long.vaw", Vaw('V', Sine(8 * 22050, 22050, 1, 300, 12000)));
+  for (int directSound : {0, 1}) {
+    SCOPED_TRACE(directSound);
+    systemFile.SetInt(CSystemFile::kDirectSound, directSound);
+    SoundGame& g = Make();
+    g.PlaySysFile("long");
+    CSoftMixer& mixer = AudioOutput().Mixer();
+    auto playing = [&] {
+      bool any = mixer.IsWavePlaying();
+      for (int slot = 0; slot < CSoftMixer::kBufferSlots; ++slot) any = any || mixer.IsSlotPlaying(slot);
+      return any;
+    };
+    ASSERT_TRUE(playing());
+    const SHeard first = Pull(50);
+    EXPECT_GT(first.soundingFrames, AudioOutput().Rate() / 20 * 9 / 10) << "it starts at once";
+    // Every frame sounds but for the few near the sine's zero crossings: a sound read with the
+    // wrong channel count or cut at the part decoded at load falls far short.
+    long sounding = first.soundingFrames;
+    for (int ms = 50; playing() && ms < 60000; ms += 50) sounding += Pull(50).soundingFrames;
+    EXPECT_FALSE(playing());
+    EXPECT_GT(sounding, 8L * AudioOutput().Rate() * 95 / 100);
+    EXPECT_LE(sounding, 8L * AudioOutput().Rate());
+    game.reset();
+  }
+}
