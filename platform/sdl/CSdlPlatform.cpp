@@ -213,6 +213,7 @@ HWND CSdlPlatform::CreateMainWindow(const char* title, int x, int y, int clientW
   }
   SDL_SetWindowMinimumSize(m_window, clientWidth / 2, clientHeight / 2);
   m_staging = SDL_CreateRGBSurfaceWithFormat(0, clientWidth, clientHeight, 32, SDL_PIXELFORMAT_RGB888);
+  m_lost = m_activationPosted = false;
   m_layoutDirty = true;
   SetWindow(reinterpret_cast<HWND>(m_window), proc);
   return reinterpret_cast<HWND>(m_window);
@@ -309,8 +310,13 @@ void CSdlPlatform::UpdateLayout() {
   }
 }
 
+int CSdlPlatform::SurfaceDepth() {
+  // The drawing surface is the staging surface or a window surface of the same format.
+  return m_staging ? m_staging->format->BytesPerPixel * 8 : 32;
+}
+
 bool CSdlPlatform::LockSurface(void*& pixels, int& pitchBytes) {
-  if (!m_window) return false;
+  if (!m_window || m_lost) return false;
   // A presentation nobody finished is shown before the surface is drawn over.
   if (!m_pending.empty()) FinishPresent();
   if (m_layoutDirty) UpdateLayout();
@@ -373,7 +379,7 @@ SPresentRect CSdlPlatform::ScaleToWindow(SDL_Surface* window, const SPresentRect
 }
 
 bool CSdlPlatform::PresentRects(const SPresentRect* rects, int count, bool) {
-  if (!m_window || count <= 0) return false;
+  if (!m_window || count <= 0 || m_lost) return false;
   if (m_layoutDirty) UpdateLayout();
   SDL_Surface* surface = SDL_GetWindowSurface(m_window);
   if (!surface) return false;
@@ -390,13 +396,30 @@ bool CSdlPlatform::PresentRects(const SPresentRect* rects, int count, bool) {
 }
 
 void CSdlPlatform::FinishPresent() {
-  if (!m_window || m_pending.empty()) return;
+  if (!m_window || m_lost) return;
+  if (m_pending.empty()) return;
   std::vector<SDL_Rect> list(m_pending.size());
   for (size_t i = 0; i < m_pending.size(); ++i) list[i] = SDL_Rect{m_pending[i].x, m_pending[i].y, m_pending[i].w, m_pending[i].h};
   SDL_UpdateWindowSurfaceRects(m_window, list.data(), static_cast<int>(list.size()));
   m_lastUpdate.swap(m_pending);
   m_pending.clear();
   ++m_updateCount;
+}
+
+void CSdlPlatform::PostActivation() {
+  // The engine restores lost surfaces when the application is activated; one message is enough.
+  if (m_activationPosted) return;
+  m_activationPosted = true;
+  PostMessage(WM_ACTIVATEAPP, 1, 0);
+}
+
+bool CSdlPlatform::RestoreSurface() {
+  m_activationPosted = false;
+  if (!m_window || (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) return false;
+  if (!SDL_GetWindowSurface(m_window)) return false;
+  UpdateLayout();
+  m_lost = false;
+  return true;
 }
 
 bool CSdlPlatform::ReadWindow(std::vector<std::uint32_t>& pixels, int& width, int& height) {
@@ -466,11 +489,25 @@ void CSdlPlatform::Translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MAXIMIZED: PostMessage(WM_SIZE, SIZE_MAXIMIZED, 0); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
+          // SDL has dropped the window surface; its successor is empty and can be shown at once.
           m_layoutDirty = true;
-          PostMessage(WM_PAINT, 0, 0);
+          m_lost = true;
+          PostActivation();
           break;
-        case SDL_WINDOWEVENT_EXPOSED: PostMessage(WM_PAINT, 0, 0); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: PostMessage(WM_ACTIVATEAPP, 1, 0); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: m_lost = true; break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_EXPOSED:
+          if (m_lost)
+            PostActivation();
+          else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+            PostMessage(WM_PAINT, 0, 0);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          PostMessage(WM_ACTIVATEAPP, 1, 0);
+          if (m_lost) m_activationPosted = true;
+          break;
         case SDL_WINDOWEVENT_FOCUS_LOST: PostMessage(WM_ACTIVATEAPP, 0, 0); break;
         case SDL_WINDOWEVENT_ENTER: PostMessage(WM_SETCURSOR, 0, 0); break;
         default: break;

@@ -44,8 +44,11 @@ class CSdlPlatform : public CPlatform {
   void SetSystemCursorVisible(bool visible) override;
   bool LockSurface(void*& pixels, int& pitchBytes) override;
   void UnlockSurface() override;
+  int SurfaceDepth() override;
   bool PresentRects(const SPresentRect* rects, int count, bool waitRetrace) override;
   void FinishPresent() override;
+  bool IsSurfaceLost() override { return m_lost; }
+  bool RestoreSurface() override;
 
   // What the window shows, 0x00RRGGBB in window pixels.
   bool ReadWindow(std::vector<std::uint32_t>& pixels, int& width, int& height);
@@ -63,6 +66,7 @@ class CSdlPlatform : public CPlatform {
   void Translate(const SDL_Event& event);
   void UpdateLayout();
   SPresentRect ScaleToWindow(SDL_Surface* window, const SPresentRect& rect);
+  void PostActivation();
   void DestroyPresentation();
   LPARAM PointerLParam(int windowX, int windowY);
   WPARAM ButtonBits() const;
@@ -74,6 +78,8 @@ class CSdlPlatform : public CPlatform {
   SDL_Surface* m_scaled = nullptr;   // the scaled picture, for window surfaces of another format
   bool m_direct = false;             // the window surface itself is the drawing surface
   bool m_locked = false;
+  bool m_lost = false;               // nothing can be shown until RestoreSurface
+  bool m_activationPosted = false;
   // For each window column (row) of the picture, the game column (row) it shows.
   std::vector<int> m_sourceX, m_sourceY;
   std::vector<SPresentRect> m_pending;  // window rectangles drawn but not yet handed over

@@ -1,5 +1,6 @@
-// The SDL backend's presentation on the dummy video driver: what the window shows in every layout
-// and what a frame of dirty rectangles touches.
+// The SDL backend's presentation on the dummy video driver: what the window shows in every layout,
+// what a frame of dirty rectangles touches, and how a surface lost to the window system comes back
+// through the engine's activation path.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -88,6 +89,12 @@ class SdlPlatformTest : public ::testing::Test {
     std::vector<std::uint32_t> pixels;
     EXPECT_TRUE(platform->ReadWindow(pixels, m_windowW, m_windowH));
     return pixels;
+  }
+
+  int ActivationsPosted() const {
+    int n = 0;
+    for (const SMessage& m : s_messages) n += m.message == WM_ACTIVATEAPP && m.wParam != 0;
+    return n;
   }
 
   // The engine's handling: on activation restore a lost surface and redraw everything.
@@ -190,6 +197,65 @@ TEST_F(SdlPlatformTest, DirtyRectanglesShowExactlyWhatAWholeFrameWould) {
         EXPECT_LE(u.h, (dirty[i].h * v.h + 599) / 600 + 2);
       }
     }
+    Close();
+  }
+}
+
+struct SLossCase {
+  const char* name;
+  void (*lose)(CSdlPlatform&);
+  void (*regain)(CSdlPlatform&);  // nullptr: the window can be shown again at once
+};
+
+const SLossCase kLosses[] = {
+    {"going full screen (new size)", [](CSdlPlatform& p) { p.SetFullScreen(true); }, nullptr},
+    {"back to a window (new size)",
+     [](CSdlPlatform& p) {
+       p.SetFullScreen(true);
+       p.SetFullScreen(false);
+     },
+     nullptr},
+    {"hidden, then shown", [](CSdlPlatform& p) { p.ShowMainWindow(false); }, [](CSdlPlatform& p) { p.ShowMainWindow(true); }},
+};
+
+TEST_F(SdlPlatformTest, LostSurfaceComesBackThroughActivation) {
+  for (const SLossCase& c : kLosses) {
+    SCOPED_TRACE(c.name);
+    Open(0, false);
+    if (HasFatalFailure()) return;
+    PaintCoded(kFirst);
+    PresentWhole();
+    ASSERT_FALSE(platform->IsSurfaceLost());
+    s_messages.clear();
+
+    c.lose(*platform);
+    ASSERT_TRUE(platform->PeekMessage() || c.regain);  // SDL's events become messages
+    EXPECT_TRUE(platform->IsSurfaceLost());
+    if (c.regain) {
+      Dispatch();
+      // Nothing can be shown, and no activation comes before the window is back.
+      EXPECT_EQ(ActivationsPosted(), 0);
+      const int updates = platform->WindowUpdateCount();
+      PresentWhole();
+      EXPECT_EQ(platform->WindowUpdateCount(), updates);
+      EXPECT_FALSE(screen.RestoreSurfaces(true));
+      EXPECT_TRUE(platform->IsSurfaceLost());
+      c.regain(*platform);
+    }
+    // The engine's activation path restores the surface and asks for a full redraw, which then
+    // shows the picture in the new layout.
+    PaintCoded(kSecond);
+    CBackBuffer::BeginFrameDirty();
+    Dispatch();
+    EXPECT_EQ(ActivationsPosted(), 1);
+    EXPECT_FALSE(platform->IsSurfaceLost());
+    CBackBuffer::BeginFrameDirty();
+    EXPECT_TRUE(CBackBuffer::IsFullRedraw());
+    screen.PresentBackBuffer(32);
+    const std::vector<std::uint32_t> shown = Window();
+    const SPresentRect v = platform->View();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[static_cast<size_t>(v.y + v.h - 1) * m_windowW + v.x + v.w - 1], Coded(kSecond, 799, 599));
     Close();
   }
 }
