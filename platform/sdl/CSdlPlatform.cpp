@@ -342,8 +342,11 @@ SPresentRect CSdlPlatform::ScaleToWindow(SDL_Surface* window, const SPresentRect
   auto first = [](const std::vector<int>& map, int value) {
     return static_cast<int>(std::lower_bound(map.begin(), map.end(), value) - map.begin());
   };
-  const int i0 = first(m_sourceX, rect.x), i1 = first(m_sourceX, rect.x + rect.w);
-  const int j0 = first(m_sourceY, rect.y), j1 = first(m_sourceY, rect.y + rect.h);
+  // Whole multiples keep 1x in a window smaller than the game, so the picture may pass its edges.
+  const int i0 = std::max(first(m_sourceX, rect.x), -m_viewX);
+  const int i1 = std::min(first(m_sourceX, rect.x + rect.w), window->w - m_viewX);
+  const int j0 = std::max(first(m_sourceY, rect.y), -m_viewY);
+  const int j1 = std::min(first(m_sourceY, rect.y + rect.h), window->h - m_viewY);
   if (i1 <= i0 || j1 <= j0) return SPresentRect{};
   const int w = i1 - i0;
   SDL_Surface* target = m_scaled ? m_scaled : window;
