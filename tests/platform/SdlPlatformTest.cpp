@@ -46,10 +46,11 @@ class SdlPlatformTest : public ::testing::Test {
     platform.reset();
   }
 
-  void Open(int scale, bool fullScreen) {
+  void Open(int scale, bool fullScreen, bool streamingTexture = false) {
     SSdlOptions options;
     options.headless = true;
     options.scale = scale;
+    options.streamingTexture = streamingTexture;
     platform = std::make_unique<CSdlPlatform>(options);
     std::string error;
     ASSERT_TRUE(platform->Init(error)) << error;
@@ -116,14 +117,16 @@ struct SLayoutCase {
   const char* name;
   int scale;
   bool fullScreen;
+  bool streamingTexture;
   SPresentRect view;  // the dummy display is 1024x768
 };
 
 const SLayoutCase kLayouts[] = {
-    {"window 1:1", 0, false, {0, 0, 800, 600}},
-    {"full screen, stretched", 0, true, {0, 0, 1024, 768}},
-    {"full screen, whole multiples", 1, true, {112, 84, 800, 600}},
-    {"double-size window", 2, false, {0, 0, 1600, 1200}},
+    {"window 1:1", 0, false, false, {0, 0, 800, 600}},
+    {"full screen, stretched", 0, true, false, {0, 0, 1024, 768}},
+    {"full screen, whole multiples", 1, true, false, {112, 84, 800, 600}},
+    {"double-size window", 2, false, false, {0, 0, 1600, 1200}},
+    {"streaming texture, full screen", 0, true, true, {0, 0, 1024, 768}},
 };
 
 TEST_F(SdlPlatformTest, DirtyRectanglesShowExactlyWhatAWholeFrameWould) {
@@ -131,7 +134,7 @@ TEST_F(SdlPlatformTest, DirtyRectanglesShowExactlyWhatAWholeFrameWould) {
   const std::vector<SPresentRect> dirty = {{500, 300, 32, 32}, {0, 0, 1, 1}, {795, 597, 5, 3}};
   for (const SLayoutCase& c : kLayouts) {
     SCOPED_TRACE(c.name);
-    Open(c.scale, c.fullScreen);
+    Open(c.scale, c.fullScreen, c.streamingTexture);
     if (HasFatalFailure()) return;
     PaintCoded(kFirst);
     PresentWhole();
@@ -180,7 +183,11 @@ TEST_F(SdlPlatformTest, DirtyRectanglesShowExactlyWhatAWholeFrameWould) {
     EXPECT_EQ(misplaced, 0);
     EXPECT_GT(changed, 0);
 
-    if (v.w == 800 && v.x == 0) {
+    if (c.streamingTexture) {
+      // The renderer shows the whole window again for any change.
+      ASSERT_EQ(platform->LastWindowUpdate().size(), 1u);
+      EXPECT_EQ(platform->LastWindowUpdate()[0].w, m_windowW);
+    } else if (v.w == 800 && v.x == 0) {
       // 1:1 the dirty rectangles themselves reach the window, nothing more.
       ASSERT_EQ(platform->LastWindowUpdate().size(), dirty.size());
       for (size_t i = 0; i < dirty.size(); ++i) {
