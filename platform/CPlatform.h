@@ -73,6 +73,9 @@ class CPlatform {
   // The frame's last PresentRects has been issued: a backend that gathers the rectangles of a
   // frame hands them to the display now, in one go.
   virtual void FinishPresent() {}
+  // The display took the surface away (window hidden, minimised, resized): nothing is shown until
+  // RestoreSurface, which the engine calls when the application is activated (WM_ACTIVATEAPP);
+  // a backend posts that message when the window can be shown again.
   virtual bool IsSurfaceLost() { return false; }
   virtual bool RestoreSurface() { return false; }
   // Plain overlay text drawn over the presented frame (developer panel); Shift-JIS.

@@ -81,8 +81,12 @@ CSdlPlatform::~CSdlPlatform() {
 }
 
 void CSdlPlatform::DestroyPresentation() {
+  if (m_texture) SDL_DestroyTexture(m_texture);
+  if (m_renderer) SDL_DestroyRenderer(m_renderer);
   if (m_scaled) SDL_FreeSurface(m_scaled);
   if (m_staging) SDL_FreeSurface(m_staging);
+  m_texture = nullptr;
+  m_renderer = nullptr;
   m_scaled = m_staging = nullptr;
   m_pending.clear();
 }
@@ -213,6 +217,14 @@ HWND CSdlPlatform::CreateMainWindow(const char* title, int x, int y, int clientW
   }
   SDL_SetWindowMinimumSize(m_window, clientWidth / 2, clientHeight / 2);
   m_staging = SDL_CreateRGBSurfaceWithFormat(0, clientWidth, clientHeight, 32, SDL_PIXELFORMAT_RGB888);
+  if (m_options.streamingTexture) {
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (m_renderer)
+      m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, clientWidth,
+                                    clientHeight);
+    if (!m_texture) std::fprintf(stderr, "orvalle: no streaming texture: %s\n", SDL_GetError());
+  }
+  m_lost = m_activationPosted = false;
   m_layoutDirty = true;
   SetWindow(reinterpret_cast<HWND>(m_window), proc);
   return reinterpret_cast<HWND>(m_window);
@@ -274,12 +286,19 @@ void CSdlPlatform::UpdateLayout() {
   if (!m_window) return;
   m_layoutDirty = false;
   m_pending.clear();
-  SDL_Surface* surface = SDL_GetWindowSurface(m_window);
-  if (!surface) {
-    m_direct = false;
-    return;
+  int ww = 0, wh = 0;
+  SDL_Surface* surface = nullptr;
+  if (m_texture) {
+    if (SDL_GetRendererOutputSize(m_renderer, &ww, &wh) != 0) return;
+  } else {
+    surface = SDL_GetWindowSurface(m_window);
+    if (!surface) {
+      m_direct = false;
+      return;
+    }
+    ww = surface->w;
+    wh = surface->h;
   }
-  const int ww = surface->w, wh = surface->h;
   int w = ww, h = wh;
   if (static_cast<long long>(ww) * m_gameHeight > static_cast<long long>(wh) * m_gameWidth)
     w = static_cast<int>(static_cast<long long>(wh) * m_gameWidth / m_gameHeight);
@@ -299,6 +318,11 @@ void CSdlPlatform::UpdateLayout() {
   BuildSourceMap(m_sourceY, m_viewH, m_gameHeight);
   if (m_scaled) SDL_FreeSurface(m_scaled);
   m_scaled = nullptr;
+  if (!surface) {
+    m_direct = false;
+    m_textureChanged = true;
+    return;
+  }
   m_direct = w == m_gameWidth && h == m_gameHeight && m_viewX == 0 && m_viewY == 0 &&
              surface->format->format == SDL_PIXELFORMAT_RGB888;
   if (!m_direct) {
@@ -309,8 +333,13 @@ void CSdlPlatform::UpdateLayout() {
   }
 }
 
+int CSdlPlatform::SurfaceDepth() {
+  // The drawing surface is the staging surface or a window surface of the same format.
+  return m_staging ? m_staging->format->BytesPerPixel * 8 : 32;
+}
+
 bool CSdlPlatform::LockSurface(void*& pixels, int& pitchBytes) {
-  if (!m_window) return false;
+  if (!m_window || m_lost) return false;
   // A presentation nobody finished is shown before the surface is drawn over.
   if (!m_pending.empty()) FinishPresent();
   if (m_layoutDirty) UpdateLayout();
@@ -336,8 +365,11 @@ SPresentRect CSdlPlatform::ScaleToWindow(SDL_Surface* window, const SPresentRect
   auto first = [](const std::vector<int>& map, int value) {
     return static_cast<int>(std::lower_bound(map.begin(), map.end(), value) - map.begin());
   };
-  const int i0 = first(m_sourceX, rect.x), i1 = first(m_sourceX, rect.x + rect.w);
-  const int j0 = first(m_sourceY, rect.y), j1 = first(m_sourceY, rect.y + rect.h);
+  // Whole multiples keep 1x in a window smaller than the game, so the picture may pass its edges.
+  const int i0 = std::max(first(m_sourceX, rect.x), -m_viewX);
+  const int i1 = std::min(first(m_sourceX, rect.x + rect.w), window->w - m_viewX);
+  const int j0 = std::max(first(m_sourceY, rect.y), -m_viewY);
+  const int j1 = std::min(first(m_sourceY, rect.y + rect.h), window->h - m_viewY);
   if (i1 <= i0 || j1 <= j0) return SPresentRect{};
   const int w = i1 - i0;
   SDL_Surface* target = m_scaled ? m_scaled : window;
@@ -373,8 +405,16 @@ SPresentRect CSdlPlatform::ScaleToWindow(SDL_Surface* window, const SPresentRect
 }
 
 bool CSdlPlatform::PresentRects(const SPresentRect* rects, int count, bool) {
-  if (!m_window || count <= 0) return false;
+  if (!m_window || count <= 0 || m_lost) return false;
   if (m_layoutDirty) UpdateLayout();
+  if (m_texture) {
+    for (int i = 0; i < count; ++i) {
+      const SDL_Rect r{rects[i].x, rects[i].y, rects[i].w, rects[i].h};
+      const auto* at = static_cast<const std::uint8_t*>(m_staging->pixels) + static_cast<size_t>(r.y) * m_staging->pitch + r.x * 4;
+      if (SDL_UpdateTexture(m_texture, &r, at, m_staging->pitch) == 0) m_textureChanged = true;
+    }
+    return m_textureChanged;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(m_window);
   if (!surface) return false;
   // Drawn now, handed to the display once for the whole frame by FinishPresent.
@@ -390,7 +430,22 @@ bool CSdlPlatform::PresentRects(const SPresentRect* rects, int count, bool) {
 }
 
 void CSdlPlatform::FinishPresent() {
-  if (!m_window || m_pending.empty()) return;
+  if (!m_window || m_lost) return;
+  if (m_texture) {
+    if (!m_textureChanged) return;
+    m_textureChanged = false;
+    int ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(m_renderer, &ww, &wh);
+    const SDL_Rect view{m_viewX, m_viewY, m_viewW, m_viewH};
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, &view);
+    SDL_RenderPresent(m_renderer);
+    m_lastUpdate.assign(1, SPresentRect{0, 0, ww, wh});
+    ++m_updateCount;
+    return;
+  }
+  if (m_pending.empty()) return;
   std::vector<SDL_Rect> list(m_pending.size());
   for (size_t i = 0; i < m_pending.size(); ++i) list[i] = SDL_Rect{m_pending[i].x, m_pending[i].y, m_pending[i].w, m_pending[i].h};
   SDL_UpdateWindowSurfaceRects(m_window, list.data(), static_cast<int>(list.size()));
@@ -399,18 +454,40 @@ void CSdlPlatform::FinishPresent() {
   ++m_updateCount;
 }
 
+void CSdlPlatform::PostActivation() {
+  // The engine restores lost surfaces when the application is activated; one message is enough.
+  if (m_activationPosted) return;
+  m_activationPosted = true;
+  PostMessage(WM_ACTIVATEAPP, 1, 0);
+}
+
+bool CSdlPlatform::RestoreSurface() {
+  m_activationPosted = false;
+  if (!m_window || (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) return false;
+  if (!m_texture && !SDL_GetWindowSurface(m_window)) return false;
+  UpdateLayout();
+  m_lost = false;
+  return true;
+}
+
 bool CSdlPlatform::ReadWindow(std::vector<std::uint32_t>& pixels, int& width, int& height) {
   if (!m_window) return false;
-  SDL_Surface* surface = SDL_GetWindowSurface(m_window);
-  if (!surface) return false;
-  width = surface->w;
-  height = surface->h;
-  pixels.assign(static_cast<size_t>(width) * height, 0);
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  const int result = SDL_ConvertPixels(width, height, surface->format->format, surface->pixels, surface->pitch,
-                                       SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4);
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (result != 0) return false;
+  if (m_texture) {
+    if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0) return false;
+    pixels.assign(static_cast<size_t>(width) * height, 0);
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4) != 0) return false;
+  } else {
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (!surface) return false;
+    width = surface->w;
+    height = surface->h;
+    pixels.assign(static_cast<size_t>(width) * height, 0);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const int result = SDL_ConvertPixels(width, height, surface->format->format, surface->pixels, surface->pitch,
+                                         SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (result != 0) return false;
+  }
   for (std::uint32_t& p : pixels) p &= 0xFFFFFF;
   return true;
 }
@@ -466,11 +543,25 @@ void CSdlPlatform::Translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MAXIMIZED: PostMessage(WM_SIZE, SIZE_MAXIMIZED, 0); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
+          // SDL has dropped the window surface; its successor is empty and can be shown at once.
           m_layoutDirty = true;
-          PostMessage(WM_PAINT, 0, 0);
+          m_lost = true;
+          PostActivation();
           break;
-        case SDL_WINDOWEVENT_EXPOSED: PostMessage(WM_PAINT, 0, 0); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: PostMessage(WM_ACTIVATEAPP, 1, 0); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: m_lost = true; break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_EXPOSED:
+          if (m_lost)
+            PostActivation();
+          else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+            PostMessage(WM_PAINT, 0, 0);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          PostMessage(WM_ACTIVATEAPP, 1, 0);
+          if (m_lost) m_activationPosted = true;
+          break;
         case SDL_WINDOWEVENT_FOCUS_LOST: PostMessage(WM_ACTIVATEAPP, 0, 0); break;
         case SDL_WINDOWEVENT_ENTER: PostMessage(WM_SETCURSOR, 0, 0); break;
         default: break;

@@ -10,12 +10,17 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Renderer;
+struct SDL_Texture;
 union SDL_Event;
 
 struct SSdlOptions {
   bool headless = false;  // dummy drivers, no dialogs, virtual clock and local time
   int scale = 0;          // window scale; with a scale, full screen uses whole multiples only
   bool verbose = false;   // diagnostic lines on stderr
+  // Present through a streaming texture of SDL's software renderer instead of the window
+  // surface. Slower (docs/performance.md); kept so that the two paths can be measured side by side.
+  bool streamingTexture = false;
 };
 
 class CSdlPlatform : public CPlatform {
@@ -44,8 +49,11 @@ class CSdlPlatform : public CPlatform {
   void SetSystemCursorVisible(bool visible) override;
   bool LockSurface(void*& pixels, int& pitchBytes) override;
   void UnlockSurface() override;
+  int SurfaceDepth() override;
   bool PresentRects(const SPresentRect* rects, int count, bool waitRetrace) override;
   void FinishPresent() override;
+  bool IsSurfaceLost() override { return m_lost; }
+  bool RestoreSurface() override;
 
   // What the window shows, 0x00RRGGBB in window pixels.
   bool ReadWindow(std::vector<std::uint32_t>& pixels, int& width, int& height);
@@ -63,6 +71,7 @@ class CSdlPlatform : public CPlatform {
   void Translate(const SDL_Event& event);
   void UpdateLayout();
   SPresentRect ScaleToWindow(SDL_Surface* window, const SPresentRect& rect);
+  void PostActivation();
   void DestroyPresentation();
   LPARAM PointerLParam(int windowX, int windowY);
   WPARAM ButtonBits() const;
@@ -72,8 +81,13 @@ class CSdlPlatform : public CPlatform {
   SDL_Window* m_window = nullptr;
   SDL_Surface* m_staging = nullptr;  // the 800x600 drawing surface when the window is not 1:1
   SDL_Surface* m_scaled = nullptr;   // the scaled picture, for window surfaces of another format
+  SDL_Renderer* m_renderer = nullptr;
+  SDL_Texture* m_texture = nullptr;  // with streamingTexture only
+  bool m_textureChanged = false;
   bool m_direct = false;             // the window surface itself is the drawing surface
   bool m_locked = false;
+  bool m_lost = false;               // nothing can be shown until RestoreSurface
+  bool m_activationPosted = false;
   // For each window column (row) of the picture, the game column (row) it shows.
   std::vector<int> m_sourceX, m_sourceY;
   std::vector<SPresentRect> m_pending;  // window rectangles drawn but not yet handed over

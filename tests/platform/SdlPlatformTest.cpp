@@ -1,5 +1,6 @@
-// The SDL backend's presentation on the dummy video driver: what the window shows in every layout
-// and what a frame of dirty rectangles touches.
+// The SDL backend's presentation on the dummy video driver: what the window shows in every layout,
+// what a frame of dirty rectangles touches, and how a surface lost to the window system comes back
+// through the engine's activation path.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -45,10 +46,11 @@ class SdlPlatformTest : public ::testing::Test {
     platform.reset();
   }
 
-  void Open(int scale, bool fullScreen) {
+  void Open(int scale, bool fullScreen, bool streamingTexture = false) {
     SSdlOptions options;
     options.headless = true;
     options.scale = scale;
+    options.streamingTexture = streamingTexture;
     platform = std::make_unique<CSdlPlatform>(options);
     std::string error;
     ASSERT_TRUE(platform->Init(error)) << error;
@@ -90,6 +92,12 @@ class SdlPlatformTest : public ::testing::Test {
     return pixels;
   }
 
+  int ActivationsPosted() const {
+    int n = 0;
+    for (const SMessage& m : s_messages) n += m.message == WM_ACTIVATEAPP && m.wParam != 0;
+    return n;
+  }
+
   // The engine's handling: on activation restore a lost surface and redraw everything.
   static LRESULT WindowProc(HWND, std::uint32_t message, WPARAM wParam, LPARAM) {
     s_messages.push_back(SMessage{message, wParam});
@@ -109,14 +117,16 @@ struct SLayoutCase {
   const char* name;
   int scale;
   bool fullScreen;
+  bool streamingTexture;
   SPresentRect view;  // the dummy display is 1024x768
 };
 
 const SLayoutCase kLayouts[] = {
-    {"window 1:1", 0, false, {0, 0, 800, 600}},
-    {"full screen, stretched", 0, true, {0, 0, 1024, 768}},
-    {"full screen, whole multiples", 1, true, {112, 84, 800, 600}},
-    {"double-size window", 2, false, {0, 0, 1600, 1200}},
+    {"window 1:1", 0, false, false, {0, 0, 800, 600}},
+    {"full screen, stretched", 0, true, false, {0, 0, 1024, 768}},
+    {"full screen, whole multiples", 1, true, false, {112, 84, 800, 600}},
+    {"double-size window", 2, false, false, {0, 0, 1600, 1200}},
+    {"streaming texture, full screen", 0, true, true, {0, 0, 1024, 768}},
 };
 
 TEST_F(SdlPlatformTest, DirtyRectanglesShowExactlyWhatAWholeFrameWould) {
@@ -124,7 +134,7 @@ TEST_F(SdlPlatformTest, DirtyRectanglesShowExactlyWhatAWholeFrameWould) {
   const std::vector<SPresentRect> dirty = {{500, 300, 32, 32}, {0, 0, 1, 1}, {795, 597, 5, 3}};
   for (const SLayoutCase& c : kLayouts) {
     SCOPED_TRACE(c.name);
-    Open(c.scale, c.fullScreen);
+    Open(c.scale, c.fullScreen, c.streamingTexture);
     if (HasFatalFailure()) return;
     PaintCoded(kFirst);
     PresentWhole();
@@ -173,7 +183,11 @@ TEST_F(SdlPlatformTest, DirtyRectanglesShowExactlyWhatAWholeFrameWould) {
     EXPECT_EQ(misplaced, 0);
     EXPECT_GT(changed, 0);
 
-    if (v.w == 800 && v.x == 0) {
+    if (c.streamingTexture) {
+      // The renderer shows the whole window again for any change.
+      ASSERT_EQ(platform->LastWindowUpdate().size(), 1u);
+      EXPECT_EQ(platform->LastWindowUpdate()[0].w, m_windowW);
+    } else if (v.w == 800 && v.x == 0) {
       // 1:1 the dirty rectangles themselves reach the window, nothing more.
       ASSERT_EQ(platform->LastWindowUpdate().size(), dirty.size());
       for (size_t i = 0; i < dirty.size(); ++i) {
@@ -190,6 +204,65 @@ TEST_F(SdlPlatformTest, DirtyRectanglesShowExactlyWhatAWholeFrameWould) {
         EXPECT_LE(u.h, (dirty[i].h * v.h + 599) / 600 + 2);
       }
     }
+    Close();
+  }
+}
+
+struct SLossCase {
+  const char* name;
+  void (*lose)(CSdlPlatform&);
+  void (*regain)(CSdlPlatform&);  // nullptr: the window can be shown again at once
+};
+
+const SLossCase kLosses[] = {
+    {"going full screen (new size)", [](CSdlPlatform& p) { p.SetFullScreen(true); }, nullptr},
+    {"back to a window (new size)",
+     [](CSdlPlatform& p) {
+       p.SetFullScreen(true);
+       p.SetFullScreen(false);
+     },
+     nullptr},
+    {"hidden, then shown", [](CSdlPlatform& p) { p.ShowMainWindow(false); }, [](CSdlPlatform& p) { p.ShowMainWindow(true); }},
+};
+
+TEST_F(SdlPlatformTest, LostSurfaceComesBackThroughActivation) {
+  for (const SLossCase& c : kLosses) {
+    SCOPED_TRACE(c.name);
+    Open(0, false);
+    if (HasFatalFailure()) return;
+    PaintCoded(kFirst);
+    PresentWhole();
+    ASSERT_FALSE(platform->IsSurfaceLost());
+    s_messages.clear();
+
+    c.lose(*platform);
+    ASSERT_TRUE(platform->PeekMessage() || c.regain);  // SDL's events become messages
+    EXPECT_TRUE(platform->IsSurfaceLost());
+    if (c.regain) {
+      Dispatch();
+      // Nothing can be shown, and no activation comes before the window is back.
+      EXPECT_EQ(ActivationsPosted(), 0);
+      const int updates = platform->WindowUpdateCount();
+      PresentWhole();
+      EXPECT_EQ(platform->WindowUpdateCount(), updates);
+      EXPECT_FALSE(screen.RestoreSurfaces(true));
+      EXPECT_TRUE(platform->IsSurfaceLost());
+      c.regain(*platform);
+    }
+    // The engine's activation path restores the surface and asks for a full redraw, which then
+    // shows the picture in the new layout.
+    PaintCoded(kSecond);
+    CBackBuffer::BeginFrameDirty();
+    Dispatch();
+    EXPECT_EQ(ActivationsPosted(), 1);
+    EXPECT_FALSE(platform->IsSurfaceLost());
+    CBackBuffer::BeginFrameDirty();
+    EXPECT_TRUE(CBackBuffer::IsFullRedraw());
+    screen.PresentBackBuffer(32);
+    const std::vector<std::uint32_t> shown = Window();
+    const SPresentRect v = platform->View();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[static_cast<size_t>(v.y + v.h - 1) * m_windowW + v.x + v.w - 1], Coded(kSecond, 799, 599));
     Close();
   }
 }
