@@ -6,14 +6,6 @@
 
 namespace {
 
-// The frame number of the --trace line that holds the text (the "[N]" it starts with); -1 if none.
-long long FrameOf(const std::string& trace, const std::string& text) {
-  const std::size_t at = trace.find(text);
-  if (at == std::string::npos) return -1;
-  const std::size_t open = trace.rfind('[', at);
-  return open == std::string::npos ? -1 : std::stoll(trace.substr(open + 1));
-}
-
 // A player's click: the pointer moves on before it, as a hand does.
 std::string ClickAt(int frame, int x = 400, int y = 300) {
   return std::to_string(frame - 1) + " move " + std::to_string(x + 20) + " " + std::to_string(y + 20) + "\n" +

@@ -9,14 +9,6 @@ namespace {
 // Where a line of the --trace output first mentions the text; npos when never.
 std::size_t Find(const std::string& trace, const std::string& text, std::size_t from = 0) { return trace.find(text, from); }
 
-// The frame number of the trace line that holds the text (the "[N]" it starts with); -1 if none.
-long long FrameOf(const std::string& trace, const std::string& text) {
-  const std::size_t at = trace.find(text);
-  if (at == std::string::npos) return -1;
-  const std::size_t open = trace.rfind('[', at);
-  return open == std::string::npos ? -1 : std::stoll(trace.substr(open + 1));
-}
-
 // A player's clicks: the pointer moves on before each one, as a hand does.
 std::string ClickAt(int frame) {
   return std::to_string(frame - 1) + " move 420 320\n" + std::to_string(frame) + " click 400 300\n";

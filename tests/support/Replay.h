@@ -19,6 +19,14 @@
 
 extern char** environ;
 
+// The frame number of the --trace line that holds the text (the "[N]" it starts with); -1 if none.
+inline long long FrameOf(const std::string& trace, const std::string& text) {
+  const std::size_t at = trace.find(text);
+  if (at == std::string::npos) return -1;
+  const std::size_t open = trace.rfind('[', at);
+  return open == std::string::npos ? -1 : std::stoll(trace.substr(open + 1));
+}
+
 struct SReplayResult {
   int exitCode = -1;
   std::string stderrText;
