@@ -166,3 +166,19 @@ void CEffectPixels::ShiftScreen(int dx, int dy) {
   if (dx != 0)
     for (int y = 0; y < H; ++y) ShiftRow(px + static_cast<std::size_t>(y) * W, W, dx);
 }
+
+void CEffectPixels::SlideSums(std::uint16_t* sums, const std::uint8_t* in, const std::uint8_t* out, long long n) {
+  long long i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i b = out ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i)) : zero;
+    auto* s0 = reinterpret_cast<__m128i*>(sums + i);
+    auto* s1 = reinterpret_cast<__m128i*>(sums + i + 8);
+    _mm_storeu_si128(s0, _mm_sub_epi16(_mm_add_epi16(_mm_loadu_si128(s0), _mm_unpacklo_epi8(a, zero)), _mm_unpacklo_epi8(b, zero)));
+    _mm_storeu_si128(s1, _mm_sub_epi16(_mm_add_epi16(_mm_loadu_si128(s1), _mm_unpackhi_epi8(a, zero)), _mm_unpackhi_epi8(b, zero)));
+  }
+#endif
+  for (; i < n; ++i) sums[i] = static_cast<std::uint16_t>(sums[i] + in[i] - (out ? out[i] : 0));
+}

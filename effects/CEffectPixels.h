@@ -37,6 +37,10 @@ class CEffectPixels {
     return FloorDiv(a + b / 2, b);
   }
 
+  // Moves a box of rows by one row: sums[i] += in[i] - out[i] over n bytes (out may be null).
+  // 16-bit sums wrap, and a sum that ends in range is exact whatever the steps between wrapped.
+  static void SlideSums(std::uint16_t* sums, const std::uint8_t* in, const std::uint8_t* out, long long n);
+
   // Per byte floor(s*a/256) + floor(d*b/256), for a + b at most 256: two bytes to a multiply.
   static std::uint32_t Weigh(std::uint32_t s, std::uint32_t d, std::uint32_t a, std::uint32_t b) {
     constexpr std::uint32_t k = 0x00FF00FFu;

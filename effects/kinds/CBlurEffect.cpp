@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/CEffectPixels.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 
@@ -88,20 +89,7 @@ void CBlurEffect::DrawOver(EffectLayer& layer, int) {
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), vq = _mm_set1_epi16(static_cast<short>(q));
 #endif
-  auto slide = [&](const std::uint8_t* in, const std::uint8_t* out) {
-    long long i = 0;
-#if defined(__SSE2__)
-    for (; i + 16 <= n; i += 16) {
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-      const __m128i b = out ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i)) : zero;
-      auto* s0 = reinterpret_cast<__m128i*>(sums + i);
-      auto* s1 = reinterpret_cast<__m128i*>(sums + i + 8);
-      _mm_storeu_si128(s0, _mm_sub_epi16(_mm_add_epi16(_mm_loadu_si128(s0), _mm_unpacklo_epi8(a, zero)), _mm_unpacklo_epi8(b, zero)));
-      _mm_storeu_si128(s1, _mm_sub_epi16(_mm_add_epi16(_mm_loadu_si128(s1), _mm_unpackhi_epi8(a, zero)), _mm_unpackhi_epi8(b, zero)));
-    }
-#endif
-    for (; i < n; ++i) sums[i] = static_cast<std::uint16_t>(sums[i] + in[i] - (out ? out[i] : 0));
-  };
+  auto slide = [&](const std::uint8_t* in, const std::uint8_t* out) { CEffectPixels::SlideSums(sums, in, out, n); };
   long long top = boxStart(oy, h, ph);
   std::fill(sums, sums + n, std::uint16_t{0});
   for (long long r = top; r < top + h; ++r) slide(px + r * n, nullptr);
