@@ -3,22 +3,15 @@
 #include <png.h>
 
 #include <cstdio>
-#include <memory>
 
-namespace {
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f) std::fclose(f);
-  }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-}  // namespace
+#include "platform/CFileHandle.h"
+
 
 bool CPngFile::WriteRgb(const std::string& hostPath, const std::uint32_t* pixels, int width, int height, int pitch,
                         const std::uint8_t* alpha) {
   if (!pixels || width <= 0 || height <= 0) return false;
   std::string temp = hostPath + ".tmp";
-  FilePtr file(std::fopen(temp.c_str(), "wb"));
+  CFileHandle file(std::fopen(temp.c_str(), "wb"));
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -62,7 +55,7 @@ bool CPngFile::Read(const std::string& hostPath, std::vector<std::uint32_t>& pix
     if (error) *error = why;
     return false;
   };
-  FilePtr file(std::fopen(hostPath.c_str(), "rb"));
+  CFileHandle file(std::fopen(hostPath.c_str(), "rb"));
   if (!file) return fail("cannot open file");
   png_byte sig[8];
   if (std::fread(sig, 1, 8, file.get()) != 8 || png_sig_cmp(sig, 0, 8) != 0) return fail("not a PNG file");
