@@ -11,13 +11,19 @@
 
 #include "app/CWheelTranslator.h"
 #include "config/CRegistry.h"
-#include "engine/CGame.h"
-#include "engine/CRandom.h"
+#include "engine/CEngine.h"
+#include "engine/CSavedGame.h"
+#include "engine/CSoundSystem.h"
+#include "engine/CStage.h"
+#include "engine/CStory.h"
+#include "engine/CWindowModes.h"
 #include "graphics/CBackBuffer.h"
+#include "platform/CRandom.h"
 #include "platform/CDataPaths.h"
 #include "platform/CPlatform.h"
 #include "platform/CPngFile.h"
 #include "platform/CTextCodec.h"
+#include "platform/Geometry.h"
 #include "save/CSaveData.h"
 #include "save/CSystemFile.h"
 
@@ -131,7 +137,7 @@ int CApplication::Run() {
     ShowMessageBox(SJ("16bitカラー以上に設定してください"), "Error", MB_OK | MB_ICONSTOP);
     return 1;
   }
-  if (desktopW < 800 || desktopH < 600) {
+  if (desktopW < kScreenWidth || desktopH < kScreenHeight) {
     ShowMessageBox(SJ("画面サイズを800x600以上に設定してください"), "Error", MB_OK | MB_ICONSTOP);
     return 1;
   }
@@ -151,29 +157,30 @@ int CApplication::Run() {
   m_systemFile->GetWindowPos(x, y);
   int frameW = 0, frameH = 0, caption = 0;
   Platform().GetFrameMetrics(frameW, frameH, caption);
-  const int outerW = 800 + 2 * frameW;
-  const int outerH = 600 + 2 * frameH + caption;
+  const int outerW = kScreenWidth + 2 * frameW;
+  const int outerH = kScreenHeight + 2 * frameH + caption;
   if (x + outerW > desktopW) x = desktopW - outerW;
   if (x < 0) x = 0;
   if (y + outerH > desktopH) y = desktopH - outerH;
   if (y < 0) y = 0;
 
   const bool fullScreen = m_systemFile->GetInt(CSystemFile::kFullScreen) != 0;
-  HWND window = Platform().CreateMainWindow("Orvalle", x, y, 800, 600, fullScreen, &CApplication::WindowProc);
+  HWND window =
+      Platform().CreateMainWindow("Orvalle", x, y, kScreenWidth, kScreenHeight, fullScreen, &CApplication::WindowProc);
 
   CRandom::Seed(m_options.seedGiven ? m_options.seed : static_cast<unsigned>(std::time(nullptr)));
   Platform().ShowMainWindow(true);
 
-  m_engine = new CGame(window, nullptr, m_systemFile, 800, 600, depth);
+  m_engine = new CEngine(window, nullptr, m_systemFile, kScreenWidth, kScreenHeight, depth);
   bool run = true;
-  if (!m_engine->IsDisplayReady()) {
+  if (!m_engine->Window().IsDisplayReady()) {
     int answer = ShowMessageBox(SJ("DirectXがインストールされていない可能性があります\nこのまま続けますか"), SJ("警告"),
                                 MB_OKCANCEL);
     if (answer == IDCANCEL) run = false;
   }
   if (run) {
-    m_engine->SetDesktopSize(desktopW, desktopH);
-    if (m_options.newGame) m_engine->StartNewGameAtBoot();
+    m_engine->Window().SetDesktopSize(desktopW, desktopH);
+    if (m_options.newGame) m_engine->Story().StartNewGameAtBoot();
     Platform().ShowMainWindow(true);
     MainLoop();
   }
@@ -200,7 +207,7 @@ void CApplication::MainLoop() {
     const int elapsed = m_clock.BeginFrame(now);
     if (m_engine) {
       m_engine->StepFrame(elapsed);
-      m_engine->TickAudio();
+      m_engine->Sound().Tick();
       ++m_framesRun;
       AfterFrame(m_framesRun);
     }
@@ -220,17 +227,17 @@ void CApplication::AfterFrame(long long frame) {
   }
   for (const auto& [at, slot] : m_options.quickSaves) {
     if (at != frame || !m_engine) continue;
-    m_engine->MakeThumbnail();
-    CSaveData data(m_engine, 0, 0);
-    if (data.SaveSlot(slot) != 0) std::fprintf(stderr, "orvalle: cannot save into slot %d: %s\n", slot, data.LastError().c_str());
+    m_engine->Stage().MakeThumbnail();
+    CSaveData data;
+    if (data.SaveSlot(slot, m_engine->SavedGame()) != 0) std::fprintf(stderr, "orvalle: cannot save into slot %d: %s\n", slot, data.LastError().c_str());
   }
   for (const auto& [at, slot] : m_options.quickLoads) {
     if (at != frame || !m_engine) continue;
-    CSaveData data(m_engine, 0, 0);
-    if (data.LoadSlot(slot) < 0)
+    CSaveData data;
+    if (data.LoadSlot(slot, m_engine->SavedGame()) < 0)
       std::fprintf(stderr, "orvalle: cannot load slot %d: %s\n", slot, data.LastError().c_str());
     else
-      m_engine->ReturnToGame();
+      m_engine->Story().ReturnToGame();
   }
   if (m_options.frames >= 0 && frame >= m_options.frames && !m_closeRequested) {
     m_closeRequested = true;

@@ -10,7 +10,7 @@
 #include "platform/CInstanceLock.h"
 #include "platform/WinDefs.h"
 
-class CGame;
+class CEngine;
 class CSystemFile;
 class CWheelTranslator;
 
@@ -31,7 +31,7 @@ class CApplication {
 
   long long FramesRun() const { return m_framesRun; }
   // The engine while it runs (tests look at it between frames through the hooks).
-  CGame* Engine() const { return m_engine; }
+  CEngine* Engine() const { return m_engine; }
 
  private:
   static LRESULT WindowProc(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
@@ -41,7 +41,7 @@ class CApplication {
   void Shutdown();
 
   SOptions m_options;
-  CGame* m_engine = nullptr;
+  CEngine* m_engine = nullptr;
   CSystemFile* m_systemFile = nullptr;
   CWheelTranslator* m_wheel = nullptr;
   CInstanceLock m_lock;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "audio/CSoundDevice.h"
-#include "engine/CEngine.h"
 #include "platform/CPlatform.h"
 #include "platform/audio/CAudioOutput.h"
 
@@ -12,13 +11,13 @@ bool CSoundPlayer::Load(const char* name, bool fromPack) {
 }
 
 bool CSoundPlayer::LoadFromPack(const char* name) {
-  return m_buffer.LoadFromPack(name, m_engine ? m_engine->VoiceDirectory() : std::string("cdvaw"));
+  return m_buffer.LoadFromPack(name, m_route.voiceDirectory);
 }
 
 bool CSoundPlayer::Play() {
   if (!IsLoaded()) return false;
-  if (m_engine && m_engine->UsesDirectSound()) {
-    CSoundDevice* device = m_engine->GetSoundDevice();
+  if (m_route.directSound) {
+    CSoundDevice* device = m_route.device;
     if (!device) return false;
     device->StopAll();
     // A sound still being decoded plays in place; waiting for its whole bytes would stall.
@@ -40,8 +39,8 @@ bool CSoundPlayer::Play() {
 
 void CSoundPlayer::Stop() {
   if (!IsLoaded()) return;
-  if (m_engine && m_engine->UsesDirectSound()) {
-    if (CSoundDevice* device = m_engine->GetSoundDevice()) device->StopAll();
+  if (m_route.directSound) {
+    if (CSoundDevice* device = m_route.device) device->StopAll();
     return;
   }
   AudioOutput().Mixer().StopWave();

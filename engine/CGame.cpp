@@ -1,169 +1,176 @@
 #include "engine/CGame.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "config/CTextList.h"
-#include "engine/CInputState.h"
-#include "engine/CMode.h"
+#include "config/ModeNumbers.h"
+#include "engine/CModeTable.h"
 #include "engine/CSpriteList.h"
-#include "game/CGameCalendar.h"
+#include "engine/CStage.h"
 #include "graphics/CBackBuffer.h"
+#include "graphics/CPicture.h"
+#include "graphics/CSystemPictures.h"
+#include "platform/CInputState.h"
 #include "platform/CPlatform.h"
-#include "platform/CTextCodec.h"
-#include "screens/CBackButton.h"
-#include "screens/CBackLogMode.h"
-#include "screens/CCdErrorMode.h"
-#include "screens/CConfigMode.h"
-#include "screens/CLoadMode.h"
-#include "screens/CLogoMode.h"
-#include "screens/CNothingMode.h"
-#include "screens/COverrapMode.h"
-#include "screens/CSaveMode.h"
-#include "screens/CSlotHolder.h"
-#include "screens/CSystemMenuMode.h"
-#include "screens/CTitleMode.h"
-#include "screens/UpDownButtonGroup.h"
-#include "screens/CPrintMessageMode.h"
-#include "screens/CSelectMessageMode.h"
-#include "script/CScriptTrace.h"
+#include "platform/Geometry.h"
+#include "save/CSettings.h"
+#include "script/CGameCalendar.h"
+#include "script/CScriptRunner.h"
+#include "script/CVariableStore.h"
+
+// Each overlay keeps what lies under it in a sprite entry, so the next frame puts the scene back
+// instead of redrawing it.
 
 namespace {
-// The game command's number: its cell in command.txt halved (an absent name gives 0).
-int CommandNumber(const CTextList* list, const char* name) { return list ? list->FindCell(name) / 2 : 0; }
+// Positions and sizes of the menu corner; the buttons lie inside the area of "ta_menubase2".
+constexpr int kBase1X = 654, kBase1Y = 0, kBase1W = 72, kBase1H = 7;
+constexpr int kBase3X = 790, kBase3Y = 79, kBase3W = 10, kBase3H = 47;
+constexpr int kBase2X = 726, kBase2Y = 0, kBase2W = 74, kBase2H = 79;
+constexpr int kButtonX = 732, kButtonY = 11, kButtonSize = 54;
+constexpr int kCalendarX = 7, kCalendarY = 13, kCalendarW = 144, kCalendarH = 36;
+constexpr int kCursorW = 55, kCursorH = 53;
+constexpr int kPointerSize = 32;
+
+// Sprite entries made by the game.
+enum Sprite { kSpritePointer = 0, kSpriteCursor = 2, kSpriteBase2 = 8, kSpriteBase3 = 9, kSpriteBase1 = 10, kSpriteCalendar = 12 };
+
+const char* const kPictureNames[] = {"ta_mouse",         "ta_menubase1", "ta_menubase3", "ta_menubase2",
+                                     "ta_menubtn",       "ta_sceneback_btn", "ta_cld_month", "ta_cld_day",
+                                     "ta_cld_week",      "ta_mes_cur",   "ta_mes_cur2"};
 }  // namespace
 
-CGame::CGame(HWND window, HINSTANCE instance, CSystemFile* systemFile, int width, int height, int depth)
-    : CEngine(window, instance, systemFile, width, height, depth) {
-  m_battleCommand = CommandNumber(DataList(kCommand), "battle");
-  m_breedCommand = CommandNumber(DataList(kCommand), "breed");
-  m_printDateCommand = CommandNumber(DataList(kCommand), "printdate");
-  m_selectPlaceCommand = CommandNumber(DataList(kCommand), "selectplace");
-  m_easyModeVar = FindVar(SJ("イージーモードフラグ"));
-  m_daysLeftVar = FindVar(SJ("残り日数"));
-  m_showDaysLeftVar = FindVar(SJ("残り日数表示"));
-  m_optionOffVar = FindVar(SJ("オプションオフ"));
-
-  m_sprites->Create(0, 32, 32);
-  m_sprites->Create(2, 55, 53);
-  m_sprites->Create(8, 74, 79);
-  m_sprites->Create(9, 10, 47);
-  m_sprites->Create(10, 72, 7);
-  m_sprites->Create(12, 144, 36);
-
-  // The menus' shared back button and scroll arrows.
-  m_backButton = new CBackButton();
-  m_backButton->Setup(GetSystemPicture("ta_back_bt"), 687, 524, 55, 38, true, nullptr, false, 1);
-  m_scrollBar = new UpDownButtonGroup();
-  m_scrollBar->Setup(GetSystemPicture("ta_scr_cur1"), GetSystemPicture("ta_scr_cur2"), 378, 78, 378, 475, 41, 20, true,
-                     nullptr, false, 5);
-  m_slotHolder = new CSlotHolder(this);
-  CreateGameSounds();
-  CreateScreens();
-
-  m_calendarRedraw = 0;
-  m_menuRedraw = 0;
-  PaintInitializing();
+CGame::CGame(const SParts& parts) : m_parts(parts) {
+  CSpriteList& sprites = m_parts.stage.Sprites();
+  sprites.Create(kSpritePointer, kPointerSize, kPointerSize);
+  sprites.Create(kSpriteCursor, kCursorW, kCursorH);
+  sprites.Create(kSpriteBase2, kBase2W, kBase2H);
+  sprites.Create(kSpriteBase3, kBase3W, kBase3H);
+  sprites.Create(kSpriteBase1, kBase1W, kBase1H);
+  sprites.Create(kSpriteCalendar, kCalendarW, kCalendarH);
 }
 
-CGame::~CGame() { ReleaseGameObjects(); }
-
-void CGame::CreateScreens() {
-  InstallMode(kModeNothing, std::make_unique<CNothingMode>(this));
-  InstallMode(kModeLogo, std::make_unique<CLogoMode>(this));
-  InstallMode(kModeTitle, std::make_unique<CTitleMode>(this, false));
-  InstallMode(kModeOmake, std::make_unique<CTitleMode>(this, true));
-  InstallMode(kModePrintMessage, std::make_unique<CPrintMessageMode>(this));
-  InstallMode(kModeLoad, std::make_unique<CLoadMode>(this));
-  InstallMode(kModeSave, std::make_unique<CSaveMode>(this));
-  InstallMode(kModeCdError, std::make_unique<CCdErrorMode>(this));
-  InstallMode(kModeBackLog, std::make_unique<CBackLogMode>(this));
-  InstallMode(kModeOverrap, std::make_unique<COverrapMode>(this));
-  InstallMode(kModeSelectMessage, std::make_unique<CSelectMessageMode>(this));
-  InstallMode(kModeConfig, std::make_unique<CConfigMode>(this));
-  InstallMode(kModeSystemMenu, std::make_unique<CSystemMenuMode>(this));
+void CGame::SetGameVariables(int easyMode, int daysLeft, int showDaysLeft, int optionOff) {
+  m_easyModeVar = easyMode;
+  m_daysLeftVar = daysLeft;
+  m_showDaysLeftVar = showDaysLeft;
+  m_optionOffVar = optionOff;
 }
 
-int CGame::UnbuiltCommandCount(int number) const {
-  const auto it = m_unbuiltCommands.find(number);
-  return it == m_unbuiltCommands.end() ? 0 : it->second;
+bool CGame::IsOptionOff() const { return m_optionOffVar >= 0 && m_parts.variables.Get(m_optionOffVar) != 0; }
+
+void CGame::SetOptionOff(bool off) {
+  // The variable holds the opposite of the option being off.
+  if (m_optionOffVar >= 0) m_parts.variables.Set(m_optionOffVar, off ? 0 : 1);
 }
 
-void CGame::ReleaseGameObjects() {
-  if (m_released) return;
-  m_released = true;
-  DebugOutputf("script commands: %d", m_commandCount);
-  for (const auto& [number, times] : m_unbuiltCommands) {
-    const char* name = DataList(kCommand) ? DataList(kCommand)->GetCell(2 * number) : nullptr;
-    DebugOutputf("game command %s: %d times without its screen", name ? name : "?", times);
+void CGame::ShowWaitCursor(int x, int y, int frame) {
+  m_waitCursorRequest = true;
+  m_waitCursorX = x;
+  m_waitCursorY = y;
+  m_waitCursorFrame = frame;
+}
+
+CPicture* CGame::Picture(int which) {
+  if (which < 0 || which >= kOverlayPictureCount) return nullptr;
+  if (!m_pictures[which] && m_parts.pictures) m_pictures[which] = m_parts.pictures->Get(kPictureNames[which]);
+  return m_pictures[which];
+}
+
+void CGame::DrawMenuCorner() {
+  m_parts.stage.DrawSprite(kSpriteBase1, Picture(kPicMenuBase1), kBase1X, kBase1Y, 0, 0, kBase1W, kBase1H);
+  m_parts.stage.DrawSprite(kSpriteBase3, Picture(kPicMenuBase3), kBase3X, kBase3Y, 0, 0, kBase3W, kBase3H);
+  m_parts.stage.DrawSprite(kSpriteBase2, Picture(kPicMenuBase2), kBase2X, kBase2Y, 0, 0, kBase2W, kBase2H);
+}
+
+void CGame::DrawOverlays() {
+  if (m_sceneButtonRedraw) {
+    if (m_parts.runner.IsReplaying()) {
+      DrawMenuCorner();
+      if (CPicture* button = Picture(kPicSceneBack)) {
+        button->Draw(kButtonX, kButtonY, m_sceneButtonHover ? kButtonSize : 0, 0, kButtonSize, kButtonSize, 1);
+        CBackBuffer::AddDirtyRect(kButtonX, kButtonY, kButtonSize, kButtonSize);
+      }
+    }
+    m_sceneButtonHover = false;
+    m_sceneButtonRedraw = false;
   }
-  ReleaseGameSounds();
-  delete m_slotHolder;
-  m_slotHolder = nullptr;
-  delete m_scrollBar;
-  m_scrollBar = nullptr;
-  delete m_backButton;
-  m_backButton = nullptr;
-}
 
-int CGame::GameCommand(int number, int count, const std::int32_t* values) {
-  Trace(CScriptTrace::GameCommand(number, count, values, DataList(kCommand)->GetCell(2 * number)));
-  m_gameCommand = number;
-  m_argumentCount = std::clamp(count, 0, 256);
-  for (int i = 0; i < m_argumentCount; ++i) m_arguments[i] = values ? values[i] : 0;
-  m_keepRunning = 0;
-  return 0;
-}
-
-int CGame::GameFunction(int number, int count, const std::int32_t* values) {
-  Trace(CScriptTrace::GameFunction(number, count, values, DataList(kFunction)->GetCell(2 * number)));
-  m_gameFunction = number;
-  m_argumentCount = std::clamp(count, 0, 256);
-  for (int i = 0; i < m_argumentCount; ++i) m_arguments[i] = values ? values[i] : 0;
-  if (number == m_dateFunction && m_dateVar >= 0)
-    SetVar(m_dateVar, CGameCalendar::NormaliseDate(GetVar(m_dateVar)));
-  return 0;
-}
-
-void CGame::ResetGameScreens() {}
-
-void CGame::StepFrame(int elapsedMs) {
-  if (m_closing) return;
-  TimeAdvance(elapsedMs);
-  ReadMouse();
-  CBackBuffer::BeginFrameDirty();
-  FlushDirtyRects();
-
-  m_nextMode = -1;
-  CMode* mode = GetMode(m_currentMode);
-  if (mode) m_nextMode = mode->Compute();
-
-  EraseSprites();
-  TickEffects();
-  if (mode) mode->Draw();
-  DrawOverlays();
-  DrawWaitCursor();
-  DrawPointer();
-
-  if (m_pageTest) {
-    CBackBuffer::RequestFullRedraw();
-    CBackBuffer::ClearScreen(48, 128, 64);
-    m_pageTestCounter = (m_pageTestCounter + 1) % 10;
-    DrawPageTest(m_pageTestCounter);
+  if (m_calendarRedraw && !m_parts.stage.IsEffectBusy()) {
+    m_parts.stage.Sprites().Place(kSpriteCalendar, kCalendarX, kCalendarY);
+    CBackBuffer::AddDirtyRect(kCalendarX, kCalendarY, kCalendarW, kCalendarH);
+    const int date = m_parts.variables.DateVariable() >= 0 ? m_parts.variables.Date() : 101;
+    const int month = std::clamp(date / 100, 1, 12), day = std::clamp(date % 100, 1, 31);
+    const int weekday = std::clamp(CGameCalendar::WeekdayOf(date), 0, 6);
+    if (CPicture* p = Picture(kPicCldMonth)) p->Draw(kCalendarX, kCalendarY, (month - 1) * 60, 0, 60, 36, 1);
+    if (CPicture* p = Picture(kPicCldDay)) p->Draw(68, 13, (day - 1) * 35, 0, 35, 33, 1);
+    if (CPicture* p = Picture(kPicCldWeek)) p->Draw(105, 28, weekday * 43, 0, 43, 21, 1);
   }
-  // The developer's panel is drawn into the frame like the overlays, so it is presented with it.
-  DrawDebugPanel();
+  m_calendarRedraw = false;
 
-  PresentFrame();
-  if (m_scriptRunning) RunScript();
-  if (m_nextMode > 0) SwitchMode();
+  if (m_menuRedraw) {
+    if (!m_parts.stage.IsEffectBusy() && !IsOptionOff()) {
+      DrawMenuCorner();
+      if (CPicture* button = Picture(kPicMenuButton)) {
+        button->Draw(kButtonX, kButtonY, m_menuHover ? kButtonSize : 0, 0, kButtonSize, kButtonSize, 1);
+        CBackBuffer::AddDirtyRect(kButtonX, kButtonY, kButtonSize, kButtonSize);
+      }
+    }
+    m_menuHover = false;
+    m_menuRedraw = false;
+  }
+}
 
-  m_input->EndInputFrame();
-  m_calendarRedraw = 0;
-  m_wheelEvent = 0;
-  ClearKeys();
-  CountCatchUp();
-  ++m_frameCounter;
-  ++m_framesStepped;
-  if (m_switchCoolDown > 0) --m_switchCoolDown;
+void CGame::DrawWaitCursor() {
+  if (!m_waitCursorRequest) return;
+  m_waitCursorRequest = false;
+  CPicture* cursor = Picture(m_parts.settings.Get(ESetting::kAutoMessage) ? kPicMesCur2 : kPicMesCur);
+  if (!cursor) return;
+  const int f = m_waitCursorFrame;
+  const int t = f < 10 ? f : 20 - f;
+  m_parts.stage.Sprites().Place(kSpriteCursor, m_waitCursorX, m_waitCursorY);
+  cursor->DrawKeyedFaded(m_waitCursorX, m_waitCursorY, 0, 0, kCursorW, kCursorH, 60 + 3 * t);
+  CBackBuffer::AddDirtyRect(m_waitCursorX, m_waitCursorY, kCursorW, kCursorH);
+}
+
+void CGame::DrawPointer() {
+  CPicture* pointer = Picture(kPicMouse);
+  // Without its picture the player keeps the system pointer.
+  if (!pointer || !pointer->IsLoaded()) return;
+  const int x = m_parts.input.X(), y = m_parts.input.Y();
+  if (x < 0 || x > kScreenWidth - 1 || y < 0 || y > kScreenHeight - 1) return;
+  m_parts.stage.DrawSprite(kSpritePointer, pointer, x, y, 0, 0, kPointerSize, kPointerSize);
+  if (!m_ownPointer) {
+    m_ownPointer = true;
+    Platform().SetSystemCursorVisible(false);
+  }
+}
+
+// Whether (x, y) lies on an opaque pixel of the button's first frame at the button's place.
+bool CGame::OnButton(CPicture* picture, int x, int y) {
+  if (!picture || !picture->IsLoaded()) return false;
+  const int bx = x - kButtonX, by = y - kButtonY;
+  if (bx < 0 || by < 0 || bx >= kButtonSize || by >= kButtonSize || bx >= picture->Width() || by >= picture->Height())
+    return false;
+  const std::size_t at = static_cast<std::size_t>(by) * picture->Width() + bx;
+  if (const std::uint8_t* mask = picture->Mask()) return mask[at] != 0;
+  if (const std::uint32_t* pixels = picture->Pixels()) return pixels[at] != pixels[0];
+  if (const std::uint8_t* indices = picture->Indices()) return indices[at] != indices[0];
+  return false;
+}
+
+bool CGame::HitMenuButton(int x, int y) {
+  m_menuHover = false;
+  // On the message and choice screens the script can take the menu away.
+  const int current = m_parts.modes.Current();
+  const bool storyScreen = current == kModePrintMessage || current == kModeSelectMessage;
+  if (storyScreen && (IsOptionOff() || m_parts.stage.IsMessageFrameHidden())) return false;
+  if (!OnButton(Picture(kPicMenuButton), x, y)) return false;
+  m_menuHover = true;
+  return true;
+}
+
+bool CGame::HitSceneButton(int x, int y) {
+  m_sceneButtonHover = false;
+  if (m_parts.stage.IsMessageFrameHidden() || !OnButton(Picture(kPicSceneBack), x, y)) return false;
+  m_sceneButtonHover = true;
+  return true;
 }

@@ -9,9 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
-struct SRect {
-  int x = 0, y = 0, w = 0, h = 0;
-};
+#include "platform/Geometry.h"
 
 class CPicture {
  public:

@@ -1,6 +1,6 @@
 #pragma once
 // One save slot: the file "sav\data<n>.sav" (eight chunks, 84,160 bytes) that holds everything
-// needed to resume the story, and its place on the save and load screens.
+// needed to resume the story, and what the slot lists show of it (date, time and thumbnail).
 //
 // Saving builds the whole file in memory and replaces the old one atomically, so a failed save
 // never destroys the previous good file. Loading reads and checks the whole file before anything
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class CEngine;
+class CGameSnapshot;
 class CPicture;
 
 class CSaveData {
@@ -19,6 +19,9 @@ class CSaveData {
   static constexpr int kChunkSize[kChunkCount] = {32, 64, 2432, 52832, 4128, 16416, 4128, 4128};
   static constexpr int kFileSize = 84160;
   static constexpr int kThumbWidth = 132, kThumbHeight = 100;
+  static constexpr int kThumbBytes = kThumbWidth * kThumbHeight * 4;
+  // Every chunk starts with a 32-byte header; its payload follows.
+  static constexpr int kPayload = 32;
 
   // Offsets inside the GAMESTATUS chunk.
   enum State {
@@ -48,19 +51,19 @@ class CSaveData {
   };
   static constexpr int kReturnSlots = 255;
 
-  CSaveData(CEngine* engine, int x, int y);
+  CSaveData();
   ~CSaveData();
   CSaveData(const CSaveData&) = delete;
   CSaveData& operator=(const CSaveData&) = delete;
 
   // Reads what the slot list shows; answers whether the slot holds a readable save.
   bool ReadSlotHeader(int slot);
-  // 0 when written, -1 when the file could not be written (the old file is left as it was).
-  int SaveSlot(int slot);
-  // The resume mode, or -1 when the file is missing or damaged (see LastError; nothing changed).
-  int LoadSlot(int slot);
-  void DrawSlot(bool selected);
-  bool HitSlot(int x, int y) const;
+  // Saves the game into slot n: 0 when written, -1 when the file could not be written (the old
+  // file is left as it was).
+  int SaveSlot(int slot, CGameSnapshot& game);
+  // Loads slot n into the game: the resume mode, or -1 when the file is missing or damaged, or
+  // the game refuses it (see LastError; nothing of the game changed).
+  int LoadSlot(int slot, CGameSnapshot& game);
   // 2 for a slot that the load screen must not offer, else 0.
   int IsOld() const;
 
@@ -70,8 +73,6 @@ class CSaveData {
   const std::uint8_t* State() const { return m_state.data(); }
   std::int32_t StateInt(int offset) const;
   CPicture* Thumbnail() const { return m_thumbnail.get(); }
-  int X() const { return m_x; }
-  int Y() const { return m_y; }
 
   // Writes a chunk header: size, kind, eight zero bytes and the name (at most 15 characters).
   static void WriteChunkHeader(std::uint8_t* chunk, int size, int kind, const char* name);
@@ -81,8 +82,6 @@ class CSaveData {
                         std::string& why);
 
  private:
-  CEngine* m_engine;
-  int m_x, m_y;
   std::unique_ptr<CPicture> m_thumbnail;
   std::vector<std::uint8_t> m_info, m_state;
   bool m_hasData = false;

@@ -137,7 +137,7 @@ void CSystemFile::MakeDefaults() {
   SetInt(kDsSoundLevel, 80);
   SetInt(kDsVoiceLevel, 70);
   SetInt(kDsCdLevel, 80);
-  SetInt(kSettingOne, 1);
+  SetInt(kReservedSetting, 1);
   SetInt(kUnused132, 1);
   SetInt(kMessageSpeed, 2);
   SetInt(kSkipUnread, 0);

@@ -31,7 +31,7 @@ class CSystemFile {
     kDsSoundLevel = 116,
     kDsVoiceLevel = 120,
     kDsCdLevel = 124,
-    kSettingOne = 128,
+    kReservedSetting = 128,  // stored; nothing reads it
     kUnused132 = 132,
     kMessageSpeed = 136,
     kSkipUnread = 140,

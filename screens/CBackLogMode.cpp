@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "engine/CEngine.h"
-#include "engine/CInputState.h"
+#include <cstdio>
+
+#include "config/ModeNumbers.h"
 #include "graphics/CBackBuffer.h"
+#include "platform/CInputState.h"
 #include "platform/CTextCodec.h"
+#include "platform/Geometry.h"
+#include "screens/CSoundControl.h"
 
-namespace {
-// Key codes as the engine's IsKeyPressed knows them.
-constexpr int kKeyPageDown = 26, kKeyPageUp = 27, kKeyLeft = 28, kKeyRight = 29;
-}  // namespace
-
-CBackLogMode::CBackLogMode(CEngine* engine) : CMode(engine), m_printer(engine ? engine->GetFont() : nullptr) {
-  m_modeNumber = CEngine::kModeBackLog;
-  m_printer.SetNameSource(engine);
+CBackLogMode::CBackLogMode(const SScreenServices& services)
+    : CMode(services), m_sound(*services.sound), m_printer(services.font) {
+  m_modeNumber = kModeBackLog;
+  m_printer.SetNameSource(services.settings);
   ReadSettings("BackLog", 32);
   int pageLines = m_store.PageLines();
   GetInt(m_fontSize, "fontSize");
@@ -24,7 +24,7 @@ CBackLogMode::CBackLogMode(CEngine* engine) : CMode(engine), m_printer(engine ? 
   GetInt(m_nextY, "nextY");
   // Hostile sizes are held to what a page can show; the row height stays positive.
   m_fontSize = std::clamp(m_fontSize, 1, 200);
-  m_nextY = std::clamp(m_nextY, 1, 600);
+  m_nextY = std::clamp(m_nextY, 1, kScreenHeight);
   m_store.SetPageLines(pageLines);
   Reset();
 }
@@ -35,7 +35,19 @@ void CBackLogMode::Reset() {
   m_store.AddLine(SJ("―――――――――――――――――――――――"), 255, 255, 255);
 }
 
-int CBackLogMode::Caller() const { return Param() > 0 ? Param() : CEngine::kModePrintMessage; }
+void CBackLogMode::AddText(const char* text, int red, int green, int blue) {
+  if (m_pendingVoice[0]) {
+    m_store.SetVoice(m_pendingVoice);
+    m_pendingVoice[0] = '\0';
+  }
+  m_store.AddLine(text, red, green, blue);
+}
+
+void CBackLogMode::SetPendingVoice(const char* name) {
+  std::snprintf(m_pendingVoice, sizeof m_pendingVoice, "%.14s", name ? name : "");
+}
+
+int CBackLogMode::Caller() const { return Param() > 0 ? Param() : kModePrintMessage; }
 
 bool CBackLogMode::InBox(int x, int y, int bx, int by, int bw, int bh) const {
   return x >= bx && x < bx + bw && y >= by && y < by + bh;
@@ -52,7 +64,6 @@ int CBackLogMode::Compute() {
     --m_guard;
     return -1;
   }
-  CEngine& e = *m_engine;
   const int wheel = m_input ? m_input->GetWheel() : 0;
   if (wheel > 0 && m_store.ScrollUp(2)) return -1;
   if (wheel < 0) {
@@ -60,16 +71,16 @@ int CBackLogMode::Compute() {
     if (m_store.ScrollDown(2)) return -1;
   }
 
-  if (e.IsKeyPressed(kKeyRight)) {
+  if (m_input->IsKeyPressed(EKey::kRight)) {
     if (!m_store.CanMoveDown()) return Caller();
     if (m_store.ScrollDown(5)) return -1;
   }
-  if (e.IsKeyPressed(kKeyLeft) && m_store.ScrollUp(5)) return -1;
-  if (e.IsKeyPressed(kKeyPageDown)) {
+  if (m_input->IsKeyPressed(EKey::kLeft) && m_store.ScrollUp(5)) return -1;
+  if (m_input->IsKeyPressed(EKey::kPageDown)) {
     if (!m_store.CanMoveDown()) return Caller();
     if (m_store.ScrollDown(10)) return -1;
   }
-  if (e.IsKeyPressed(kKeyPageUp) && m_store.ScrollUp(10)) return -1;
+  if (m_input->IsKeyPressed(EKey::kPageUp) && m_store.ScrollUp(10)) return -1;
 
   if (ButtonWentDown(1)) return Caller();
 
@@ -83,7 +94,7 @@ int CBackLogMode::Compute() {
       for (int r = 0; r < m_store.ShownRows(); ++r) {
         const int slot = m_store.SlotOfRow(r);
         if (m_store.HasVoice(slot) && InBox(x, y, m_printX - kIconDX, RowY(r), m_fontSize, m_fontSize)) {
-          e.PlayVoice(m_store.Voice(slot));
+          m_sound.PlayVoice(m_store.Voice(slot));
           break;
         }
       }

@@ -3,11 +3,12 @@
 // wheel, the arrow and page keys or the on-screen arrows, and from which a line's voice is played
 // again. Scrolling down past the newest line, or a right click, returns to the screen that opened
 // it (its parameter). The screen owns the line store, which lives as long as the program.
-#include "engine/CMode.h"
+#include "screens/CMode.h"
 #include "screens/CBackLogStore.h"
+#include "screens/CBacklog.h"
 #include "screens/CTextPrinter.h"
 
-class CBackLogMode : public CMode {
+class CBackLogMode : public CMode, public CBacklog {
  public:
   // Frames of input ignored after entering, so the wheel step that opened the page does not
   // scroll it too.
@@ -16,12 +17,14 @@ class CBackLogMode : public CMode {
   static constexpr int kHeadingX = 325;
   static constexpr int kIconDX = 24;  // the voice icon stands this far left of the text
 
-  explicit CBackLogMode(CEngine* engine);
+  explicit CBackLogMode(const SScreenServices& services);
 
-  // The engine's backlog operations.
-  void AddLine(const char* text, int red, int green, int blue) { m_store.AddLine(text, red, green, blue); }
-  void SetVoice(const char* name) { m_store.SetVoice(name); }
-  void RecolourLine(int back, int red, int green, int blue) { m_store.RecolourLine(back, red, green, blue); }
+  // --- CBacklog ---
+  void AddText(const char* text, int red, int green, int blue) override;
+  void SetPendingVoice(const char* name) override;
+  const char* PendingVoice() const override { return m_pendingVoice; }
+  void RecolourLine(int back, int red, int green, int blue) override { m_store.RecolourLine(back, red, green, blue); }
+  CBacklog* AsBacklog() override { return this; }
   // Empties the store and puts the two heading lines in.
   void Reset();
 
@@ -46,7 +49,9 @@ class CBackLogMode : public CMode {
   int Caller() const;
   bool InBox(int x, int y, int bx, int by, int bw, int bh) const;
 
+  CSoundControl& m_sound;
   CBackLogStore m_store;
+  char m_pendingVoice[16] = {};
   CTextPrinter m_printer;
   int m_guard = 0;
   int m_fontSize = 24;

@@ -1,6 +1,6 @@
 #include "screens/CButton.h"
 
-#include "engine/CInputState.h"
+#include "platform/CInputState.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 

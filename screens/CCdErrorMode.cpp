@@ -1,17 +1,21 @@
 #include "screens/CCdErrorMode.h"
 
-#include "engine/CEngine.h"
+#include "config/ModeNumbers.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
+#include "graphics/CSystemPictures.h"
+#include "save/CSettings.h"
+#include "screens/CSoundControl.h"
 
 namespace {
 constexpr int kDialogX = 236, kDialogY = 160;
 }  // namespace
 
-CCdErrorMode::CCdErrorMode(CEngine* engine) : CMode(engine), m_buttons(2) {
-  m_modeNumber = CEngine::kModeCdError;
+CCdErrorMode::CCdErrorMode(const SScreenServices& services)
+    : CMode(services), m_settings(*services.settings), m_sound(*services.sound), m_buttons(2) {
+  m_modeNumber = kModeCdError;
   ReadSettings("CDError", 32);
-  CPicture* sheet = engine ? engine->GetSystemPicture("ta_dialog_bt2") : nullptr;
+  CPicture* sheet = services.pictures ? services.pictures->Get("ta_dialog_bt2") : nullptr;
   m_buttons.AddButtons(sheet, 284, 260, 88, 0, 42, 21, true, m_workPicture, true, -1);
   m_buttons.SetSize(kUseMidi, 61, 21);
   m_buttons.SetSourceOffset(kUseMidi, 42, 0);
@@ -35,25 +39,25 @@ int CCdErrorMode::Compute() {
   }
   const ButtonResult r = m_buttons.Calcu(m_input);
   if (IsButtonPress(r)) {
-    m_engine->PlaySystemSoundMapped(0);
+    m_sound.PlaySystemSoundMapped(0);
     return -1;
   }
   if (!IsButtonActivation(r)) return -1;
   m_buttons.Reset();
   if (ButtonIndex(r) == kUseMidi) {
-    m_engine->SetSetting(CEngine::kSettingCdMusic, 0);
-    m_engine->UseMidiMusic();
-  } else if (!m_engine->OpenCdAndRewind()) {
+    m_settings.Set(ESetting::kCdMusic, 0);
+    m_sound.UseMidiMusic();
+  } else if (!m_sound.OpenCdAndRewind()) {
     // Still no disc: the dialog stays and ignores the player for a moment.
     m_delay = kInputDelay;
     CBackBuffer::RequestFullRedraw();
     return -1;
   } else {
-    if (m_engine->GetSetting(CEngine::kSettingCdMusic) == 0) m_engine->SetSetting(CEngine::kSettingCdMusic, 1);
-    m_engine->UseCdMusic();
+    if (m_settings.Get(ESetting::kCdMusic) == 0) m_settings.Set(ESetting::kCdMusic, 1);
+    m_sound.UseCdMusic();
   }
   CBackBuffer::RequestFullRedraw();
-  return Param() > 0 ? Param() : CEngine::kModeTitle;
+  return Param() > 0 ? Param() : kModeTitle;
 }
 
 void CCdErrorMode::Draw() {

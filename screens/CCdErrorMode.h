@@ -1,7 +1,7 @@
 #pragma once
 // Mode 21, "CDError": shown when the music is to come from the CD and no audio disc can be
 // opened. The player tries again or goes on with MIDI music.
-#include "engine/CMode.h"
+#include "screens/CMode.h"
 #include "screens/MyButtonGroup.h"
 
 class CCdErrorMode : public CMode {
@@ -9,7 +9,7 @@ class CCdErrorMode : public CMode {
   enum Button { kRetry, kUseMidi };
   static constexpr int kInputDelay = 10;
 
-  explicit CCdErrorMode(CEngine* engine);
+  explicit CCdErrorMode(const SScreenServices& services);
   int Compute() override;
   void Draw() override;
   void OnEnter() override;
@@ -18,6 +18,8 @@ class CCdErrorMode : public CMode {
   MyButtonGroup& Buttons() { return m_buttons; }
 
  private:
+  CSettings& m_settings;
+  CSoundControl& m_sound;
   MyButtonGroup m_buttons;
   int m_delay = 0;
 };

@@ -3,34 +3,44 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/CEngine.h"
-#include "engine/CInputState.h"
+#include "config/ModeNumbers.h"
+#include "platform/CInputState.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
+#include "graphics/CSystemPictures.h"
+#include "save/CSettings.h"
 #include "screens/CBackButton.h"
+#include "screens/CModeControl.h"
+#include "screens/CSoundControl.h"
+#include "screens/CWindowControl.h"
 
 namespace {
 constexpr int kBackX = 687, kBackY = 524, kBackWidth = 55, kBackHeight = 38;
 // The setting each pair of radios chooses between 0 and 1.
-constexpr int kPairSetting[CConfigMode::kRadioCount / 2] = {CEngine::kSettingFullScreen, CEngine::kSettingSkipUnread,
-                                                            CEngine::kSettingAutoMessage, CEngine::kSettingCdMusic};
+constexpr ESetting kPairSetting[CConfigMode::kRadioCount / 2] = {ESetting::kFullScreen, ESetting::kSkipUnread,
+                                                                 ESetting::kAutoMessage, ESetting::kCdMusic};
 constexpr int kRadioWindow = 0, kRadioFullScreen = 1, kRadioMidi = 6, kRadioCd = 7;
 
 bool Inside(int px, int py, int x, int y, int w, int h) { return px >= x && px < x + w && py >= y && py < y + h; }
 }  // namespace
 
-CConfigMode::CConfigMode(CEngine* engine) : CMode(engine) {
-  m_modeNumber = CEngine::kModeConfig;
+CConfigMode::CConfigMode(const SScreenServices& services)
+    : CMode(services),
+      m_settings(*services.settings),
+      m_sound(*services.sound),
+      m_window(*services.window),
+      m_backButton(services.backButton) {
+  m_modeNumber = kModeConfig;
   ReadSettings("Config", 512);
   std::string bar = "ta_opt_bar", check = "ta_opt_chk", radio = "ta_opt_chk";
   GetString(m_background, "filenameBG");
   GetString(bar, "filenameBar");
   GetString(check, "filenameCheckBox");
   GetString(radio, "filenameRadioButton");
-  if (engine) {
-    m_bar = engine->GetSystemPicture(bar.c_str());
-    m_checkMark = engine->GetSystemPicture(check.c_str());
-    m_radioMark = engine->GetSystemPicture(radio.c_str());
+  if (CSystemPictures* pictures = services.pictures) {
+    m_bar = pictures->Get(bar.c_str());
+    m_checkMark = pictures->Get(check.c_str());
+    m_radioMark = pictures->Get(radio.c_str());
   }
 
   int sizeX = 338, sizeY = 19;
@@ -112,22 +122,22 @@ CConfigMode::CConfigMode(CEngine* engine) : CMode(engine) {
   }
 }
 
-int CConfigMode::Caller() const { return Param() > 0 ? Param() : CEngine::kModePrintMessage; }
+int CConfigMode::Caller() const { return Param() > 0 ? Param() : kModePrintMessage; }
 
 void CConfigMode::OnEnter() {
   if (m_workPicture) m_workPicture->Load(("sys\\" + m_background).c_str());
-  if (CBackButton* back = m_engine->GetBackButton()) back->Reset();
+  if (CBackButton* back = m_backButton) back->Reset();
   m_target = kTargetNone;
   m_blink = 0;
-  m_sliders[kMusicSlider].SetValue(m_engine->GetVolume(CEngine::kVolumeMusic));
-  m_sliders[kSoundSlider].SetValue(m_engine->GetVolume(CEngine::kVolumeSound));
-  m_sliders[kVoiceSlider].SetValue(m_engine->GetVolume(CEngine::kVolumeVoice));
-  m_sliders[kSpeedSlider].SetValue(m_engine->GetSetting(CEngine::kSettingMessageSpeed));
+  m_sliders[kMusicSlider].SetValue(m_sound.Volume(EVolume::kMusic));
+  m_sliders[kSoundSlider].SetValue(m_sound.Volume(EVolume::kSound));
+  m_sliders[kVoiceSlider].SetValue(m_sound.Volume(EVolume::kVoice));
+  m_sliders[kSpeedSlider].SetValue(m_settings.Get(ESetting::kMessageSpeed));
 }
 
 bool CConfigMode::IsRadioSelected(int i) const {
   if (i < 0 || i >= kRadioCount) return false;
-  return m_engine->GetSetting(kPairSetting[i / 2]) == i % 2;
+  return m_settings.Get(kPairSetting[i / 2]) == i % 2;
 }
 
 int CConfigMode::HitControl(int x, int y) const {
@@ -142,10 +152,10 @@ int CConfigMode::HitControl(int x, int y) const {
 
 void CConfigMode::ApplySlider(int slider, int value) {
   switch (slider) {
-    case kMusicSlider: m_engine->SetVolume(CEngine::kVolumeMusic, value); break;
-    case kSoundSlider: m_engine->SetVolume(CEngine::kVolumeSound, value); break;
-    case kVoiceSlider: m_engine->SetVolume(CEngine::kVolumeVoice, value); break;
-    case kSpeedSlider: m_engine->SetSetting(CEngine::kSettingMessageSpeed, value); break;
+    case kMusicSlider: m_sound.SetVolume(EVolume::kMusic, value); break;
+    case kSoundSlider: m_sound.SetVolume(EVolume::kSound, value); break;
+    case kVoiceSlider: m_sound.SetVolume(EVolume::kVoice, value); break;
+    case kSpeedSlider: m_settings.Set(ESetting::kMessageSpeed, value); break;
     default: break;
   }
 }
@@ -153,46 +163,46 @@ void CConfigMode::ApplySlider(int slider, int value) {
 int CConfigMode::Apply(int target) {
   if (target >= kTargetVoiceBox) {
     const int character = target - kTargetVoiceBox;
-    m_engine->SetCharacterVoice(character, m_engine->IsCharacterVoiceOn(character) ? 0 : 1);
+    m_settings.SetCharacterVoice(character, m_settings.IsCharacterVoiceOn(character) ? 0 : 1);
     return -1;
   }
   switch (target) {
     case kRadioWindow:
-      m_engine->SwitchToWindow();
-      m_engine->SetSetting(CEngine::kSettingFullScreen, 0);
+      m_window.SwitchToWindow();
+      m_settings.Set(ESetting::kFullScreen, 0);
       break;
     case kRadioFullScreen:
-      m_engine->SwitchToFullScreen();
-      m_engine->SetSetting(CEngine::kSettingFullScreen, 1);
+      m_window.SwitchToFullScreen();
+      m_settings.Set(ESetting::kFullScreen, 1);
       break;
     case kRadioMidi:
-      m_engine->SetSetting(CEngine::kSettingCdMusic, 0);
-      m_engine->UseMidiMusic();
+      m_settings.Set(ESetting::kCdMusic, 0);
+      m_sound.UseMidiMusic();
       // The music level belongs to the music source.
-      m_sliders[kMusicSlider].SetValue(m_engine->GetVolume(CEngine::kVolumeMusic));
+      m_sliders[kMusicSlider].SetValue(m_sound.Volume(EVolume::kMusic));
       break;
     case kRadioCd:
-      if (!m_engine->OpenCdAndRewind()) {
-        m_engine->SetModeParam(CEngine::kModeCdError, CEngine::kModeConfig);
-        return CEngine::kModeCdError;
+      if (!m_sound.OpenCdAndRewind()) {
+        m_modes->SetModeParam(kModeCdError, kModeConfig);
+        return kModeCdError;
       }
-      m_engine->SetSetting(CEngine::kSettingCdMusic, 1);
-      m_engine->UseCdMusic();
-      m_sliders[kMusicSlider].SetValue(m_engine->GetVolume(CEngine::kVolumeMusic));
+      m_settings.Set(ESetting::kCdMusic, 1);
+      m_sound.UseCdMusic();
+      m_sliders[kMusicSlider].SetValue(m_sound.Volume(EVolume::kMusic));
       break;
     default:
-      if (target >= 0 && target < kRadioCount) m_engine->SetSetting(kPairSetting[target / 2], target % 2);
+      if (target >= 0 && target < kRadioCount) m_settings.Set(kPairSetting[target / 2], target % 2);
       break;
   }
   return -1;
 }
 
 int CConfigMode::Compute() {
-  CBackButton* back = m_engine->GetBackButton();
+  CBackButton* back = m_backButton;
   if (m_target == kTargetNone) {
     const ButtonResult r = back ? back->Calcu(m_input) : kButtonNothing;
     if (IsButtonPress(r)) {
-      m_engine->PlaySystemSoundMapped(1);
+      m_sound.PlaySystemSoundMapped(1);
       m_target = kTargetBack;
       return -1;
     }
@@ -203,7 +213,7 @@ int CConfigMode::Compute() {
       m_target = HitControl(m_input->X(), m_input->Y());
       if (m_target != kTargetNone) {
         m_blink = kBlinkFrames;
-        m_engine->PlaySystemSoundMapped(3);
+        m_sound.PlaySystemSoundMapped(3);
         return -1;
       }
     }
@@ -212,7 +222,7 @@ int CConfigMode::Compute() {
       const int value = m_sliders[i].Calcu(m_input);
       if (value >= 0) ApplySlider(i, value);
       // The sound-effect level is heard once, when the drag ends.
-      if (i == kSoundSlider && wasDragging && !m_sliders[i].IsDragging()) m_engine->PlaySystemSoundMapped(2);
+      if (i == kSoundSlider && wasDragging && !m_sliders[i].IsDragging()) m_sound.PlaySystemSoundMapped(2);
     }
     return -1;
   }
@@ -250,14 +260,14 @@ void CConfigMode::DrawVoiceBox(int i) {
   if (i < 0 || i >= VoiceBoxCount() || !m_voiceBoxes[static_cast<size_t>(i)].placed) return;
   const SPlace& p = m_voiceBoxes[static_cast<size_t>(i)];
   DrawMark(p.x, p.y, m_radioW, m_radioH, m_checkMark,
-           MarkShown(kTargetVoiceBox + i, m_engine->IsCharacterVoiceOn(i) != 0));
+           MarkShown(kTargetVoiceBox + i, m_settings.IsCharacterVoiceOn(i) != 0));
 }
 
 void CConfigMode::Draw() {
   const bool full = CBackBuffer::IsFullRedraw();
   if (full && m_workPicture) m_workPicture->DrawAt(0, 0, 0);
   for (CSlider& s : m_sliders) s.Draw(full);
-  if (CBackButton* back = m_engine->GetBackButton()) {
+  if (CBackButton* back = m_backButton) {
     // Its frames are keyed: what lies under it goes back first.
     if (m_workPicture) m_workPicture->Draw(kBackX, kBackY, kBackX, kBackY, kBackWidth, kBackHeight, 0);
     back->Draw(true);

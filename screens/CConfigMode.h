@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CMode.h"
+#include "screens/CMode.h"
 #include "screens/CSlider.h"
 
 class CPicture;
@@ -24,7 +24,7 @@ class CConfigMode : public CMode {
     bool placed = false;
   };
 
-  explicit CConfigMode(CEngine* engine);
+  explicit CConfigMode(const SScreenServices& services);
   int Compute() override;
   void Draw() override;
   void OnEnter() override;
@@ -53,6 +53,10 @@ class CConfigMode : public CMode {
   void DrawMark(int x, int y, int w, int h, CPicture* mark, bool shown);
   bool MarkShown(int target, bool chosen) const;
 
+  CSettings& m_settings;
+  CSoundControl& m_sound;
+  CWindowControl& m_window;
+  CBackButton* m_backButton;
   std::string m_background = "opt_bg";
   CPicture* m_bar = nullptr;
   CPicture* m_checkMark = nullptr;

@@ -1,24 +1,25 @@
 #include "screens/CLoadMode.h"
 
-#include "engine/CEngine.h"
+#include "config/ModeNumbers.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 #include "screens/CSlotHolder.h"
+#include "screens/CStoryControl.h"
 
-CLoadMode::CLoadMode(CEngine* engine) : CMode(engine) {
-  m_modeNumber = CEngine::kModeLoad;
+CLoadMode::CLoadMode(const SScreenServices& services)
+    : CMode(services), m_story(*services.story), m_holder(services.slots) {
+  m_modeNumber = kModeLoad;
   ReadSettings("Load", 32);
 }
 
 void CLoadMode::OnEnter() {
-  m_holder = m_engine->GetSlotHolder();
   if (m_workPicture) m_workPicture->Load("sys\\load_bg");
   if (m_holder) m_holder->Open(false);
   m_resumed = false;
 }
 
 int CLoadMode::Compute() {
-  const int caller = Param() > 0 ? Param() : CEngine::kModePrintMessage;
+  const int caller = Param() > 0 ? Param() : kModePrintMessage;
   if (!m_holder) return caller;
   const int r = m_holder->Calcu(m_input);
   if (r == 0) return caller;
@@ -27,7 +28,7 @@ int CLoadMode::Compute() {
     // Nothing of the game changed; the slot now shows as unusable.
     m_holder->ShowFailure(false, r - 1);
   } else {
-    m_engine->ReturnToGame();
+    m_story.ReturnToGame();
     m_resumed = true;
   }
   CBackBuffer::RequestFullRedraw();

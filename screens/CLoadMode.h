@@ -2,18 +2,19 @@
 // Mode 5, "Load": the slot page in load mode. A click on a save that can be loaded loads it and
 // resumes the game at the screen it was saved on; a slot that cannot be loaded is refused with a
 // message and the game goes on as it was.
-#include "engine/CMode.h"
+#include "screens/CMode.h"
 
 class CSlotHolder;
 
 class CLoadMode : public CMode {
  public:
-  explicit CLoadMode(CEngine* engine);
+  explicit CLoadMode(const SScreenServices& services);
   int Compute() override;
   void Draw() override;
   void OnEnter() override;
 
  private:
-  CSlotHolder* m_holder = nullptr;
+  CStoryControl& m_story;
+  CSlotHolder* m_holder;
   bool m_resumed = false;
 };

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/CEngine.h"
+#include "save/CSettings.h"
+#include "screens/CModeControl.h"
+#include "screens/CSoundControl.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 
-CLogoMode::CLogoMode(CEngine* engine) : CMode(engine) {
-  m_modeNumber = 2;
+CLogoMode::CLogoMode(const SScreenServices& services)
+    : CMode(services), m_settings(*services.settings), m_sound(*services.sound) {
+  m_modeNumber = kModeLogo;
   ReadSettings("logo", 64);
   int count = 2;
   GetInt(count, "logoNumber");
@@ -102,10 +105,10 @@ int CLogoMode::NextLogo() {
 }
 
 int CLogoMode::FollowingMode() {
-  if (m_engine->GetSetting(CEngine::kSettingCdMusic) != 1) return m_nextMode;
-  if (m_engine->OpenCdAndRewind()) return m_nextMode;
-  m_engine->SetModeParam(CEngine::kModeCdError, m_nextMode);
-  return CEngine::kModeCdError;
+  if (m_settings.Get(ESetting::kCdMusic) != 1) return m_nextMode;
+  if (m_sound.OpenCdAndRewind()) return m_nextMode;
+  m_modes->SetModeParam(kModeCdError, m_nextMode);
+  return kModeCdError;
 }
 
 int CLogoMode::Compute() {

@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/CMode.h"
+#include "config/ModeNumbers.h"
+#include "screens/CMode.h"
 
 class CLogoMode : public CMode {
  public:
   static constexpr int kMaxLogos = 64;
 
-  explicit CLogoMode(CEngine* engine);
+  CLogoMode(const SScreenServices& services);
   int Compute() override;
   void Draw() override;
   void OnEnter() override;
@@ -38,6 +39,8 @@ class CLogoMode : public CMode {
   int FollowingMode();
 
   std::vector<SLogo> m_logos;
-  int m_nextMode = 4;
+  CSettings& m_settings;
+  CSoundControl& m_sound;
+  int m_nextMode = kModeTitle;
   int m_current = 0, m_phase = 0, m_counter = 0;
 };

@@ -2,8 +2,8 @@
 
 #include "graphics/CBackBuffer.h"
 
-CNothingMode::CNothingMode(CEngine* engine) : CMode(engine) {
-  m_modeNumber = 1;
+CNothingMode::CNothingMode(const SScreenServices& services) : CMode(services) {
+  m_modeNumber = kModeNothing;
   ReadSettings("nothing", 16);
   GetInt(m_fillR, "fillColorR");
   GetInt(m_fillG, "fillColorG");

@@ -2,11 +2,23 @@
 
 #include <algorithm>
 
-#include "engine/CEngine.h"
+#include "config/ModeNumbers.h"
 #include "graphics/CBackBuffer.h"
+#include "platform/CInputState.h"
+#include "save/CSettings.h"
+#include "screens/CFramePacing.h"
+#include "screens/COverlayControl.h"
+#include "screens/CSceneControl.h"
+#include "screens/CStoryControl.h"
 
-COverrapMode::COverrapMode(CEngine* engine) : CMode(engine) {
-  m_modeNumber = 14;
+COverrapMode::COverrapMode(const SScreenServices& services)
+    : CMode(services),
+      m_story(*services.story),
+      m_scene(*services.scene),
+      m_overlays(*services.overlays),
+      m_pacing(*services.pacing),
+      m_settings(*services.settings) {
+  m_modeNumber = kModeOverrap;
   ReadSettings("Overrap", 16);
   GetInt(m_optionButtonPrintFlag, "optionButtonPrintFlag");
   GetInt(m_sceneButtonPrintFlag, "sceneButtonPrintFlag");
@@ -14,17 +26,16 @@ COverrapMode::COverrapMode(CEngine* engine) : CMode(engine) {
 
 void COverrapMode::OnEnter() {
   // A negative length from a script is no transition at all.
-  m_length = std::max(0, m_engine->GetOverlapTime());
+  m_length = std::max(0, m_scene.OverlapTime());
   m_step = 0;
 }
 
 int COverrapMode::Compute() {
-  CEngine& e = *m_engine;
   m_droppedSteps = 0;
-  if (ButtonWentDown(0) || e.IsSkipping()) m_step = m_length;
+  if (ButtonWentDown(0) || m_input->IsSkipping()) m_step = m_length;
   ++m_step;
-  const int late = e.GetLag() >= 50 ? e.GetLag() / 50 : 0;
-  if (!e.IsNoCatchUp()) {
+  const int late = m_pacing.Lag() >= 50 ? m_pacing.Lag() / 50 : 0;
+  if (!m_settings.IsNoCatchUp()) {
     for (int i = 0; i < late; ++i) {
       if (m_step + late > m_length + 1)
         ++m_droppedSteps;
@@ -34,18 +45,17 @@ int COverrapMode::Compute() {
   }
   if (m_step > m_length) {
     m_step = m_length;
-    e.SetScriptRunning(1);
+    m_story.SetScriptRunning(true);
   }
   return -1;
 }
 
 void COverrapMode::Draw() {
-  CEngine& e = *m_engine;
   CBackBuffer::RequestFullRedraw();
-  if (e.IsReplaying()) {
-    if (m_sceneButtonPrintFlag) e.SetSceneButtonRedraw(1);
+  if (m_story.IsReplaying()) {
+    if (m_sceneButtonPrintFlag) m_overlays.SetSceneButtonRedraw(true);
   } else if (m_optionButtonPrintFlag) {
-    e.SetMenuRedraw(1);
+    m_overlays.SetMenuRedraw(true);
   }
-  e.DrawOverlap(m_step);
+  m_scene.DrawOverlap(m_step);
 }

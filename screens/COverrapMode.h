@@ -1,11 +1,11 @@
 #pragma once
 // Mode 14: paces the script's overlap transition from the captured screen to the newly built one
 // while the script waits, then lets the script run on.
-#include "engine/CMode.h"
+#include "screens/CMode.h"
 
 class COverrapMode : public CMode {
  public:
-  explicit COverrapMode(CEngine* engine);
+  explicit COverrapMode(const SScreenServices& services);
   int Compute() override;
   void Draw() override;
   void OnEnter() override;
@@ -17,6 +17,11 @@ class COverrapMode : public CMode {
   int Length() const { return m_length; }
 
  private:
+  CStoryControl& m_story;
+  CSceneControl& m_scene;
+  COverlayControl& m_overlays;
+  CFramePacing& m_pacing;
+  CSettings& m_settings;
   int m_optionButtonPrintFlag = 1;
   int m_sceneButtonPrintFlag = 1;
   int m_length = 0;

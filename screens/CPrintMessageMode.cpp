@@ -4,24 +4,33 @@
 #include <cstring>
 #include <string>
 
-#include "engine/CEngine.h"
-#include "engine/CInputState.h"
+#include "config/ModeNumbers.h"
 #include "graphics/CBackBuffer.h"
+#include "platform/CInputState.h"
+#include "save/CSettings.h"
+#include "screens/CFramePacing.h"
+#include "screens/CModeControl.h"
+#include "screens/COverlayControl.h"
+#include "screens/CSceneControl.h"
+#include "screens/CSoundControl.h"
+#include "screens/CStoryControl.h"
 
 namespace {
-// Key codes as the engine's IsKeyPressed knows them.
-constexpr int kKeyEnter = 13;
-constexpr int kKeySpace = 32;
-
-constexpr int kModeLoad = CEngine::kModeLoad, kModeSave = CEngine::kModeSave, kModeBackLog = CEngine::kModeBackLog,
-              kModeConfig = CEngine::kModeConfig, kModeSystemMenu = CEngine::kModeSystemMenu,
-              kModeSelectScene = CEngine::kModeSelectScene, kModeSelf = CEngine::kModePrintMessage;
-constexpr int kAuto = CEngine::kSettingAutoMessage;
+constexpr int kModeSelf = kModePrintMessage;
+constexpr ESetting kAuto = ESetting::kAutoMessage;
 }  // namespace
 
-CPrintMessageMode::CPrintMessageMode(CEngine* engine) : CMode(engine), m_printer(engine ? engine->GetFont() : nullptr) {
+CPrintMessageMode::CPrintMessageMode(const SScreenServices& services)
+    : CMode(services),
+      m_story(*services.story),
+      m_scene(*services.scene),
+      m_overlays(*services.overlays),
+      m_sound(*services.sound),
+      m_pacing(*services.pacing),
+      m_settings(*services.settings),
+      m_printer(services.font) {
   m_modeNumber = kModeSelf;
-  m_printer.SetNameSource(engine);
+  m_printer.SetNameSource(services.settings);
   std::fill(std::begin(m_lineLength), std::end(m_lineLength), -1);
 
   ReadSettings("PrintMessage", 64);
@@ -46,8 +55,7 @@ CPrintMessageMode::CPrintMessageMode(CEngine* engine) : CMode(engine), m_printer
 // --- Messages from the script ------------------------------------------------------------------
 
 void CPrintMessageMode::SetText(int id, const char* text) {
-  CEngine& e = *m_engine;
-  m_autoCountdown = e.IsVoicePlaying() ? e.GetVoiceLength() / 50 + 10 : m_noVoiceWait;
+  m_autoCountdown = m_sound.IsVoicePlaying() ? m_sound.VoiceLength() / 50 + 10 : m_noVoiceWait;
   if (m_windowHidden) CBackBuffer::RequestFullRedraw();
   m_messageId = (id & 0xFFFF) == 0xFFFF ? -1 : id;
   m_kind = kKindMessage;
@@ -72,7 +80,7 @@ void CPrintMessageMode::SetText(int id, const char* text) {
     line[n] = line[n + 1] = '\0';
     std::uint32_t colour = CNameColorTable::kWhite;
     if (m_lineCount == 0 && m_nameColourFlag) colour = m_nameColours.Lookup(line);
-    e.AddBacklogText(line, static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
+    m_story.AddBacklogText(line, static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
                      static_cast<int>(colour & 0xFF));
     ++m_lineCount;
     if (*end == '\0') break;
@@ -85,7 +93,7 @@ void CPrintMessageMode::SetText(int id, const char* text) {
 void CPrintMessageMode::SetWait(int steps) {
   m_kind = kKindWait;
   m_waitCountdown = steps;
-  if (steps == 0) m_engine->DrawMessageFrame(1);
+  if (steps == 0) m_scene.DrawMessageFrame(true);
 }
 
 void CPrintMessageMode::ShowWindow(int flag) {
@@ -108,7 +116,6 @@ void CPrintMessageMode::SetLine(int i, const char* text) {
 }
 
 void CPrintMessageMode::RestoreMessage() {
-  CEngine& e = *m_engine;
   m_kind = kKindMessage;
   m_windowKind = kWindowMessage;
   m_printing = false;
@@ -117,7 +124,7 @@ void CPrintMessageMode::RestoreMessage() {
   for (int i = 0; i < m_lineCount; ++i) {
     std::uint32_t colour = CNameColorTable::kWhite;
     if (i == 0 && m_nameColourFlag) colour = m_nameColours.Lookup(m_lines[0]);
-    e.AddBacklogText(m_lines[i], static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
+    m_story.AddBacklogText(m_lines[i], static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
                      static_cast<int>(colour & 0xFF));
   }
   std::fill(std::begin(m_revealed), std::end(m_revealed), 0);
@@ -128,13 +135,13 @@ void CPrintMessageMode::RestoreMessage() {
 // --- Per frame -----------------------------------------------------------------------------
 
 void CPrintMessageMode::OnEnter() {
-  m_speedSetting = std::clamp(m_engine->GetSetting(CEngine::kSettingMessageSpeed), 0, 4);
+  m_speedSetting = std::clamp(m_settings.Get(ESetting::kMessageSpeed), 0, 4);
   m_skip = m_skipBefore = false;
   m_clickTarget = -1;
 }
 
 bool CPrintMessageMode::AutoTimerFires() {
-  if (m_engine->GetSetting(kAuto) && (m_engine->IsVoicePlaying() || !m_printing)) {
+  if (m_settings.Get(kAuto) && (m_sound.IsVoicePlaying() || !m_printing)) {
     const int before = m_autoCountdown--;
     return before <= 1;
   }
@@ -144,50 +151,49 @@ bool CPrintMessageMode::AutoTimerFires() {
 
 bool CPrintMessageMode::IsCurrentMessageRead() {
   // A message without a number counts as read.
-  return m_messageId < 0 || m_engine->IsMessageRead(m_messageId & 0xFFFF, m_messageId >> 16);
+  return m_messageId < 0 || m_settings.IsMessageRead(m_messageId & 0xFFFF, m_messageId >> 16);
 }
 
 void CPrintMessageMode::MarkRead() {
-  if (m_messageId >= 0) m_engine->MarkMessageRead(m_messageId & 0xFFFF, m_messageId >> 16);
+  if (m_messageId >= 0) m_settings.MarkMessageRead(m_messageId & 0xFFFF, m_messageId >> 16);
 }
 
 void CPrintMessageMode::Advance() {
-  m_engine->StopVoice();
+  m_sound.StopVoice();
   MarkRead();
-  m_engine->SetScriptRunning(1);
+  m_story.SetScriptRunning(true);
 }
 
 int CPrintMessageMode::OpenSystemMenu() {
-  m_engine->SetResumeMode(kModeSelf);
-  m_engine->MakeThumbnail();
-  for (int n : {kModeSave, kModeLoad, kModeConfig, kModeSystemMenu}) m_engine->SetModeParam(n, kModeSelf);
+  m_story.SetResumeMode(kModeSelf);
+  m_scene.MakeThumbnail();
+  for (int n : {kModeSave, kModeLoad, kModeConfig, kModeSystemMenu}) m_modes->SetModeParam(n, kModeSelf);
   return kModeSystemMenu;
 }
 
 int CPrintMessageMode::Compute() {
-  CEngine& e = *m_engine;
   m_droppedSteps = 0;
-  const int lag = e.GetLag();
-  m_lateSteps = (!e.IsNoCatchUp() && lag >= 50) ? lag / 50 : 0;
+  const int lag = m_pacing.Lag();
+  m_lateSteps = (!m_settings.IsNoCatchUp() && lag >= 50) ? lag / 50 : 0;
   m_budget = m_speedTable[m_speedSetting];
-  e.UpdateEffects();
+  m_scene.UpdateEffects();
   m_skipBefore = m_skip;
-  m_skip = e.IsSkipping() != 0;
-  m_skipUnread = e.IsSystemFlagA() != 0;
-  m_replay = e.IsReplaying() != 0;
+  m_skip = m_input->IsSkipping();
+  m_skipUnread = m_settings.MaySkipUnread();
+  m_replay = m_story.IsReplaying();
 
-  const bool click = ButtonWentDown(0) != 0;
-  const bool rightClick = ButtonWentDown(1) != 0;
+  const bool click = ButtonWentDown(0);
+  const bool rightClick = ButtonWentDown(1);
   const bool rightHeld = m_input && m_input->IsHeld(1);
   const bool wheelUp = m_input && m_input->GetWheel() > 0;
-  const bool enter = e.IsKeyPressed(kKeyEnter) != 0;
-  const bool space = e.IsKeyPressed(kKeySpace) != 0;
+  const bool enter = m_input->IsKeyPressed(EKey::kEnter);
+  const bool space = m_input->IsKeyPressed(EKey::kSpace);
 
   // Any sign of the player ends automatic mode and skipping.
   if (click || rightHeld || wheelUp) {
-    e.SetSetting(kAuto, 0);
+    m_settings.Set(kAuto, 0);
     if (m_skip) {
-      e.SetSkipping(0);
+      m_input->SetSkipping(false);
       m_skip = false;
     }
   }
@@ -205,31 +211,31 @@ int CPrintMessageMode::Compute() {
       }
     }
     if (m_skip || click || enter) {
-      e.FinishEffects();
+      m_scene.FinishEffects();
       m_waitCountdown = 0;
     }
-    if (m_waitCountdown <= 0) e.SetScriptRunning(1);
+    if (m_waitCountdown <= 0) m_story.SetScriptRunning(true);
     return -1;
   }
 
   if (m_printing) {
     if (m_skip && (m_skipUnread || IsCurrentMessageRead())) {
-      e.FinishEffects();
+      m_scene.FinishEffects();
       m_budget = kShowAll;
       m_printing = false;
       return -1;
     }
     if (click || enter) {
-      e.FinishEffects();
-      e.SetSetting(kAuto, 0);
+      m_scene.FinishEffects();
+      m_settings.Set(kAuto, 0);
       m_budget = kShowAll;
       m_printing = false;
       return -1;
     }
     // With a voice the automatic timer runs while the text still appears.
-    if (e.IsVoicePlaying() && AutoTimerFires()) {
+    if (m_sound.IsVoicePlaying() && AutoTimerFires()) {
       const int x = m_input ? m_input->X() : -1, y = m_input ? m_input->Y() : -1;
-      const bool onButton = m_replay ? e.HitSceneButton(x, y) : e.HitMenuButton(x, y);
+      const bool onButton = m_replay ? m_overlays.HitSceneButton(x, y) : m_overlays.HitMenuButton(x, y);
       if (!onButton) {
         m_budget = kShowAll;
         m_printing = false;
@@ -241,7 +247,7 @@ int CPrintMessageMode::Compute() {
 
   if (m_windowHidden) {
     if (click || rightClick || space) {
-      e.SetSetting(kAuto, 0);
+      m_settings.Set(kAuto, 0);
       ShowWindow(1);
     }
     return -1;
@@ -251,16 +257,16 @@ int CPrintMessageMode::Compute() {
     return -1;
   }
   if (wheelUp) {
-    e.PlaySystemSoundMapped(2);
-    e.SetModeParam(kModeBackLog, kModeSelf);
+    m_sound.PlaySystemSoundMapped(2);
+    m_modes->SetModeParam(kModeBackLog, kModeSelf);
     return kModeBackLog;
   }
 
   m_clickTarget = -1;
   const int x = m_input ? m_input->X() : -1, y = m_input ? m_input->Y() : -1;
   if (m_replay) {
-    if (e.HitSceneButton(x, y)) m_clickTarget = 1;
-  } else if (e.HitMenuButton(x, y)) {
+    if (m_overlays.HitSceneButton(x, y)) m_clickTarget = 1;
+  } else if (m_overlays.HitMenuButton(x, y)) {
     m_clickTarget = 0;
   }
 
@@ -268,7 +274,7 @@ int CPrintMessageMode::Compute() {
   bool advance = timer;
   const bool byPlayer = click || enter;
   if (byPlayer) {
-    if (!timer) e.SetSetting(kAuto, 0);
+    if (!timer) m_settings.Set(kAuto, 0);
     advance = true;
   }
   if (advance) {
@@ -278,10 +284,10 @@ int CPrintMessageMode::Compute() {
     }
     if (byPlayer) {
       if (!m_replay) {
-        e.PlaySystemSoundMapped(0);
+        m_sound.PlaySystemSoundMapped(0);
         return OpenSystemMenu();
       }
-      e.PlaySystemSoundMapped(1);
+      m_sound.PlaySystemSoundMapped(1);
       return kModeSelectScene;
     }
     // Only the timer fired while the pointer rests on the button: the advance waits.
@@ -292,32 +298,33 @@ int CPrintMessageMode::Compute() {
     const bool stop = m_skipBefore && !m_skipUnread && !IsCurrentMessageRead() && !AutoTimerFires();
     if (!stop) {
       MarkRead();
-      e.SetScriptRunning(1);
+      m_story.SetScriptRunning(true);
       return -1;
     }
   }
 
-  if (e.IsKeyPressed('A')) e.SetSetting(kAuto, 1);
+  if (m_input->IsKeyPressed(EKey::kA)) m_settings.Set(kAuto, 1);
   if (m_replay) return -1;
 
-  const bool load = e.IsKeyPressed('L') != 0, save = e.IsKeyPressed('S') != 0, config = e.IsKeyPressed('C') != 0,
-             menu = e.IsKeyPressed('M') != 0 || e.IsKeyPressed('O') != 0;
+  const bool load = m_input->IsKeyPressed(EKey::kL), save = m_input->IsKeyPressed(EKey::kS),
+             config = m_input->IsKeyPressed(EKey::kC),
+             menu = m_input->IsKeyPressed(EKey::kM) || m_input->IsKeyPressed(EKey::kO);
   if (load || save || config || menu) {
-    e.SetSetting(kAuto, 0);
-    e.PlaySystemSoundMapped(0);
+    m_settings.Set(kAuto, 0);
+    m_sound.PlaySystemSoundMapped(0);
   }
   if (load) {
-    e.SetModeParam(kModeLoad, kModeSelf);
+    m_modes->SetModeParam(kModeLoad, kModeSelf);
     return kModeLoad;
   }
   if (save) {
-    e.SetResumeMode(kModeSelf);
-    e.MakeThumbnail();
-    e.SetModeParam(kModeSave, kModeSelf);
+    m_story.SetResumeMode(kModeSelf);
+    m_scene.MakeThumbnail();
+    m_modes->SetModeParam(kModeSave, kModeSelf);
     return kModeSave;
   }
   if (config) {
-    e.SetModeParam(kModeConfig, kModeSelf);
+    m_modes->SetModeParam(kModeConfig, kModeSelf);
     return kModeConfig;
   }
   if (menu) return OpenSystemMenu();
@@ -326,27 +333,26 @@ int CPrintMessageMode::Compute() {
 
 void CPrintMessageMode::RequestCornerButton() {
   if (m_replay)
-    m_engine->SetSceneButtonRedraw(1);
+    m_overlays.SetSceneButtonRedraw(true);
   else
-    m_engine->SetMenuRedraw(1);
+    m_overlays.SetMenuRedraw(true);
 }
 
 void CPrintMessageMode::Draw() {
-  CEngine& e = *m_engine;
   const bool full = CBackBuffer::IsFullRedraw();
-  m_replay = e.IsReplaying() != 0;
-  e.DrawEffects(0);
+  m_replay = m_story.IsReplaying();
+  m_scene.DrawEffects(0);
 
   if (m_kind == kKindWait) {
     RequestCornerButton();
-    e.DrawMessageFrame(full ? 1 : 0);
-    e.DrawEffects(1);
-    e.AdvanceEffects(m_lateSteps + 1);
+    m_scene.DrawMessageFrame(full);
+    m_scene.DrawEffects(1);
+    m_scene.AdvanceEffects(m_lateSteps + 1);
     return;
   }
 
   if (m_windowKind == kWindowMessage && !m_windowHidden) {
-    e.DrawMessageFrame(full ? 1 : 0);
+    m_scene.DrawMessageFrame(full);
     if ((full || !m_nameDrawn) && m_lineCount >= 1) {
       m_printer.PrintLine(kTextX, kTextY, m_lines[0], kTextSize, 255, 255, 255, kTextSpacing, 20, 0);
       m_nameDrawn = true;
@@ -387,10 +393,10 @@ void CPrintMessageMode::Draw() {
 
     if (!m_printing) {
       m_cursorFrame = (m_cursorFrame + 1) % 20;
-      e.ShowWaitCursor(kCursorX, kCursorY, m_cursorFrame);
+      m_overlays.ShowWaitCursor(kCursorX, kCursorY, m_cursorFrame);
     }
     RequestCornerButton();
   }
-  e.DrawEffects(1);
-  e.AdvanceEffects(m_lateSteps + 1);
+  m_scene.DrawEffects(1);
+  m_scene.AdvanceEffects(m_lateSteps + 1);
 }

@@ -6,18 +6,17 @@
 // save, load, configuration and system menu screens. Every line it receives goes to the backlog.
 #include <cstdint>
 
-#include "engine/CMode.h"
+#include "screens/CMessageWindow.h"
+#include "screens/CMode.h"
 #include "screens/CNameColorTable.h"
 #include "screens/CTextPrinter.h"
 
-class CPrintMessageMode : public CMode {
+class CPrintMessageMode : public CMode, public CMessageWindow {
  public:
-  static constexpr int kLineBuffers = 20;
   static constexpr int kLineBytes = 128;     // 126 bytes of text and two terminating zeros
   static constexpr int kMaxLineText = 126;
   static constexpr int kStoredLines = 13;    // a message keeps this many lines for the backlog
   static constexpr int kShownLines = 4;      // the speaker line and three text lines
-  static constexpr int kFrameX = 16, kFrameY = 426;
   static constexpr int kTextX = 102, kTextY = 457, kLineGap = 30;
   static constexpr int kTextSize = 24, kTextSpacing = 1;
   static constexpr int kCursorX = 714, kCursorY = 536;
@@ -26,29 +25,29 @@ class CPrintMessageMode : public CMode {
   enum Kind { kKindWait, kKindMessage };
   enum WindowKind { kWindowNone, kWindowMessage };
 
-  explicit CPrintMessageMode(CEngine* engine);
+  explicit CPrintMessageMode(const SScreenServices& services);
 
   // The script's text command: id is script number << 16 | message number (0xFFFF: none); text
   // holds the speaker line and the text lines separated by CR LF.
-  void SetText(int id, const char* text);
+  void SetText(int id, const char* text) override;
   // The script's wait command, in 50-ms steps; 0 draws the window frame at once and waits for
   // nothing.
-  void SetWait(int steps);
+  void SetWait(int steps) override;
   // 0 hides the window, anything else shows it; a change redraws the whole screen.
-  void ShowWindow(int flag);
+  void ShowWindow(int flag) override;
 
   // --- State that a saved game keeps and gives back ---
-  int GetLineCount() const { return m_lineCount; }
-  void SetLineCount(int count);  // clamped to 0..4
+  int GetLineCount() const override { return m_lineCount; }
+  void SetLineCount(int count) override;  // clamped to 0..4
   // The 128-byte line buffer i (0..19); empty text outside.
-  const char* GetLine(int i) const;
+  const char* GetLine(int i) const override;
   // Stores up to 126 bytes of text as line i, ending it with two zero bytes.
-  void SetLine(int i, const char* text);
+  void SetLine(int i, const char* text) override;
   int GetMessageId() const { return m_messageId; }
-  void SetMessageId(int id) { m_messageId = id; }
+  void SetMessageId(int id) override { m_messageId = id; }
   // After loading a game saved on this screen: the stored lines become the current message,
   // shown again from their first character, and go to the backlog again.
-  void RestoreMessage();
+  void RestoreMessage() override;
 
   // --- CMode ---
   int Compute() override;
@@ -56,6 +55,7 @@ class CPrintMessageMode : public CMode {
   void OnEnter() override;
   int DroppedSteps() override { return m_droppedSteps; }
   void ResetStepCount() override { m_droppedSteps = 0; }
+  CMessageWindow* AsMessageWindow() override { return this; }
 
   // --- What the screen is doing, for the engine and tests ---
   Kind GetKind() const { return m_kind; }
@@ -83,6 +83,12 @@ class CPrintMessageMode : public CMode {
   int OpenSystemMenu();
   void RequestCornerButton();
 
+  CStoryControl& m_story;
+  CSceneControl& m_scene;
+  COverlayControl& m_overlays;
+  CSoundControl& m_sound;
+  CFramePacing& m_pacing;
+  CSettings& m_settings;
   CTextPrinter m_printer;
   Kind m_kind = kKindWait;
   WindowKind m_windowKind = kWindowNone;

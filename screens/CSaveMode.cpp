@@ -1,20 +1,30 @@
 #include "screens/CSaveMode.h"
 
-#include "engine/CEngine.h"
+#include "config/ModeNumbers.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
+#include "graphics/CSystemPictures.h"
+#include "save/CSettings.h"
+#include "screens/CSceneControl.h"
 #include "screens/CSlotHolder.h"
+#include "screens/CSoundControl.h"
 
 namespace {
 constexpr int kYes = 0, kNo = 1;
 }  // namespace
 
-CSaveMode::CSaveMode(CEngine* engine) : CMode(engine), m_dialog(2) {
-  m_modeNumber = CEngine::kModeSave;
+CSaveMode::CSaveMode(const SScreenServices& services)
+    : CMode(services),
+      m_scene(*services.scene),
+      m_sound(*services.sound),
+      m_settings(*services.settings),
+      m_holder(services.slots),
+      m_dialog(2) {
+  m_modeNumber = kModeSave;
   ReadSettings("Save", 32);
   // "Yes" 42x21 and "no" 61x21 from one sheet, frames stacked; the screen under them comes back
   // from the captured dialog when they change.
-  CPicture* sheet = engine ? engine->GetSystemPicture("ta_dialog_bt1") : nullptr;
+  CPicture* sheet = services.pictures ? services.pictures->Get("ta_dialog_bt1") : nullptr;
   m_dialog.AddButtons(sheet, 284, 255, 88, 0, 42, 21, true, m_workPicture, true, -1);
   m_dialog.SetSize(kNo, 61, 21);
   m_dialog.SetSourceOffset(kNo, 42, 0);
@@ -26,7 +36,6 @@ void CSaveMode::ReloadBackground() {
 }
 
 void CSaveMode::OnEnter() {
-  m_holder = m_engine->GetSlotHolder();
   ReloadBackground();
   if (m_workPicture2) m_workPicture2->Load("sys\\ta_dialog4");
   if (m_holder) m_holder->Open(true);
@@ -43,7 +52,7 @@ bool CSaveMode::Save(int slot) {
 }
 
 int CSaveMode::Compute() {
-  const int caller = Param() > 0 ? Param() : CEngine::kModePrintMessage;
+  const int caller = Param() > 0 ? Param() : kModePrintMessage;
   if (!m_holder) return caller;
   if (m_state == kSlots) {
     const int r = m_holder->Calcu(m_input);
@@ -53,20 +62,20 @@ int CSaveMode::Compute() {
     if (m_holder->IsUsed(slot)) {
       m_chosen = slot;
       m_state = kConfirm;
-      m_engine->EraseSprites();
+      m_scene.EraseSprites();
       if (m_workPicture2) m_workPicture2->Draw(kDialogX, kDialogY, 0, 0, kDialogWidth, kDialogHeight, 1);
       if (m_workPicture) m_workPicture->CaptureScreen();
       for (int i = 0; i < m_dialog.Count(); ++i) m_dialog.Button(i)->Reset();
     } else if (Save(slot)) {
       // A first save into a slot keeps the names and the settings on disk as well.
-      m_engine->SaveNamesAndSystemFile();
+      (void)m_settings.SaveNamesAndSystemFile();
     }
     CBackBuffer::RequestFullRedraw();
     return -1;
   }
   const ButtonResult r = m_dialog.Calcu(m_input);
   if (IsButtonPress(r)) {
-    m_engine->PlaySystemSoundMapped(ButtonIndex(r) == kYes ? 3 : 1);
+    m_sound.PlaySystemSoundMapped(ButtonIndex(r) == kYes ? 3 : 1);
     return -1;
   }
   if (!IsButtonActivation(r)) return -1;

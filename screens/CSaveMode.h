@@ -1,7 +1,7 @@
 #pragma once
 // Mode 6, "Save": the slot page in save mode. A click on an empty slot saves at once; a click on
 // a used one asks first. Left only through the back button (or a right click).
-#include "engine/CMode.h"
+#include "screens/CMode.h"
 #include "screens/MyButtonGroup.h"
 
 class CSlotHolder;
@@ -11,7 +11,7 @@ class CSaveMode : public CMode {
   enum State { kSlots, kConfirm };
   static constexpr int kDialogX = 236, kDialogY = 160, kDialogWidth = 340, kDialogHeight = 145;
 
-  explicit CSaveMode(CEngine* engine);
+  explicit CSaveMode(const SScreenServices& services);
   int Compute() override;
   void Draw() override;
   void OnEnter() override;
@@ -25,7 +25,10 @@ class CSaveMode : public CMode {
   bool Save(int slot);
   void ReloadBackground();
 
-  CSlotHolder* m_holder = nullptr;
+  CSceneControl& m_scene;
+  CSoundControl& m_sound;
+  CSettings& m_settings;
+  CSlotHolder* m_holder;
   MyButtonGroup m_dialog;
   State m_state = kSlots;
   int m_chosen = -1;

@@ -3,21 +3,33 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/CEngine.h"
-#include "engine/CInputState.h"
+#include "config/ModeNumbers.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
+#include "graphics/CSystemPictures.h"
+#include "platform/CInputState.h"
 #include "platform/CPlatform.h"
 #include "platform/CTextCodec.h"
+#include "platform/Geometry.h"
+#include "screens/CModeControl.h"
+#include "screens/COverlayControl.h"
+#include "screens/CSceneControl.h"
+#include "screens/CSoundControl.h"
+#include "screens/CStoryControl.h"
 #include "screens/CTextPrinter.h"
 
 namespace {
-// Key codes as the engine's IsKeyPressed knows them.
-constexpr int kKeyEnter = 13, kKeyLeft = 28, kKeyRight = 29, kKeyDown = 31, kKeySpace = 32;
-constexpr int kSelf = CEngine::kModeSelectMessage;
+constexpr int kSelf = kModeSelectMessage;
 }  // namespace
 
-CSelectMessageMode::CSelectMessageMode(CEngine* engine) : CMode(engine) {
+CSelectMessageMode::CSelectMessageMode(const SScreenServices& services)
+    : CMode(services),
+      m_story(*services.story),
+      m_scene(*services.scene),
+      m_overlays(*services.overlays),
+      m_sound(*services.sound),
+      m_pictures(services.pictures),
+      m_printer(services.printer) {
   m_modeNumber = kSelf;
   ReadSettings("SelectMessage", 32);
   GetInt(m_printX, "messagePrintX");
@@ -30,8 +42,8 @@ CSelectMessageMode::CSelectMessageMode(CEngine* engine) : CMode(engine) {
   GetInt(m_fontSize, "fontSize");
   GetString(m_cursorName, "cursorFileName");
   // A hostile settings file cannot make the bar wider than the screen or its frames empty.
-  m_cursorW = std::clamp(m_cursorW, 0, 800);
-  m_cursorH = std::clamp(m_cursorH, 1, 600);
+  m_cursorW = std::clamp(m_cursorW, 0, kScreenWidth);
+  m_cursorH = std::clamp(m_cursorH, 1, kScreenHeight);
   m_fontSize = std::clamp(m_fontSize, 1, 200);
 }
 
@@ -53,30 +65,27 @@ void CSelectMessageMode::SetChoiceText(int i, const char* text) {
 void CSelectMessageMode::SetChoice(int i, const char* text) {
   if (i < 0 || i >= kMaxChoices) return;
   SetChoiceText(i, text);
-  m_engine->AddBacklogText(m_text[i], 255, 255, 255);
+  m_story.AddBacklogText(m_text[i], 255, 255, 255);
 }
 
 const char* CSelectMessageMode::GetChoice(int i) const { return (i >= 0 && i < kMaxChoices) ? m_text[i] : ""; }
 
 void CSelectMessageMode::RestoreChoices() {
-  CEngine& e = *m_engine;
-  e.AddBacklogText("\x81\x40", 255, 255, 255);  // one ideographic space
-  e.AddBacklogText(SJ("#足選択肢"), 64, 192, 255);
-  for (int i = 0; i < m_count; ++i) e.AddBacklogText(m_text[i], 255, 255, 255);
+  m_story.AddBacklogText("\x81\x40", 255, 255, 255);  // one ideographic space
+  m_story.AddBacklogText(SJ("#足選択肢"), 64, 192, 255);
+  for (int i = 0; i < m_count; ++i) m_story.AddBacklogText(m_text[i], 255, 255, 255);
   m_picked = false;
   m_hidden = false;
   m_hovered = m_hoveredBefore = m_keyFocus = -1;
 }
 
-CSelectMessageMode::SBox CSelectMessageMode::ChoiceRect(int i) const {
-  return SBox{m_printX + m_cursorDX, m_printY + m_cursorDY + i * m_nextY, m_cursorW, m_cursorH};
+SRect CSelectMessageMode::ChoiceRect(int i) const {
+  return SRect{m_printX + m_cursorDX, m_printY + m_cursorDY + i * m_nextY, m_cursorW, m_cursorH};
 }
 
 int CSelectMessageMode::ChoiceAt(int x, int y) const {
-  for (int i = 0; i < m_count; ++i) {
-    const SBox b = ChoiceRect(i);
-    if (x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h) return i;
-  }
+  for (int i = 0; i < m_count; ++i)
+    if (ChoiceRect(i).Contains(x, y)) return i;
   return -1;
 }
 
@@ -94,20 +103,18 @@ void CSelectMessageMode::SetHidden(bool hidden) {
 }
 
 void CSelectMessageMode::Pick(int i) {
-  CEngine& e = *m_engine;
-  e.PlaySystemSoundMapped(0);
+  m_sound.PlaySystemSoundMapped(0);
   // The answers are the newest backlog lines: the last one is 1 line back.
-  e.RecolourBacklogLine(m_count - i, 192, 232, 255);
-  for (int k = 0; k < 3; ++k) e.AddBacklogText(SJ("　　　　　　　　　　　　・"), 128, 128, 128);
-  e.JumpToCase(i + 1);
-  e.SetScriptRunning(1);
+  m_story.RecolourBacklogLine(m_count - i, 192, 232, 255);
+  for (int k = 0; k < 3; ++k) m_story.AddBacklogText(SJ("　　　　　　　　　　　　・"), 128, 128, 128);
+  m_story.JumpToCase(i + 1);
+  m_story.SetScriptRunning(true);
   CBackBuffer::RequestFullRedraw();
   m_hovered = m_keyFocus = -1;
   m_picked = true;
 }
 
 int CSelectMessageMode::Compute() {
-  CEngine& e = *m_engine;
   const int x = m_input ? m_input->X() : -1, y = m_input ? m_input->Y() : -1;
   const int wheel = m_input ? m_input->GetWheel() : 0;
   m_hoveredBefore = m_hovered;
@@ -123,12 +130,12 @@ int CSelectMessageMode::Compute() {
     if (!m_reportedEmpty) DebugOutput("choices without answers: the story goes on");
     m_reportedEmpty = true;
     m_picked = true;
-    e.SetScriptRunning(1);
+    m_story.SetScriptRunning(true);
     return -1;
   }
 
   const bool click = ButtonWentDown(0) != 0, rightClick = ButtonWentDown(1) != 0;
-  const bool space = e.IsKeyPressed(kKeySpace) != 0;
+  const bool space = m_input->IsKeyPressed(EKey::kSpace);
   if (m_hidden) {
     // Any click only brings the answers back.
     if (click || rightClick || space) SetHidden(false);
@@ -142,15 +149,15 @@ int CSelectMessageMode::Compute() {
   const int pointed = ChoiceAt(x, y);
   const int from = m_keyFocus >= 0 ? m_keyFocus : pointed;
   // The wheel turned down walks the answers like the Down key (which also turns it).
-  if (e.IsKeyPressed(kKeyDown) || e.IsKeyPressed(kKeyRight) || wheel < 0) m_keyFocus = from < 0 ? 0 : (from + 1) % m_count;
-  if (e.IsKeyPressed(kKeyLeft)) m_keyFocus = from < 0 ? m_count - 1 : (from + m_count - 1) % m_count;
+  if (m_input->IsKeyPressed(EKey::kDown) || m_input->IsKeyPressed(EKey::kRight) || wheel < 0) m_keyFocus = from < 0 ? 0 : (from + 1) % m_count;
+  if (m_input->IsKeyPressed(EKey::kLeft)) m_keyFocus = from < 0 ? m_count - 1 : (from + m_count - 1) % m_count;
   m_hovered = m_keyFocus >= 0 ? m_keyFocus : pointed;
 
   if (click && pointed >= 0) {
     Pick(pointed);
     return -1;
   }
-  if (e.IsKeyPressed(kKeyEnter) && m_hovered >= 0) {
+  if (m_input->IsKeyPressed(EKey::kEnter) && m_hovered >= 0) {
     Pick(m_hovered);
     return -1;
   }
@@ -159,24 +166,24 @@ int CSelectMessageMode::Compute() {
     return -1;
   }
   if (wheel > 0) {
-    e.PlaySystemSoundMapped(2);
-    e.SetModeParam(CEngine::kModeBackLog, kSelf);
-    return CEngine::kModeBackLog;
+    m_sound.PlaySystemSoundMapped(2);
+    m_modes->SetModeParam(kModeBackLog, kSelf);
+    return kModeBackLog;
   }
   // The menu button lights up under the pointer, but a click on it does nothing here.
-  if (!e.IsReplaying()) e.HitMenuButton(x, y);
+  if (!m_story.IsReplaying()) m_overlays.HitMenuButton(x, y);
   return -1;
 }
 
 CPicture* CSelectMessageMode::Cursor() {
   if (!m_cursorFetched) {
     m_cursorFetched = true;
-    m_cursor = m_engine->GetSystemPicture(m_cursorName.c_str());
+    m_cursor = m_pictures ? m_pictures->Get(m_cursorName.c_str()) : nullptr;
   }
   return m_cursor;
 }
 
-void CSelectMessageMode::DrawBar(const SBox& box) {
+void CSelectMessageMode::DrawBar(const SRect& box) {
   CPicture* sheet = Cursor();
   std::uint32_t* screen = CBackBuffer::Pixels();
   if (!sheet || !sheet->IsLoaded() || !sheet->Pixels() || !screen) return;
@@ -203,23 +210,22 @@ void CSelectMessageMode::DrawBar(const SBox& box) {
 }
 
 void CSelectMessageMode::Draw() {
-  CEngine& e = *m_engine;
   // The scene may move under the answers: the whole screen is drawn every frame.
   CBackBuffer::RequestFullRedraw();
-  e.DrawEffects(0);
+  m_scene.DrawEffects(0);
   if (!m_hidden) {
-    e.DrawMessageFrame(1);
-    CTextPrinter* printer = e.GetTextPrinter();
+    m_scene.DrawMessageFrame(true);
+    CTextPrinter* printer = m_printer;
     for (int i = 0; i < m_count; ++i) {
-      const SBox b = ChoiceRect(i);
+      const SRect b = ChoiceRect(i);
       if (i == m_hovered) DrawBar(b);
       if (printer) printer->PrintLine(TextX(), TextY(i), m_text[i], m_fontSize, 255, 255, 255, 1, 40, 0);
       CBackBuffer::AddDirtyRect(b.x, b.y, b.w, b.h);
     }
   }
-  e.DrawEffects(1);
-  if (e.IsReplaying())
-    e.SetSceneButtonRedraw(1);
+  m_scene.DrawEffects(1);
+  if (m_story.IsReplaying())
+    m_overlays.SetSceneButtonRedraw(true);
   else
-    e.SetMenuRedraw(1);
+    m_overlays.SetMenuRedraw(true);
 }

@@ -5,44 +5,43 @@
 // the answers to look at the scene, and open the backlog with the wheel.
 #include <string>
 
-#include "engine/CMode.h"
+#include "platform/Geometry.h"
+#include "screens/CChoiceList.h"
+#include "screens/CMode.h"
 
 class CPicture;
 
-class CSelectMessageMode : public CMode {
+class CSelectMessageMode : public CMode, public CChoiceList {
  public:
-  static constexpr int kMaxChoices = 4;
   static constexpr int kChoiceBytes = 256;  // 254 bytes of text and two terminating zeros
   static constexpr int kMaxChoiceText = 254;
   static constexpr int kBarFrames = 8;
   static constexpr int kCapWidth = 3;  // columns 0-2 and 4-6 of the cursor sheet; column 3 is the fill
 
-  explicit CSelectMessageMode(CEngine* engine);
+  explicit CSelectMessageMode(const SScreenServices& services);
 
   // --- The choices command and saved games ---
   // The number of answers, held to 0..4 (a new choice: nothing is picked yet).
-  void SetChoiceCount(int count);
-  int GetChoiceCount() const { return m_count; }
+  void SetChoiceCount(int count) override;
+  int GetChoiceCount() const override { return m_count; }
   // Stores the answer (cut to 254 bytes) in slot i and sends it to the backlog.
-  void SetChoice(int i, const char* text);
+  void SetChoice(int i, const char* text) override;
   // Stores the answer without sending it anywhere (a loaded game).
-  void SetChoiceText(int i, const char* text);
-  const char* GetChoice(int i) const;
+  void SetChoiceText(int i, const char* text) override;
+  const char* GetChoice(int i) const override;
   // After loading a game saved on this screen: the answers are offered again and go to the
   // backlog again as the choices command sent them, so the pick recolours the right line.
-  void RestoreChoices();
+  void RestoreChoices() override;
+  CChoiceList* AsChoiceList() override { return this; }
 
   // --- Layout, from init\SelectMessage.xtx ---
-  struct SBox {
-    int x, y, w, h;
-  };
   // Answer i's hit box, where its highlight bar goes.
-  SBox ChoiceRect(int i) const;
+  SRect ChoiceRect(int i) const;
   int TextX() const { return m_printX; }
   int TextY(int i) const { return m_printY + i * m_nextY; }
   int FontSize() const { return m_fontSize; }
 
-  // --- What the screen is doing, for the engine and tests ---
+  // --- What the screen is doing, for tests ---
   int Hovered() const { return m_hovered; }
   int BarFrame() const { return m_barFrame; }
   bool IsHidden() const { return m_hidden; }
@@ -54,11 +53,17 @@ class CSelectMessageMode : public CMode {
   void OnEnter() override;
 
  private:
+  CStoryControl& m_story;
+  CSceneControl& m_scene;
+  COverlayControl& m_overlays;
+  CSoundControl& m_sound;
+  CSystemPictures* m_pictures;
+  CTextPrinter* m_printer;
   // The first answer whose box holds the point; -1 for none.
   int ChoiceAt(int x, int y) const;
   void SetHidden(bool hidden);
   void Pick(int i);
-  void DrawBar(const SBox& box);
+  void DrawBar(const SRect& box);
   CPicture* Cursor();
 
   int m_count = 0;

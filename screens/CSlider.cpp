@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/CInputState.h"
+#include "platform/CInputState.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 

@@ -1,13 +1,15 @@
 #include "screens/CSlotHolder.h"
 
-#include "engine/CEngine.h"
-#include "engine/CInputState.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
+#include "graphics/CSystemPictures.h"
+#include "platform/CInputState.h"
 #include "platform/CPlatform.h"
 #include "platform/CTextCodec.h"
+#include "platform/Geometry.h"
 #include "save/CSaveData.h"
 #include "screens/CBackButton.h"
+#include "screens/CSoundControl.h"
 #include "screens/UpDownButtonGroup.h"
 
 namespace {
@@ -16,18 +18,29 @@ constexpr int kArrowX = 378, kUpArrowY = 78, kDownArrowY = 475, kArrowWidth = 41
 constexpr int kBackX = 687, kBackY = 524, kBackWidth = 55, kBackHeight = 38;
 }  // namespace
 
-CSlotHolder::CSlotHolder(CEngine* engine)
-    : m_engine(engine),
-      m_pageDigits(engine ? engine->GetSystemPicture("ta_sl_font3") : nullptr, 21, 27, 2, 19, false, true, false) {
-  for (int i = 0; i < kSlotsPerPage; ++i) m_slots[i] = std::make_unique<CSaveData>(engine, SlotX(i), SlotY(i));
+CSlotHolder::CSlotHolder(const SScreenServices& services, CGameSnapshot& game)
+    : m_game(game),
+      m_sound(*services.sound),
+      m_pictures(services.pictures),
+      m_background(services.workPicture),
+      m_backButton(services.backButton),
+      m_scrollBar(services.scrollBar),
+      m_pageDigits(Picture("ta_sl_font3"), 21, 27, 2, 19, false, true, false) {
+  for (auto& slot : m_slots) slot = std::make_unique<CSaveData>();
+}
+
+CPicture* CSlotHolder::Picture(const char* name) const { return m_pictures ? m_pictures->Get(name) : nullptr; }
+
+bool CSlotHolder::HitSlot(int index, int x, int y) const {
+  return SRect{SlotX(index), SlotY(index), kSlotWidth, kSlotHeight}.Contains(x, y);
 }
 
 CSlotHolder::~CSlotHolder() = default;
 
 void CSlotHolder::Open(bool saveMode) {
   m_saveMode = saveMode;
-  if (CBackButton* back = m_engine->GetBackButton()) back->Reset();
-  if (UpDownButtonGroup* arrows = m_engine->GetScrollBar()) {
+  if (CBackButton* back = m_backButton) back->Reset();
+  if (UpDownButtonGroup* arrows = m_scrollBar) {
     arrows->SetRange(kPageCount, m_page);
     arrows->Reset(m_page);
   }
@@ -67,29 +80,29 @@ bool CSlotHolder::MayChoose(int index) const {
 }
 
 int CSlotHolder::Calcu(const CInputState* input) {
-  CBackButton* back = m_engine->GetBackButton();
+  CBackButton* back = m_backButton;
   const ButtonResult r = back ? back->Calcu(input) : kButtonNothing;
   if (IsButtonActivation(r)) return 0;
   if (IsButtonPress(r)) {
     m_backPressed = 0;
-    m_engine->PlaySystemSoundMapped(0);
+    m_sound.PlaySystemSoundMapped(0);
     return -1;
   }
   if (r != kButtonNothing || m_backPressed >= 0) return -1;
 
-  UpDownButtonGroup* arrows = m_engine->GetScrollBar();
+  UpDownButtonGroup* arrows = m_scrollBar;
   const ButtonResult a = arrows ? arrows->Calcu(input) : kButtonNothing;
   if (a == kButtonNothing) {
     m_hoveredBefore = m_hovered;
     m_hovered = -1;
     for (int i = 0; i < kSlotsPerPage && input; ++i)
-      if (m_slots[i]->HitSlot(input->X(), input->Y()) && MayChoose(i)) m_hovered = i;
+      if (HitSlot(i, input->X(), input->Y()) && MayChoose(i)) m_hovered = i;
     if (m_hovered >= 0 && input && input->WentDown(0)) {
-      m_engine->PlaySystemSoundMapped(0);
+      m_sound.PlaySystemSoundMapped(0);
       return SlotNumber(m_page, m_hovered) + 1;
     }
   } else if (IsButtonPress(a)) {
-    m_engine->PlaySystemSoundMapped(2);
+    m_sound.PlaySystemSoundMapped(2);
   } else if (IsButtonActivation(a)) {
     m_page = ButtonIndex(a) < kPageCount ? ButtonIndex(a) : kPageCount - 1;
     ReadPage();
@@ -101,25 +114,59 @@ int CSlotHolder::Calcu(const CInputState* input) {
 }
 
 void CSlotHolder::DrawSlot(int index) {
-  CSaveData& slot = *m_slots[index];
-  slot.DrawSlot(index == m_hovered);
+  const CSaveData& slot = *m_slots[index];
+  const int x = SlotX(index), y = SlotY(index);
+  if (m_background) m_background->Draw(x, y, x, y, kSlotWidth, kSlotHeight, 0);
+  if (slot.HasData()) DrawSlotContents(slot, x, y);
+  if (index == m_hovered) CBackBuffer::MixScreenRect(x, y, kSlotWidth, kSlotHeight, 230, 0, 255, 50);
+  CBackBuffer::AddDirtyRect(x, y, kSlotWidth, kSlotHeight);
   if (!IsUnusable(SlotNumber(m_page, index))) return;
   // A slot whose file is damaged is marked as unusable over whatever it shows.
-  CPicture* mark = m_engine->GetSystemPicture("ta_sl_broken");
+  CPicture* mark = Picture("ta_sl_broken");
   if (mark && mark->IsLoaded())
-    mark->Draw(slot.X() + (kSlotWidth - mark->Width()) / 2, slot.Y() + (kSlotHeight - mark->Height()) / 2, 0, 0,
-               mark->Width(), mark->Height(), 1);
+    mark->Draw(x + (kSlotWidth - mark->Width()) / 2, y + (kSlotHeight - mark->Height()) / 2, 0, 0, mark->Width(),
+               mark->Height(), 1);
   else
-    CBackBuffer::MixScreenRect(slot.X(), slot.Y(), kSlotWidth, kSlotHeight, 96, 96, 96, 70);
+    CBackBuffer::MixScreenRect(x, y, kSlotWidth, kSlotHeight, 96, 96, 96, 70);
+}
+
+void CSlotHolder::DrawSlotContents(const CSaveData& slot, int slotX, int slotY) const {
+  slot.Thumbnail()->Draw(slotX, slotY, 0, 0, kSlotWidth, kSlotHeight, 0);
+  CPicture* small = Picture("ta_sl_font");
+  CPicture* large = Picture("ta_sl_font2");
+  // Numbers of k digits, right to left from their last digit; higher digits are dropped.
+  auto number = [&](CPicture* sheet, int glyphHeight, int x, int y, int value, int digits) {
+    if (!sheet) return;
+    for (int i = digits - 1; i >= 0; --i) {
+      const int digit = ((value % 10) + 10) % 10;
+      sheet->Draw(slotX + x + 7 * i, slotY + y, 7 * digit, 0, 7, glyphHeight, 1);
+      value /= 10;
+    }
+  };
+  auto glyph = [&](CPicture* sheet, int glyphHeight, int x, int y, int g) {
+    if (sheet) sheet->Draw(slotX + x, slotY + y, 7 * g, 0, 7, glyphHeight, 1);
+  };
+  const auto state = [&](int offset) { return slot.StateInt(offset); };
+  number(small, 9, 5, 5, state(CSaveData::kMonth), 2);
+  glyph(small, 9, 19, 5, 11);
+  number(small, 9, 26, 5, state(CSaveData::kDay), 2);
+  number(large, 11, 5, 87, state(CSaveData::kSaveTime), 4);
+  glyph(large, 11, 33, 87, 11);
+  number(large, 11, 40, 87, state(CSaveData::kSaveTime + 4), 2);
+  glyph(large, 11, 54, 87, 11);
+  number(large, 11, 61, 87, state(CSaveData::kSaveTime + 8), 2);
+  number(large, 11, 82, 87, state(CSaveData::kSaveTime + 16), 2);
+  glyph(large, 11, 96, 87, 10);
+  number(large, 11, 103, 87, state(CSaveData::kSaveTime + 20), 2);
 }
 
 void CSlotHolder::RestoreUnder(int x, int y, int w, int h) {
-  if (CPicture* background = m_engine->GetWorkPicture()) background->Draw(x, y, x, y, w, h, 0);
+  if (m_background) m_background->Draw(x, y, x, y, w, h, 0);
 }
 
 void CSlotHolder::Draw(bool force) {
   if (force) {
-    if (CPicture* background = m_engine->GetWorkPicture()) background->DrawAt(0, 0, 0);
+    if (m_background) m_background->DrawAt(0, 0, 0);
     for (int i = 0; i < kSlotsPerPage; ++i) DrawSlot(i);
     m_pageDigits.PrintNumber(kPageDigitsX, kPageDigitsY, m_page + 1);
     m_pageDigits.PrintNumber(kPageCountX, kPageDigitsY, kPageCount);
@@ -131,14 +178,14 @@ void CSlotHolder::Draw(bool force) {
   }
   // The arrows animate and the back button changes frames with a key: what lay under them goes
   // back first, or their old frames would show through.
-  if (UpDownButtonGroup* arrows = m_engine->GetScrollBar()) {
+  if (UpDownButtonGroup* arrows = m_scrollBar) {
     RestoreUnder(kArrowX, kUpArrowY, kArrowWidth, kArrowHeight);
     RestoreUnder(kArrowX, kDownArrowY, kArrowWidth, kArrowHeight);
     CBackBuffer::AddDirtyRect(kArrowX, kUpArrowY, kArrowWidth, kArrowHeight);
     CBackBuffer::AddDirtyRect(kArrowX, kDownArrowY, kArrowWidth, kArrowHeight);
     arrows->Draw(true);
   }
-  if (CBackButton* back = m_engine->GetBackButton()) {
+  if (CBackButton* back = m_backButton) {
     RestoreUnder(kBackX, kBackY, kBackWidth, kBackHeight);
     back->Draw(true);
   }
@@ -149,10 +196,10 @@ int CSlotHolder::SaveSlot(int slot) {
   CSaveData* s = SlotOnPage(slot);
   std::unique_ptr<CSaveData> other;
   if (!s) {
-    other = std::make_unique<CSaveData>(m_engine, 0, 0);
+    other = std::make_unique<CSaveData>();
     s = other.get();
   }
-  if (s->SaveSlot(slot) != 0) {
+  if (s->SaveSlot(slot, m_game) != 0) {
     m_error = s->LastError();
     // What is on disk is unchanged; show it as it is.
     s->ReadSlotHeader(slot);
@@ -168,10 +215,10 @@ int CSlotHolder::LoadSlot(int slot) {
   CSaveData* s = SlotOnPage(slot);
   std::unique_ptr<CSaveData> other;
   if (!s) {
-    other = std::make_unique<CSaveData>(m_engine, 0, 0);
+    other = std::make_unique<CSaveData>();
     s = other.get();
   }
-  const int mode = s->LoadSlot(slot);
+  const int mode = s->LoadSlot(slot, m_game);
   if (mode < 0) {
     m_error = s->LastError();
     if (!other) m_refused[slot - SlotNumber(m_page, 0)] = true;

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "screens/CDigitPrinter.h"
+#include "screens/ScreenServices.h"
 
-class CEngine;
+class CGameSnapshot;
 class CInputState;
 class CSaveData;
 
@@ -19,7 +20,8 @@ class CSlotHolder {
   static constexpr int kSlotCount = kSlotsPerPage * kPageCount;
   static constexpr int kSlotWidth = 132, kSlotHeight = 100;
 
-  explicit CSlotHolder(CEngine* engine);
+  // Slots are saved from and loaded into `game`.
+  CSlotHolder(const SScreenServices& services, CGameSnapshot& game);
   ~CSlotHolder();
   CSlotHolder(const CSlotHolder&) = delete;
   CSlotHolder& operator=(const CSlotHolder&) = delete;
@@ -37,7 +39,7 @@ class CSlotHolder {
 
   // Saves the game into slot n and reads its header again: 0, or -1 (see LastError).
   int SaveSlot(int slot);
-  // Loads slot n into the engine: its resume mode, or -1 when it cannot be loaded (see LastError;
+  // Loads slot n into the game: its resume mode, or -1 when it cannot be loaded (see LastError;
   // the game is left as it was and the slot is shown as unusable from then on).
   int LoadSlot(int slot);
   const std::string& LastError() const { return m_error; }
@@ -61,10 +63,19 @@ class CSlotHolder {
   void ReadPage();
   bool MayChoose(int index) const;
   void DrawSlot(int index);
+  // The thumbnail and the date and time of a saved game.
+  void DrawSlotContents(const CSaveData& slot, int slotX, int slotY) const;
+  bool HitSlot(int index, int x, int y) const;
+  CPicture* Picture(const char* name) const;
   // Puts the background back under a control that draws itself with a key.
   void RestoreUnder(int x, int y, int w, int h);
 
-  CEngine* m_engine;
+  CGameSnapshot& m_game;
+  CSoundControl& m_sound;
+  CSystemPictures* m_pictures;
+  CPicture* m_background;
+  CBackButton* m_backButton;
+  UpDownButtonGroup* m_scrollBar;
   std::unique_ptr<CSaveData> m_slots[kSlotsPerPage];
   bool m_refused[kSlotsPerPage] = {};
   int m_page = 0;

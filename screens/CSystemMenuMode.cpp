@@ -2,35 +2,52 @@
 
 #include <algorithm>
 
-#include "engine/CEngine.h"
-#include "engine/CRandom.h"
+#include "config/ModeNumbers.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
+#include "graphics/CSystemPictures.h"
+#include "platform/CInputState.h"
+#include "platform/CRandom.h"
+#include "platform/Geometry.h"
+#include "save/CSettings.h"
+#include "screens/CModeControl.h"
+#include "screens/CSceneControl.h"
+#include "screens/CSoundControl.h"
+#include "screens/CStoryControl.h"
 
 namespace {
 constexpr int kYes = 0, kNo = 1;
 constexpr int kLabelRowReadOnly = 9;  // the skip label for read text only
-// Key codes as the engine's IsKeyPressed knows them: Space, Shift and the Up arrow.
-constexpr int kKeySpace = 32, kKeyShift = 16, kKeyUp = 30;
-constexpr int kItemKeys[CSystemMenuMode::kItemCount] = {'S', 'L', 'C', kKeySpace, kKeyShift, kKeyUp, 'A', 0, 0};
+// The key of each item; back and the title have none.
+constexpr EKey kNoKey = static_cast<EKey>(0);
+constexpr EKey kItemKeys[CSystemMenuMode::kItemCount] = {EKey::kS,     EKey::kL,  EKey::kC, EKey::kSpace, EKey::kShift,
+                                                         EKey::kUp,    EKey::kA,  kNoKey,   kNoKey};
 }  // namespace
 
-CSystemMenuMode::CSystemMenuMode(CEngine* engine) : CMode(engine), m_items(kItemCount), m_dialog(2) {
-  m_modeNumber = CEngine::kModeSystemMenu;
+CSystemMenuMode::CSystemMenuMode(const SScreenServices& services)
+    : CMode(services),
+      m_story(*services.story),
+      m_scene(*services.scene),
+      m_sound(*services.sound),
+      m_settings(*services.settings),
+      m_pictures(services.pictures),
+      m_items(kItemCount),
+      m_dialog(2) {
+  m_modeNumber = kModeSystemMenu;
   ReadSettings("SystemMenu", 32);
   // Labels come from the sheet in the second work picture; the frozen screen goes back under
   // a label before it is drawn.
   m_items.AddButtons(m_workPicture2, kItemX, kItemY, 0, kItemHeight, kItemWidth, kItemHeight, true, m_workPicture,
                      false, -1);
   m_items.SetCancelButton(kBack, true);
-  CPicture* sheet = engine ? engine->GetSystemPicture("ta_dialog_bt1") : nullptr;
+  CPicture* sheet = m_pictures ? m_pictures->Get("ta_dialog_bt1") : nullptr;
   m_dialog.AddButtons(sheet, 284, 255, 88, 0, 42, 21, true, m_workPicture, true, -1);
   m_dialog.SetSize(kNo, 61, 21);
   m_dialog.SetSourceOffset(kNo, 42, 0);
   m_dialog.SetCancelButton(kNo, true);
 }
 
-int CSystemMenuMode::Caller() const { return Param() > 0 ? Param() : CEngine::kModePrintMessage; }
+int CSystemMenuMode::Caller() const { return Param() > 0 ? Param() : kModePrintMessage; }
 
 void CSystemMenuMode::OnEnter() {
   m_overall = 0;
@@ -44,16 +61,16 @@ void CSystemMenuMode::OnEnter() {
   m_pressed = false;
 
   // The frozen scene with the menu's base becomes the background of every frame.
-  if (m_workPicture) m_workPicture->Resize(800, 600);
-  m_engine->EraseSprites();
-  if (CPicture* base = m_engine->GetSystemPicture("ta_menulistbase"))
+  if (m_workPicture) m_workPicture->Resize(kScreenWidth, kScreenHeight);
+  m_scene.EraseSprites();
+  if (CPicture* base = m_pictures ? m_pictures->Get("ta_menulistbase") : nullptr)
     base->Draw(kBaseX, 0, 0, 0, kBaseWidth, kBaseHeight, 1);
   if (m_workPicture) m_workPicture->CaptureScreen();
   if (m_workPicture2) m_workPicture2->Load("sys\\ta_menulist");
 
-  m_skipLabelRow = m_engine->GetSetting(CEngine::kSettingSkipUnread) ? kSkip : kLabelRowReadOnly;
+  m_skipLabelRow = m_settings.Get(ESetting::kSkipUnread) ? kSkip : kLabelRowReadOnly;
   const int caller = Caller();
-  const bool inStory = caller == CEngine::kModeSelectMessage || caller == CEngine::kModePrintMessage;
+  const bool inStory = caller == kModeSelectMessage || caller == kModePrintMessage;
   for (int i = 0; i < kItemCount; ++i) {
     m_items.SetSourceOffset(i, 0, LabelRow(i) * kItemHeight);
     const bool storyOnly = i >= kHideWindow && i <= kAuto;
@@ -84,7 +101,7 @@ bool CSystemMenuMode::Animate() {
 
 int CSystemMenuMode::KeyedItem() const {
   for (int i = 0; i < kItemCount; ++i)
-    if (kItemKeys[i] && m_engine->IsKeyPressed(kItemKeys[i]) && m_items.IsClickable(i)) return i;
+    if (kItemKeys[i] != kNoKey && m_input->IsKeyPressed(kItemKeys[i]) && m_items.IsClickable(i)) return i;
   return -1;
 }
 
@@ -95,22 +112,22 @@ int CSystemMenuMode::Activate(int item) {
     case kLoad:
     case kConfig:
     case kBackLog: {
-      const int target = item == kSave     ? CEngine::kModeSave
-                         : item == kLoad   ? CEngine::kModeLoad
-                         : item == kConfig ? CEngine::kModeConfig
-                                           : CEngine::kModeBackLog;
+      const int target = item == kSave     ? kModeSave
+                         : item == kLoad   ? kModeLoad
+                         : item == kConfig ? kModeConfig
+                                           : kModeBackLog;
       // The screen opened from here goes straight back to the menu's caller.
-      m_engine->SetModeParam(target, caller);
+      m_modes->SetModeParam(target, caller);
       return target;
     }
-    case kHideWindow: m_engine->ShowMessageWindow(0); return caller;
-    case kSkip: m_engine->SetSkipping(1); return caller;
-    case kAuto: m_engine->SetSetting(CEngine::kSettingAutoMessage, 1); return caller;
+    case kHideWindow: m_story.ShowMessageWindow(false); return caller;
+    case kSkip: m_input->SetSkipping(true); return caller;
+    case kAuto: m_settings.Set(ESetting::kAutoMessage, 1); return caller;
     case kBack: return caller;
     case kTitle:
       CBackBuffer::RequestFullRedraw();
       if (m_workPicture2) m_workPicture2->Load("sys\\ta_dialog3");
-      m_engine->EraseSprites();
+      m_scene.EraseSprites();
       if (m_workPicture2) m_workPicture2->DrawAt(kDialogX, kDialogY, 1);
       if (m_workPicture) m_workPicture->CaptureScreen();
       m_state = kDialog;
@@ -124,12 +141,12 @@ int CSystemMenuMode::Compute() {
   if (m_state == kDialog) {
     const ButtonResult r = m_dialog.Calcu(m_pressed ? nullptr : m_input);
     if (IsButtonPress(r)) {
-      m_engine->PlaySystemSoundMapped(ButtonIndex(r) == kNo ? 1 : 0);
+      m_sound.PlaySystemSoundMapped(ButtonIndex(r) == kNo ? 1 : 0);
       m_pressed = true;
       return -1;
     }
     if (!IsButtonActivation(r)) return -1;
-    return ButtonIndex(r) == kYes ? CEngine::kModeTitle : Caller();
+    return ButtonIndex(r) == kYes ? kModeTitle : Caller();
   }
 
   if (!m_finished) {
@@ -148,14 +165,14 @@ int CSystemMenuMode::Compute() {
   if (r == kButtonNothing && !m_pressed) {
     const int item = KeyedItem();
     if (item >= 0) {
-      m_engine->PlaySystemSoundMapped(item == kBack ? 1 : 0);
+      m_sound.PlaySystemSoundMapped(item == kBack ? 1 : 0);
       m_pressed = true;
       return Activate(item);
     }
     return -1;
   }
   if (IsButtonPress(r)) {
-    m_engine->PlaySystemSoundMapped(ButtonIndex(r) == kBack ? 1 : 0);
+    m_sound.PlaySystemSoundMapped(ButtonIndex(r) == kBack ? 1 : 0);
     m_pressed = true;
     return -1;
   }

@@ -2,7 +2,7 @@
 // Mode 13, "SystemMenu": the in-game menu that slides in at the top right over the frozen scene
 // (save, load, configuration, hide the window, skip, backlog, automatic mode, back, and a return
 // to the title behind a confirmation).
-#include "engine/CMode.h"
+#include "screens/CMode.h"
 #include "screens/MyButtonGroup.h"
 
 class CSystemMenuMode : public CMode {
@@ -15,7 +15,7 @@ class CSystemMenuMode : public CMode {
   static constexpr int kItemX = 580, kItemY = 10, kItemWidth = 205, kItemHeight = 30;
   static constexpr int kDialogX = 236, kDialogY = 160;
 
-  explicit CSystemMenuMode(CEngine* engine);
+  explicit CSystemMenuMode(const SScreenServices& services);
   int Compute() override;
   void Draw() override;
   void OnEnter() override;
@@ -43,6 +43,11 @@ class CSystemMenuMode : public CMode {
   // The item whose key went down this frame and that may be clicked, or -1.
   int KeyedItem() const;
 
+  CStoryControl& m_story;
+  CSceneControl& m_scene;
+  CSoundControl& m_sound;
+  CSettings& m_settings;
+  CSystemPictures* m_pictures;
   MyButtonGroup m_items, m_dialog;
   State m_state = kMenu;
   bool m_pressed = false;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/CEngine.h"
+#include "save/CSettings.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CFont.h"
 #include "graphics/CPicture.h"

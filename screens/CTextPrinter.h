@@ -3,15 +3,15 @@
 // laid out into glyph cells (CTextLayout), rendered by the font into its canvas and the wanted
 // range of cells is drawn with the canvas mask and marked dirty. Lines of a text with line breaks
 // go lineStep pixels apart.
-class CEngine;
 class CFont;
+class CSettings;
 
 class CTextPrinter {
  public:
   explicit CTextPrinter(CFont* font);
 
-  // Where the player's names come from (#姓, #名); without an engine the placeholders are shown.
-  void SetNameSource(const CEngine* engine) { m_names = engine; }
+  // Where the player's names come from (#姓, #名); without one the placeholders are shown.
+  void SetNameSource(const CSettings* names) { m_names = names; }
   CFont* Font() const { return m_font; }
 
   // Shows, on every line of the text, only the cells start .. start + count - 1. Answers the
@@ -31,5 +31,5 @@ class CTextPrinter {
             int green, int blue, int spacing, int lineStep, int shadow);
 
   CFont* m_font = nullptr;
-  const CEngine* m_names = nullptr;
+  const CSettings* m_names = nullptr;
 };

@@ -1,13 +1,23 @@
 #include "screens/CTitleMode.h"
 
-#include "engine/CEngine.h"
-#include "engine/CInputState.h"
+#include "config/ModeNumbers.h"
+#include "platform/CInputState.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 #include "platform/CPlatform.h"
+#include "screens/CModeControl.h"
+#include "screens/CSoundControl.h"
+#include "screens/CStoryControl.h"
+#include "screens/CWindowControl.h"
 
-CTitleMode::CTitleMode(CEngine* engine, bool extras) : CMode(engine), m_extras(extras), m_buttons(extras ? 4 : 5) {
-  m_modeNumber = extras ? CEngine::kModeOmake : CEngine::kModeTitle;
+CTitleMode::CTitleMode(const SScreenServices& services, bool extras)
+    : CMode(services),
+      m_story(*services.story),
+      m_sound(*services.sound),
+      m_window(*services.window),
+      m_extras(extras),
+      m_buttons(extras ? 4 : 5) {
+  m_modeNumber = extras ? kModeOmake : kModeTitle;
   ReadSettings(extras ? "omake" : "title", 32);
   int printX = 32, printY = 32, sizeX = 164, sizeY = 36, numberX = 1, numberY = extras ? 4 : 5;
   GetInt(printX, "menuPrintX");
@@ -28,7 +38,7 @@ CTitleMode::CTitleMode(CEngine* engine, bool extras) : CMode(engine), m_extras(e
 }
 
 void CTitleMode::OnEnter() {
-  if (!m_extras) m_engine->HoldScript();
+  if (!m_extras) m_story.HoldScript();
   if (m_workPicture) m_workPicture->Load(m_background.c_str());
   if (m_workPicture2) m_workPicture2->Load(m_sheet.c_str());
   if (!m_extras)
@@ -36,47 +46,46 @@ void CTitleMode::OnEnter() {
   m_buttons.Reset();
   for (int i = 0; i < m_buttons.Count(); ++i) m_buttons.Button(i)->Reset();
   if (!m_extras) {
-    m_engine->SetMusic(-1, 0, 0);
-    m_engine->SetMusic(0, 0, 0);
+    m_sound.SetMusic(-1, 0, false);
+    m_sound.SetMusic(0, 0, false);
   }
-  m_engine->StopVoice();
+  m_sound.StopVoice();
 }
 
 int CTitleMode::Compute() {
   const ButtonResult r = m_buttons.Calcu(m_input);
   if (IsButtonPress(r)) {
     const int i = ButtonIndex(r);
-    m_engine->PlaySystemSoundMapped(m_extras && i == 3 ? 1 : 0);
+    m_sound.PlaySystemSoundMapped(m_extras && i == 3 ? 1 : 0);
     return -1;
   }
   if (!IsButtonActivation(r)) return -1;
   const int i = ButtonIndex(r);
   if (m_extras) {
-    static constexpr int kTargets[] = {CEngine::kModeSelectCgChara, CEngine::kModeSelectSceneChara,
-                                       CEngine::kModeListenBgm, CEngine::kModeTitle};
+    static constexpr int kTargets[] = {kModeSelectCgChara, kModeSelectSceneChara, kModeListenBgm, kModeTitle};
     if (i < 0 || i > 3) return -1;
     // A gallery this game does not have would leave the player on a dead screen: stay here.
-    if (!m_engine->GetMode(kTargets[i])) {
+    if (!m_modes->HasScreen(kTargets[i])) {
       DebugOutputf("extras: screen %d is not in this game", kTargets[i]);
       return -1;
     }
-    if (i < 2) m_engine->SetReplayMode(1);
+    if (i < 2) m_story.SetReplayMode(true);
     return kTargets[i];
   }
   switch (i) {
     case 0:
-      m_engine->SetReplayMode(0);
-      m_engine->FormatNow();
-      m_engine->StartGame(0, 0);
-      m_engine->SetScriptRunning(1);
+      m_story.SetReplayMode(false);
+      m_story.FormatNow();
+      m_story.StartGame(false);
+      m_story.SetScriptRunning(true);
       return -1;
     case 1:
-      m_engine->SetReplayMode(0);
-      m_engine->SetModeParam(CEngine::kModeLoad, CEngine::kModeTitle);
-      return CEngine::kModeLoad;
-    case 2: m_engine->SetModeParam(CEngine::kModeConfig, CEngine::kModeTitle); return CEngine::kModeConfig;
-    case 3: m_engine->SetReplayMode(1); return CEngine::kModeOmake;
-    case 4: m_engine->RequestQuit(); return -1;
+      m_story.SetReplayMode(false);
+      m_modes->SetModeParam(kModeLoad, kModeTitle);
+      return kModeLoad;
+    case 2: m_modes->SetModeParam(kModeConfig, kModeTitle); return kModeConfig;
+    case 3: m_story.SetReplayMode(true); return kModeOmake;
+    case 4: m_window.RequestQuit(); return -1;
     default: return -1;
   }
 }

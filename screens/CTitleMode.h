@@ -3,19 +3,22 @@
 // menu (CG gallery, scene replay, music room, back): a column of picture buttons on a background.
 #include <string>
 
-#include "engine/CMode.h"
+#include "screens/CMode.h"
 #include "screens/MyButtonGroup.h"
 
 class CTitleMode : public CMode {
  public:
   // extras: build the extras menu ("omake", mode 15) instead of the title.
-  CTitleMode(CEngine* engine, bool extras);
+  CTitleMode(const SScreenServices& services, bool extras);
   int Compute() override;
   void Draw() override;
   void OnEnter() override;
   MyButtonGroup& Buttons() { return m_buttons; }
 
  private:
+  CStoryControl& m_story;
+  CSoundControl& m_sound;
+  CWindowControl& m_window;
   bool m_extras;
   MyButtonGroup m_buttons;
   std::string m_background, m_sheet;

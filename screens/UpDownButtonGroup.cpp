@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/CInputState.h"
+#include "platform/CInputState.h"
 #include "platform/CPlatform.h"
 
 UpDownButtonGroup::UpDownButtonGroup() {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/CScriptHost.h"
+#include "script/CScriptHost.h"
 #include "platform/CTextCodec.h"
 #include "script/CScriptErrorLog.h"
 

@@ -4,6 +4,7 @@
 
 #include "platform/CTextCodec.h"
 #include "script/CScriptVM.h"
+#include "script/CommandTable.h"
 #include "script/ScriptCodes.h"
 
 using namespace script;
@@ -40,30 +41,8 @@ std::string Call(const char* kind, int number, int count, const std::int32_t* va
 }  // namespace
 
 const char* CScriptTrace::CommandName(int code) {
-  switch (static_cast<std::uint32_t>(code)) {
-    case kOpText: return "message";
-    case kOpText2: return "message2";
-    case kOpText3: return "message3";
-    case kOpWait: return "wait";
-    case kOpOverlap: return "overlap";
-    case kOpChoices: return "choices";
-    case kSysMusic: return "bgm";
-    case kSysVoice: return "voice";
-    case kSysSound: return "se";
-    case kSysCapture: return "capture";
-    case kSysResetLayers: return "layers.reset";
-    case kSysLayerEffect: return "layer.effect";
-    case kSysLayerReset: return "layer.reset";
-    case kSysLoadPicture: return "layer.load";
-    case kSysLayerRect: return "layer.rect";
-    case kSysHideWindow: return "window.hide";
-    case kSysCgFlag: return "cg.seen";
-    case kSysFlag: return "flag";
-    case kSysSceneFlag: return "scene.seen";
-    case kSysVoiceDone: return "voice.done";
-    case kOpLoadScript: return "load";
-    default: return nullptr;
-  }
+  const SCommandInfo* row = FindSystemCommand(static_cast<std::uint32_t>(code));
+  return row ? row->name : nullptr;
 }
 
 std::string CScriptTrace::Quote(const char* sjis) {
@@ -83,49 +62,42 @@ std::string CScriptTrace::Quote(const char* sjis) {
 
 std::string CScriptTrace::SystemCommand(int code, int count, const std::int32_t* words, const char* text,
                                         const CScriptVM* vm) {
-  const char* name = CommandName(code);
-  const std::uint32_t c = static_cast<std::uint32_t>(code);
-  std::string s = name ? name : "system " + Hex(c);
-  switch (c) {
-    case kOpText:
-    case kOpText2:
-    case kOpText3: return s + " #" + std::to_string(count) + " " + Quote(text);
-    case kOpWait: return s + " " + Word(words, count, 0) + " frames";
-    case kOpOverlap: return s + " kind " + Word(words, count, 0) + " time " + Word(words, count, 1);
-    case kOpChoices: {
-      s += " " + std::to_string(count) + ":";
+  const SCommandInfo* row = FindSystemCommand(static_cast<std::uint32_t>(code));
+  if (!row) {
+    const std::string s = "system " + Hex(static_cast<std::uint32_t>(code));
+    return s + " " + (text ? Quote(text) : List(words, count));
+  }
+  const std::string s = row->name;
+  switch (row->operands) {
+    case EOperands::kMessage: return s + " #" + std::to_string(count) + " " + Quote(text);
+    case EOperands::kFrames: return s + " " + Word(words, count, 0) + " frames";
+    case EOperands::kKindTime: return s + " kind " + Word(words, count, 0) + " time " + Word(words, count, 1);
+    case EOperands::kChoices: {
+      std::string line = s + " " + std::to_string(count) + ":";
       for (int i = 0; words && i < count; ++i) {
         const char* t = vm ? vm->NameText(words[i]) : nullptr;
-        s += " " + (t ? Quote(t) : "@" + std::to_string(words[i]));
+        line += " " + (t ? Quote(t) : "@" + std::to_string(words[i]));
       }
-      return s;
+      return line;
     }
-    case kSysMusic: {
+    case EOperands::kMusic: {
       const std::string mode = Word(words, count, 1);
       if (mode == "2") return s + " stop";
       return s + (mode == "1" ? " once " : mode == "0" ? " loop " : " mode " + mode + " ") + Word(words, count, 2);
     }
-    case kSysVoice:
-    case kOpLoadScript: return s + " " + Quote(text);
-    case kSysLoadPicture: return s + " " + std::to_string(count) + " " + Quote(text);
-    case kSysSound:
-    case kSysLayerReset:
-    case kSysFlag:
-    case kSysSceneFlag: return s + " " + Word(words, count, 0);
-    case kSysCgFlag: return s + " " + Word(words, count, 0) + " " + Word(words, count, 1);
-    case kSysLayerEffect:
+    case EOperands::kName: return s + " " + Quote(text);
+    case EOperands::kSlotName: return s + " " + std::to_string(count) + " " + Quote(text);
+    case EOperands::kOne: return s + " " + Word(words, count, 0);
+    case EOperands::kTwo: return s + " " + Word(words, count, 0) + " " + Word(words, count, 1);
+    case EOperands::kLayerEffect:
       return s + " layer " + Word(words, count, 0) + " kind " + Word(words, count, 1) + " " + List(words, count, 2);
-    case kSysLayerRect:
+    case EOperands::kLayerRect:
       return s + " layer " + Word(words, count, 0) + " " + List(words, count > 5 ? 5 : count, 1) + " -> " +
              List(words, count, 5);
-    case kSysCapture:
-    case kSysResetLayers:
-    case kSysHideWindow:
-    case kSysVoiceDone: return s;
-    default:
-      if (text) return s + " " + Quote(text);
-      return s + " " + List(words, count);
+    case EOperands::kNone: return s;
+    case EOperands::kValues: return s + " " + List(words, count);
   }
+  return s;
 }
 
 std::string CScriptTrace::GameCommand(int number, int count, const std::int32_t* values, const char* name) {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/CScriptHost.h"
+#include "script/CScriptHost.h"
 #include "platform/CDataPaths.h"
 #include "platform/CTextCodec.h"
 #include "script/ScriptFormat.h"

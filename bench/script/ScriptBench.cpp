@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CScriptHost.h"
+#include "script/CScriptHost.h"
 #include "platform/CDataPaths.h"
 #include "script/CCalculator.h"
 #include "script/CScriptErrorLog.h"

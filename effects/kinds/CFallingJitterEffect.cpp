@@ -1,6 +1,6 @@
 #include "effects/kinds/CFallingJitterEffect.h"
 
-#include "engine/CRandom.h"
+#include "platform/CRandom.h"
 #include "graphics/CPicture.h"
 
 void CFallingJitterEffect::DrawOver(EffectLayer& layer, int) {

@@ -1,7 +1,7 @@
 #include "effects/kinds/CLightBandsEffect.h"
 
 #include "effects/CEffectPixels.h"
-#include "engine/CRandom.h"
+#include "platform/CRandom.h"
 #include "graphics/CBackBuffer.h"
 
 bool CLightBandsEffect::Start(EffectLayer& layer, int count, const std::int32_t* params, int) {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "effects/CEffectPixels.h"
-#include "engine/CRandom.h"
+#include "platform/CRandom.h"
 #include "graphics/CBackBuffer.h"
 
 bool CLineDropsEffect::Start(EffectLayer& layer, int count, const std::int32_t* params, int) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/CRandom.h"
+#include "platform/CRandom.h"
 #include "graphics/CBackBuffer.h"
 
 CNoiseEffect::CNoiseEffect(CEffectManager* manager, int kind) : CEffect(manager, kind) {

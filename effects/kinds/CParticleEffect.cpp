@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "effects/CEffectManager.h"
-#include "engine/CRandom.h"
+#include "platform/CRandom.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/CRandom.h"
+#include "platform/CRandom.h"
 #include "graphics/CBackBuffer.h"
 
 bool CSoftDotsEffect::Start(EffectLayer& layer, int count, const std::int32_t* params, int) {

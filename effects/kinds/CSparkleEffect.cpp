@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "effects/CEffectPixels.h"
-#include "engine/CRandom.h"
+#include "platform/CRandom.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "effects/CEffectPixels.h"
-#include "engine/CRandom.h"
+#include "platform/CRandom.h"
 #include "graphics/CPicture.h"
 
 namespace {

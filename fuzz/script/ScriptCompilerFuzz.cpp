@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/CScriptHost.h"
+#include "script/CScriptHost.h"
 #include "script/ScriptFormat.h"
 #include "tools/scriptc/CScriptCompiler.h"
 #include "tools/scriptc/CScriptDisassembler.h"

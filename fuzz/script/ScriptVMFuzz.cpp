@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/CScriptHost.h"
+#include "script/CScriptHost.h"
 #include "platform/CDataPaths.h"
 #include "script/CScriptVM.h"
 #include "script/ScriptCodes.h"

@@ -27,7 +27,7 @@ class CdAudioTest : public GameFixture {
     systemFile.SetInt(CSystemFile::kCdMusic, 1);
   }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) game->TickAudio();
+    for (int i = 0; i < n; ++i) game->Sound().Tick();
   }
 };
 }  // namespace
@@ -49,36 +49,36 @@ TEST_F(CdAudioTest, TrackFilesOfEveryNamingAreFound) {
 
 TEST_F(CdAudioTest, NoFolderOrNoSecondTrackIsNoDisc) {
   MakeGame();
-  EXPECT_EQ(game->OpenCd(), 0);
+  EXPECT_EQ(game->Sound().OpenCd(), 0);
   data.Write("cdda/track03.wav", Track(100));
-  EXPECT_EQ(game->OpenCd(), 0);
-  EXPECT_EQ(game->GetCdDevice(), 0);
+  EXPECT_EQ(game->Sound().OpenCd(), 0);
+  EXPECT_EQ(game->Sound().CdDevice(), 0);
   data.Write("cdda/track02.wav", Track(100));
-  EXPECT_EQ(game->OpenCdAndRewind(), 1);
-  EXPECT_NE(game->GetCdDevice(), 0);
-  EXPECT_EQ(game->CloseCd(), 1);
-  EXPECT_EQ(game->GetCdDevice(), 0);
+  EXPECT_EQ(game->Sound().OpenCdAndRewind(), 1);
+  EXPECT_NE(game->Sound().CdDevice(), 0);
+  game->Sound().CloseCd();
+  EXPECT_EQ(game->Sound().CdDevice(), 0);
 }
 
 TEST_F(CdAudioTest, ALoopingPieceStartsAgainAtItsEndAndAPieceOnceDoesNot) {
   data.Write("cdda/track02.wav", Track(400));
   data.Write("cdda/track03.wav", Track(2200));
   MakeGame();
-  game->SetMusic(0, 0, 1);  // piece 0 is track 2, looping
-  ASSERT_TRUE(game->IsCdPlaying());
-  EXPECT_EQ(game->GetCdDrive()->PositionTmsf() & 0xFF, 2u);
+  game->Sound().SetMusic(0, 0, 1);  // piece 0 is track 2, looping
+  ASSERT_TRUE(game->Sound().IsCdPlaying());
+  EXPECT_EQ(game->Sound().CdDrive()->PositionTmsf() & 0xFF, 2u);
   Frames(9);  // 450 ms: past the end of the track
   EXPECT_EQ(DeliverNotices(*game), 1);
-  EXPECT_TRUE(game->GetCdDrive()->IsPlaying()) << "started again";
+  EXPECT_TRUE(game->Sound().CdDrive()->IsPlaying()) << "started again";
   EXPECT_GT(Pull(100).peak, 1000);
 
   // The last piece (track 3) has no track after it and still plays, to the end of the disc.
-  game->SetMusic(1, 1, 1);
-  EXPECT_TRUE(game->GetCdDrive()->IsPlaying());
+  game->Sound().SetMusic(1, 1, 1);
+  EXPECT_TRUE(game->Sound().CdDrive()->IsPlaying());
   Frames(42);  // 2.1 s
-  EXPECT_EQ(game->GetCdPosition(), 2);
+  EXPECT_EQ(game->Sound().CdPosition(), 2);
   Frames(4);
-  EXPECT_FALSE(game->GetCdDrive()->IsPlaying());
+  EXPECT_FALSE(game->Sound().CdDrive()->IsPlaying());
   EXPECT_EQ(DeliverNotices(*game), 0) << "a piece played once asks for no notice";
 }
 
@@ -86,30 +86,30 @@ TEST_F(CdAudioTest, APausedLoopingPieceKeepsLoopingAfterResume) {
   data.Write("cdda/track02.wav", Track(500));
   data.Write("cdda/track03.wav", Track(500));
   MakeGame();
-  game->SetMusic(0, 0, 1);
+  game->Sound().SetMusic(0, 0, 1);
   Frames(4);
-  game->PauseCd();
+  game->Sound().PauseCd();
   Frames(10);
   EXPECT_EQ(Pull(50).peak, 0);
   EXPECT_EQ(DeliverNotices(*game), 0);
-  game->ResumeCd();
+  game->Sound().ResumeCd();
   Frames(7);  // the remaining 300 ms and a little more
   EXPECT_EQ(DeliverNotices(*game), 1);
-  EXPECT_TRUE(game->GetCdDrive()->IsPlaying());
+  EXPECT_TRUE(game->Sound().CdDrive()->IsPlaying());
 }
 
 TEST_F(CdAudioTest, TheSamePieceIsNotRestartedWithoutForce) {
   data.Write("cdda/track02.wav", Track(2000));
   MakeGame();
-  game->SetMusic(0, 0, 0);
+  game->Sound().SetMusic(0, 0, 0);
   Frames(20);
-  EXPECT_EQ(game->PlayCdTrack(0, 0, 0), 0);
-  EXPECT_EQ(game->GetCdPosition(), 1) << "still one second in";
-  game->PlayCdTrack(0, 0, 1);
-  EXPECT_EQ(game->GetCdPosition(), 0);
-  game->StopCd();
-  EXPECT_FALSE(game->IsCdPlaying());
-  EXPECT_FALSE(game->GetCdDrive()->IsPlaying());
+  EXPECT_EQ(game->Sound().PlayCdTrack(0, 0, 0), 0);
+  EXPECT_EQ(game->Sound().CdPosition(), 1) << "still one second in";
+  game->Sound().PlayCdTrack(0, 0, 1);
+  EXPECT_EQ(game->Sound().CdPosition(), 0);
+  game->Sound().StopCd();
+  EXPECT_FALSE(game->Sound().IsCdPlaying());
+  EXPECT_FALSE(game->Sound().CdDrive()->IsPlaying());
 }
 
 // A play to the end of the disc goes from track to track without the mixing thread touching a

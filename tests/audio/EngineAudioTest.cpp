@@ -15,14 +15,6 @@
 using namespace audiotest;
 
 namespace {
-// The script's sound commands, reached as the command dispatcher reaches them.
-class SoundGame : public CGame {
- public:
-  using CGame::CGame;
-  using CEngine::MusicCommand;
-  using CEngine::SoundEffectCommand;
-  using CEngine::VoiceCommand;
-};
 
 class EngineAudioTest : public GameFixture {
  protected:
@@ -45,136 +37,137 @@ class EngineAudioTest : public GameFixture {
       data.Write(std::string("cdvaw/") + prefix + ".vtb", table);
     }
   }
-  SoundGame& Make() {
-    game = std::make_unique<SoundGame>(nullptr, nullptr, &systemFile, 800, 600, 32);
-    return static_cast<SoundGame&>(*game);
-  }
+  CEngine& Make() { return MakeGame(); }
+  // The script's sound commands, reached as the command table dispatches them.
+  void Voice(const char* name) { Command(script::kSysVoice, {0}, name); }
+  void SoundEffect(int number) { Command(script::kSysSound, {number}); }
+  void Music(int mode, int piece) { Command(script::kSysMusic, {0, mode, piece}); }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) game->TickAudio();
+    for (int i = 0; i < n; ++i) game->Sound().Tick();
   }
-  CMusicPlayer& Music() { return *game->GetMusic(); }
+  CMusicPlayer& Player() { return *game->Sound().Music(); }
   bool WaveSounding() { return AudioOutput().Mixer().IsWavePlaying(); }
 };
 }  // namespace
 
 TEST_F(EngineAudioTest, SetMusicStartsAPieceOnlyWhenNewOrForced) {
-  SoundGame& g = Make();
-  g.SetMusic(1, 0, 0);
-  EXPECT_STREQ(Music().CurrentName(), "day");
+  CEngine& g = Make();
+  g.Sound().SetMusic(1, 0, 0);
+  EXPECT_STREQ(Player().CurrentName(), "day");
   Frames(10);
-  g.SetMusic(1, 0, 0);
-  EXPECT_EQ(Music().GetPositionMs(), 500) << "the same piece without force goes on";
-  g.SetMusic(1, 0, 1);
-  EXPECT_EQ(Music().GetPositionMs(), 0) << "force starts it again";
-  g.SetMusic(-1, 0, 0);
-  EXPECT_FALSE(Music().IsMusicPlaying());
-  EXPECT_EQ(g.GetMusicNumber(), -1);
+  g.Sound().SetMusic(1, 0, 0);
+  EXPECT_EQ(Player().GetPositionMs(), 500) << "the same piece without force goes on";
+  g.Sound().SetMusic(1, 0, 1);
+  EXPECT_EQ(Player().GetPositionMs(), 0) << "force starts it again";
+  g.Sound().SetMusic(-1, 0, 0);
+  EXPECT_FALSE(Player().IsMusicPlaying());
+  EXPECT_EQ(g.Sound().MusicNumber(), -1);
 }
 
 TEST_F(EngineAudioTest, MusicLevelZeroStopsAndRaisingItRestarts) {
-  SoundGame& g = Make();
-  g.MusicCommand(0, 2);
-  ASSERT_TRUE(Music().IsMusicPlaying());
-  g.SetVolume(CEngine::kVolumeMusic, 0);
-  EXPECT_FALSE(Music().IsMusicPlaying());
+  CEngine& g = Make();
+  Music(0, 2);
+  ASSERT_TRUE(Player().IsMusicPlaying());
+  g.Sound().SetVolume(EVolume::kMusic, 0);
+  EXPECT_FALSE(Player().IsMusicPlaying());
   // At level 0 the script's music command only remembers the piece.
-  g.MusicCommand(0, 0);
-  EXPECT_FALSE(Music().IsMusicPlaying());
-  EXPECT_EQ(g.GetMusicNumber(), 0);
-  g.SetVolume(CEngine::kVolumeMusic, 50);
-  EXPECT_TRUE(Music().IsMusicPlaying());
-  EXPECT_STREQ(Music().CurrentName(), "title");
+  Music(0, 0);
+  EXPECT_FALSE(Player().IsMusicPlaying());
+  EXPECT_EQ(g.Sound().MusicNumber(), 0);
+  g.Sound().SetVolume(EVolume::kMusic, 50);
+  EXPECT_TRUE(Player().IsMusicPlaying());
+  EXPECT_STREQ(Player().CurrentName(), "title");
   int left = 0, right = 0;
   AudioOutput().Mixer().GetLineValues(CSoftMixer::kLineMidi, left, right);
   EXPECT_EQ(left, 32767) << "the level is on the MIDI line";
   // A change that is no change does nothing, not even a restart.
   Frames(4);
-  g.SetVolume(CEngine::kVolumeMusic, 50);
-  EXPECT_EQ(Music().GetPositionMs(), 200);
-  g.MusicCommand(2, 0);
-  EXPECT_FALSE(Music().IsMusicPlaying());
-  EXPECT_EQ(g.GetMusicNumber(), -1);
+  g.Sound().SetVolume(EVolume::kMusic, 50);
+  EXPECT_EQ(Player().GetPositionMs(), 200);
+  Music(2, 0);
+  EXPECT_FALSE(Player().IsMusicPlaying());
+  EXPECT_EQ(g.Sound().MusicNumber(), -1);
 }
 
 TEST_F(EngineAudioTest, MusicCommandsAreLeftOutWhileRunningAhead) {
-  SoundGame& g = Make();
-  g.SetKeepRunning(1);
-  g.MusicCommand(0, 1);
-  EXPECT_EQ(g.GetMusicNumber(), -1);
-  EXPECT_FALSE(Music().IsMusicPlaying());
-  g.SetKeepRunning(0);
-  g.MusicCommand(1, 1);
-  EXPECT_EQ(g.GetMusicRepeat(), 1);
-  EXPECT_NE(Music().GetNotifyDevice(), CMusicPlayer::kNoDevice);
+  CEngine& g = Make();
+  g.Runner().SetFastForward(1);
+  Music(0, 1);
+  EXPECT_EQ(g.Sound().MusicNumber(), -1);
+  EXPECT_FALSE(Player().IsMusicPlaying());
+  g.Runner().SetFastForward(0);
+  Music(1, 1);
+  EXPECT_EQ(g.Sound().MusicRepeat(), 1);
+  EXPECT_NE(Player().GetNotifyDevice(), CMusicPlayer::kNoDevice);
 }
 
 TEST_F(EngineAudioTest, ALoopingPieceComesBackThroughTheWindowMessage) {
   data.Write("bgm/title.mid", Melody(2));
-  SoundGame& g = Make();
-  g.MusicCommand(0, 0);
+  CEngine& g = Make();
+  Music(0, 0);
   Frames(21);
-  EXPECT_FALSE(Music().IsMusicPlaying());
+  EXPECT_FALSE(Player().IsMusicPlaying());
   EXPECT_EQ(DeliverNotices(g), 1);
-  EXPECT_TRUE(Music().IsMusicPlaying());
+  EXPECT_TRUE(Player().IsMusicPlaying());
   // Other notices are answered 1 and change nothing.
-  EXPECT_EQ(g.HandleWindowMessage(nullptr, MM_MCINOTIFY, MCI_NOTIFY_ABORTED, Music().GetNotifyDevice()), 1);
+  EXPECT_EQ(g.HandleWindowMessage(nullptr, MM_MCINOTIFY, MCI_NOTIFY_ABORTED, Player().GetNotifyDevice()), 1);
 }
 
 TEST_F(EngineAudioTest, SwitchingBetweenMidiAndCdMusicReplaysThePiece) {
   CPcmClip clip = Sine(8000, 8000);
   data.Write("cdda/track02.wav", CWavWriter::Image(clip.samples.data(), clip.samples.size(), 1, 8000));
   data.Write("cdda/track03.wav", CWavWriter::Image(clip.samples.data(), clip.samples.size(), 1, 8000));
-  SoundGame& g = Make();
-  g.MusicCommand(0, 1);
+  CEngine& g = Make();
+  Music(0, 1);
   systemFile.SetInt(CSystemFile::kCdMusic, 1);
-  g.UseCdMusic();
-  EXPECT_FALSE(Music().IsMusicPlaying());
-  EXPECT_EQ(g.GetCdDrive()->PositionTmsf() & 0xFF, 3u);
-  EXPECT_TRUE(g.GetCdDrive()->IsPlaying());
+  g.Sound().UseCdMusic();
+  EXPECT_FALSE(Player().IsMusicPlaying());
+  EXPECT_EQ(g.Sound().CdDrive()->PositionTmsf() & 0xFF, 3u);
+  EXPECT_TRUE(g.Sound().CdDrive()->IsPlaying());
   systemFile.SetInt(CSystemFile::kCdMusic, 0);
-  g.UseMidiMusic();
-  EXPECT_EQ(g.GetCdDevice(), 0);
-  EXPECT_STREQ(Music().CurrentName(), "day");
+  g.Sound().UseMidiMusic();
+  EXPECT_EQ(g.Sound().CdDevice(), 0);
+  EXPECT_STREQ(Player().CurrentName(), "day");
 }
 
 TEST_F(EngineAudioTest, VoicesFollowEachCharactersSwitch) {
-  SoundGame& g = Make();
-  g.SetCharacterVoice(0, 0);  // "ha", cell 2
-  g.VoiceCommand("ha0001");
+  CEngine& g = Make();
+  g.Settings().SetCharacterVoice(0, 0);  // "ha", cell 2
+  Voice("ha0001");
   EXPECT_FALSE(WaveSounding());
-  EXPECT_EQ(g.IsVoicePlaying(), 0);
-  EXPECT_STREQ(g.PendingBacklogVoice(), "ha0001") << "the backlog still gets the voice";
-  g.VoiceCommand("ri0001");
+  EXPECT_EQ(g.Sound().IsVoicePlaying(), 0);
+  EXPECT_STREQ(g.Modes().Backlog()->PendingVoice(), "ha0001") << "the backlog still gets the voice";
+  Voice("ri0001");
   EXPECT_TRUE(WaveSounding());
-  EXPECT_EQ(g.IsVoicePlaying(), 1);
-  EXPECT_EQ(g.GetVoiceLength(), 2000);
-  EXPECT_EQ(g.GetAppliedSoundVolume(), 60) << "the voice level of the wave route";
+  EXPECT_EQ(g.Sound().IsVoicePlaying(), 1);
+  EXPECT_EQ(g.Sound().VoiceLength(), 2000);
+  EXPECT_EQ(g.Sound().AppliedSoundVolume(), 60) << "the voice level of the wave route";
   // A voice that cannot be found leaves the length at 7000 and plays nothing.
-  g.VoiceCommand("ri0002");
+  Voice("ri0002");
   EXPECT_FALSE(WaveSounding());
-  EXPECT_EQ(g.GetVoiceLength(), 7000);
+  EXPECT_EQ(g.Sound().VoiceLength(), 7000);
   // "hr" is cell 0, never a speaker; a name of no speaker always plays (here: is looked for).
-  g.SetCharacterVoice(0, 1);
-  g.VoiceCommand("ha0001");
+  g.Settings().SetCharacterVoice(0, 1);
+  Voice("ha0001");
   EXPECT_TRUE(WaveSounding());
-  g.SetVoiceSuppressed(1);
-  g.StopVoice();
-  g.VoiceCommand("ha0001");
+  g.Sound().SetVoicesSuppressed(1);
+  g.Sound().StopVoice();
+  Voice("ha0001");
   EXPECT_FALSE(WaveSounding());
 }
 
 TEST_F(EngineAudioTest, AnEffectSoundWhileSkippingLeavesTheVoiceRunning) {
-  SoundGame& g = Make();
-  g.VoiceCommand("ha0001");
+  CEngine& g = Make();
+  Voice("ha0001");
   ASSERT_TRUE(WaveSounding());
   const int voicePeak = Pull(50).peak;
-  g.SetSkipping(1);
-  g.SoundEffectCommand(0);
+  g.Input().SetSkipping(1);
+  SoundEffect(0);
   EXPECT_NEAR(Pull(50).peak, voicePeak, voicePeak / 10) << "still the voice";
-  g.SetSkipping(0);
-  g.SoundEffectCommand(0);
+  g.Input().SetSkipping(0);
+  SoundEffect(0);
   EXPECT_LT(Pull(50).peak, voicePeak / 3) << "the quiet door sound cut the voice off";
-  g.SoundEffectCommand(7);  // no such effect: nothing plays
+  SoundEffect(7);  // no such effect: nothing plays
   EXPECT_FALSE(WaveSounding());
 }
 
@@ -182,21 +175,21 @@ TEST_F(EngineAudioTest, SystemSoundsCutTheVoiceOnBothRoutes) {
   for (int directSound : {0, 1}) {
     SCOPED_TRACE(directSound);
     systemFile.SetInt(CSystemFile::kDirectSound, directSound);
-    SoundGame& g = Make();
-    g.PlayVoice("ha0001");
-    g.PlaySystemSoundMapped(4);  // "sys\pon"
+    CEngine& g = Make();
+    g.Sound().PlayVoice("ha0001");
+    g.Sound().PlaySystemSoundMapped(4);  // "sys\pon"
     // The voice lasts two seconds, the system sound a tenth of one: after 200 ms all is quiet.
     Pull(200);
     EXPECT_EQ(Pull(50).peak, 0);
     if (directSound) {
-      EXPECT_EQ(g.GetSoundDevice()->Centibels(), CSoundDevice::LevelToCentibels(80));
+      EXPECT_EQ(g.Sound().Device()->Centibels(), CSoundDevice::LevelToCentibels(80));
       int left = 0, right = 0;
       AudioOutput().Mixer().GetLineValues(CSoftMixer::kLineWave, left, right);
       EXPECT_EQ(left, 39321) << "the wave line is set to 60 once at start";
     }
-    g.PlayBattleSound(5);  // counts as 2, "sys\miss"
+    g.Sound().PlayBattleSound(5);  // counts as 2, "sys\miss"
     EXPECT_GT(Pull(50).peak, 0);
-    g.PlayBattleSound(9);  // no such sound
+    g.Sound().PlayBattleSound(9);  // no such sound
     game.reset();
   }
 }
@@ -204,14 +197,14 @@ TEST_F(EngineAudioTest, SystemSoundsCutTheVoiceOnBothRoutes) {
 TEST_F(EngineAudioTest, SoundLevelsOfZeroPlayNothing) {
   systemFile.SetInt(CSystemFile::kWaveSoundLevel, 0);
   systemFile.SetInt(CSystemFile::kWaveVoiceLevel, 0);
-  SoundGame& g = Make();
-  g.PlaySystemSound(0);
-  g.SoundEffectCommand(0);
-  g.VoiceCommand("ri0001");
-  g.PlayVoice("ri0001");
+  CEngine& g = Make();
+  g.Sound().PlaySystemSound(0);
+  SoundEffect(0);
+  Voice("ri0001");
+  g.Sound().PlayVoice("ri0001");
   EXPECT_FALSE(WaveSounding());
-  EXPECT_STREQ(g.PendingBacklogVoice(), "ri0001");
-  EXPECT_EQ(g.IsVoicePlaying(), 0);
+  EXPECT_STREQ(g.Modes().Backlog()->PendingVoice(), "ri0001");
+  EXPECT_EQ(g.Sound().IsVoicePlaying(), 0);
 }
 
 TEST_F(EngineAudioTest, ALongOggSoundStartsAtOnceAndPlaysWholeOnBothRoutes) {
@@ -220,8 +213,8 @@ TEST_F(EngineAudioTest, ALongOggSoundStartsAtOnceAndPlaysWholeOnBothRoutes) {
   for (int directSound : {0, 1}) {
     SCOPED_TRACE(directSound);
     systemFile.SetInt(CSystemFile::kDirectSound, directSound);
-    SoundGame& g = Make();
-    g.PlaySysFile("long");
+    CEngine& g = Make();
+    g.Sound().PlaySysFile("long");
     CSoftMixer& mixer = AudioOutput().Mixer();
     auto playing = [&] {
       bool any = mixer.IsWavePlaying();

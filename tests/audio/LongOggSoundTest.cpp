@@ -176,7 +176,7 @@ TEST_F(LongOggSoundTest, PlayedRightAfterItsLoadItSoundsAsTheCompleteDecode) {
     const std::vector<std::int16_t> reference = WholeHeard(s.whole, c.slot);
 
     CSoftMixer& mixer = AudioOutput().Mixer();
-    CSoundPlayer player(nullptr);  // the wave route
+    CSoundPlayer player;  // the wave route
     CSoundDevice device;
     ASSERT_TRUE(device.Init());
     ASSERT_TRUE(player.Load("long", false));
@@ -217,7 +217,7 @@ TEST_F(LongOggSoundTest, ASoundLetGoOfWhileItsRestIsDecodedIsSafe) {
   CSoftMixer& mixer = AudioOutput().Mixer();
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);
-    auto player = std::make_unique<CSoundPlayer>(nullptr);
+    auto player = std::make_unique<CSoundPlayer>();
     ASSERT_TRUE(player->Load("long", false));
     c.act(player);
     if (c.heard) {

@@ -8,6 +8,7 @@
 #include "screens/CBackLogMode.h"
 #include "screens/CBackLogStore.h"
 #include "script/ScriptCodes.h"
+#include "tests/support/FakeServices.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -92,28 +93,22 @@ TEST(BackLogStore, RecolouringCountsBackFromTheNewestLine) {
   EXPECT_EQ(s.Colour(255), 0u);
 }
 
-// The game whose voice player the test watches.
-class VoiceGame : public CGame {
- public:
-  using CGame::CGame;
-  void PlayVoice(const char* name) override { played.emplace_back(name); }
-  std::vector<std::string> played;
-};
-
 class BackLogScreenTest : public GameFixture {
  protected:
-  VoiceGame& Make(int lines) {
-    game = std::make_unique<VoiceGame>(nullptr, nullptr, &systemFile, 800, 600, 32);
-    g = static_cast<VoiceGame*>(game.get());
-    screen = dynamic_cast<CBackLogMode*>(g->GetMode(CEngine::kModeBackLog));
-    EXPECT_NE(screen, nullptr);
-    for (int i = 0; i < lines; ++i) g->AddBacklogText(Line(i).c_str(), 255, 255, 255);
+  // The game, with a backlog page whose voice player the test watches.
+  CEngine& Make(int lines) {
+    g = &MakeGame();
+    SScreenServices services = g->ScreenServices();
+    services.sound = &sound;
+    g->Modes().Install(kModeBackLog, std::make_unique<CBackLogMode>(services));
+    screen = static_cast<CBackLogMode*>(g->Modes().Get(kModeBackLog));
+    for (int i = 0; i < lines; ++i) g->Story().AddBacklogText(Line(i).c_str(), 255, 255, 255);
     return *g;
   }
   // Opens the page as a screen does, and waits out the frames that ignore input.
-  void Open(int caller = CEngine::kModeSelectMessage) {
-    g->SetModeParam(CEngine::kModeBackLog, caller);
-    g->SetNextMode(CEngine::kModeBackLog);
+  void Open(int caller = kModeSelectMessage) {
+    g->Modes().SetModeParam(kModeBackLog, caller);
+    g->Modes().SetNext(kModeBackLog);
     g->SwitchMode();
     for (int i = 0; i < CBackLogMode::kInputGuard; ++i) g->StepFrame(50);
   }
@@ -130,7 +125,8 @@ class BackLogScreenTest : public GameFixture {
     g->StepFrame(50);
   }
 
-  VoiceGame* g = nullptr;
+  CEngine* g = nullptr;
+  FakeSound sound;
   CBackLogMode* screen = nullptr;
 };
 
@@ -178,7 +174,7 @@ TEST_F(BackLogScreenTest, TheWheelKeysAndArrowsPageByTheirSteps) {
     int moved = CBackLogStore::Wrap(Store().Top() - before);
     if (moved >= CBackLogStore::kSlots / 2) moved -= CBackLogStore::kSlots;
     EXPECT_EQ(moved, c.moved);
-    EXPECT_EQ(g->CurrentMode(), CEngine::kModeBackLog);
+    EXPECT_EQ(g->Modes().Current(), kModeBackLog);
   }
 }
 
@@ -195,7 +191,7 @@ TEST_F(BackLogScreenTest, LeavingReturnsToTheScreenThatOpenedIt) {
   for (const auto& w : ways) {
     SCOPED_TRACE(w.what);
     Make(40);
-    Open(CEngine::kModeSelectMessage);
+    Open(kModeSelectMessage);
     if (w.fromMiddle) screen->Store().ScrollUp(10);
     if (w.right) {
       Click(400, 300, WM_RBUTTONDOWN, WM_RBUTTONUP);
@@ -205,7 +201,7 @@ TEST_F(BackLogScreenTest, LeavingReturnsToTheScreenThatOpenedIt) {
     } else {
       Wheel(w.wheel);
     }
-    EXPECT_EQ(g->CurrentMode(), CEngine::kModeSelectMessage);
+    EXPECT_EQ(g->Modes().Current(), kModeSelectMessage);
     game.reset();
   }
   // At the top, scrolling up stays; without a caller the page returns to the message window.
@@ -214,15 +210,15 @@ TEST_F(BackLogScreenTest, LeavingReturnsToTheScreenThatOpenedIt) {
   Wheel(120);
   Key(VK_PRIOR);
   g->StepFrame(50);
-  EXPECT_EQ(g->CurrentMode(), CEngine::kModeBackLog);
+  EXPECT_EQ(g->Modes().Current(), kModeBackLog);
   Wheel(-120);
-  EXPECT_EQ(g->CurrentMode(), CEngine::kModePrintMessage);
+  EXPECT_EQ(g->Modes().Current(), kModePrintMessage);
 }
 
 TEST_F(BackLogScreenTest, TheFirstFramesAfterEnteringIgnoreInput) {
   Make(40);
-  g->SetModeParam(CEngine::kModeBackLog, CEngine::kModePrintMessage);
-  g->SetNextMode(CEngine::kModeBackLog);
+  g->Modes().SetModeParam(kModeBackLog, kModePrintMessage);
+  g->Modes().SetNext(kModeBackLog);
   g->SwitchMode();
   const int top = Store().Top();
   for (int i = 0; i < CBackLogMode::kInputGuard; ++i) {
@@ -237,12 +233,12 @@ TEST_F(BackLogScreenTest, TheFirstFramesAfterEnteringIgnoreInput) {
 // a row's note plays its voice again.
 TEST_F(BackLogScreenTest, AVoicedLineReplaysItsVoice) {
   Make(0);
-  g->SystemCommand(static_cast<int>(script::kSysVoice), 0, nullptr, "aki_0001");
-  g->AddBacklogText(SjisFromUtf8("アキ").c_str(), 255, 170, 200);
-  g->AddBacklogText("text", 255, 255, 255);
-  g->SystemCommand(static_cast<int>(script::kSysVoice), 0, nullptr, "aki_0002");
-  g->AddBacklogText("\x81\x40", 255, 255, 255);  // a choice's first line
-  g->AddBacklogText(SjisFromUtf8("アキ").c_str(), 255, 170, 200);
+  g->Runner().SystemCommand(static_cast<int>(script::kSysVoice), 0, nullptr, "aki_0001");
+  g->Story().AddBacklogText(SjisFromUtf8("アキ").c_str(), 255, 170, 200);
+  g->Story().AddBacklogText("text", 255, 255, 255);
+  g->Runner().SystemCommand(static_cast<int>(script::kSysVoice), 0, nullptr, "aki_0002");
+  g->Story().AddBacklogText("\x81\x40", 255, 255, 255);  // a choice's first line
+  g->Story().AddBacklogText(SjisFromUtf8("アキ").c_str(), 255, 170, 200);
   EXPECT_STREQ(Store().Voice(Store().Next() - 4), "aki_0001");
   EXPECT_STREQ(Store().Voice(Store().Next() - 2), "aki_0002");
   EXPECT_FALSE(Store().HasVoice(Store().Next() - 1));
@@ -254,7 +250,7 @@ TEST_F(BackLogScreenTest, AVoicedLineReplaysItsVoice) {
   Click(iconX, screen->RowY(3) + 3);  // a row without a voice
   Click(iconX + 30, screen->RowY(4) + 3);  // the row's text, not its note
   Click(iconX, screen->RowY(4) + 3);
-  EXPECT_EQ(g->played, (std::vector<std::string>{"aki_0001", "aki_0002"}));
+  EXPECT_EQ(sound.voices, (std::vector<std::string>{"aki_0001", "aki_0002"}));
 }
 
 TEST_F(BackLogScreenTest, HostileLayoutValuesAreHeldToAPage) {
@@ -265,7 +261,7 @@ TEST_F(BackLogScreenTest, HostileLayoutValuesAreHeldToAPage) {
   Open();
   Wheel(120);
   screen->Draw();
-  EXPECT_EQ(g->CurrentMode(), CEngine::kModeBackLog);
+  EXPECT_EQ(g->Modes().Current(), kModeBackLog);
 }
 
 }  // namespace

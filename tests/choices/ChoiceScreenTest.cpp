@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CInputState.h"
+#include "platform/CInputState.h"
 #include "graphics/CBackBuffer.h"
 #include "save/CSaveData.h"
 #include "screens/CBackLogMode.h"
@@ -45,13 +45,13 @@ class ChoiceScreenTest : public GameFixture {
   void ToChoice(const std::vector<std::string>& answers = {"一つ目", "二つ目", "三つ目"}) {
     Compile(answers);
     g = &MakeGame();
-    g->StartNewGameAtBoot();
+    g->Story().StartNewGameAtBoot();
     g->StepFrame(50);
-    g->SetScriptRunning(1);
+    g->Runner().SetRunning(1);
     g->StepFrame(50);
-    ASSERT_EQ(g->CurrentMode(), CEngine::kModeSelectMessage);
-    screen = dynamic_cast<CSelectMessageMode*>(g->GetMode(CEngine::kModeSelectMessage));
-    backlog = dynamic_cast<CBackLogMode*>(g->GetMode(CEngine::kModeBackLog));
+    ASSERT_EQ(g->Modes().Current(), kModeSelectMessage);
+    screen = dynamic_cast<CSelectMessageMode*>(g->Modes().Get(kModeSelectMessage));
+    backlog = dynamic_cast<CBackLogMode*>(g->Modes().Get(kModeBackLog));
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(backlog, nullptr);
     Point(700, 100);  // away from the answers
@@ -85,7 +85,7 @@ class ChoiceScreenTest : public GameFixture {
   std::string LineText(int back) const { return backlog->Store().Text(backlog->Store().Next() - back); }
   std::uint32_t LineColour(int back) const { return backlog->Store().Colour(backlog->Store().Next() - back); }
 
-  CGame* g = nullptr;
+  CEngine* g = nullptr;
   CSelectMessageMode* screen = nullptr;
   CBackLogMode* backlog = nullptr;
 };
@@ -105,7 +105,7 @@ TEST_F(ChoiceScreenTest, TheDefaultLayoutPlacesThreeAnswersAndTheirHitBoxes) {
     Point(p.x, p.y);
     EXPECT_EQ(screen->Hovered(), p.hovered) << p.x << "," << p.y;
   }
-  EXPECT_EQ(g->CurrentMode(), CEngine::kModeSelectMessage) << "pointing picks nothing";
+  EXPECT_EQ(g->Modes().Current(), kModeSelectMessage) << "pointing picks nothing";
 }
 
 TEST_F(ChoiceScreenTest, OverlappingBoxesGoToTheLowerAnswer) {
@@ -127,8 +127,8 @@ TEST_F(ChoiceScreenTest, EachAnswerJumpsToItsCaseAndIsMarkedInTheBacklog) {
     EXPECT_EQ(LineColour(4), 0x40C0FFu);
     EXPECT_EQ(LineText(5), SjisFromUtf8("　"));
     ClickAnswer(pick);
-    EXPECT_EQ(g->GetVar(150), pick + 1);
-    EXPECT_EQ(g->CurrentMode(), CEngine::kModePrintMessage) << "the case ran on to the next message";
+    EXPECT_EQ(g->Variables().Get(150), pick + 1);
+    EXPECT_EQ(g->Modes().Current(), kModePrintMessage) << "the case ran on to the next message";
     // Newest first: the message's two lines, three separators, then answers 3, 2, 1.
     EXPECT_EQ(LineText(1), SjisFromUtf8("あと"));
     for (int back = 3; back <= 5; ++back) {
@@ -144,7 +144,7 @@ TEST_F(ChoiceScreenTest, EachAnswerJumpsToItsCaseAndIsMarkedInTheBacklog) {
 TEST_F(ChoiceScreenTest, TheKeysChooseAndEnterPicks) {
   ToChoice();
   Press(VK_RETURN);
-  EXPECT_EQ(g->CurrentMode(), CEngine::kModeSelectMessage) << "Enter with nothing chosen does nothing";
+  EXPECT_EQ(g->Modes().Current(), kModeSelectMessage) << "Enter with nothing chosen does nothing";
   const struct {
     int vk, hovered;
   } steps[] = {{VK_DOWN, 0}, {VK_DOWN, 1}, {VK_RIGHT, 2}, {VK_DOWN, 0}, {VK_LEFT, 2}, {VK_LEFT, 1}};
@@ -161,7 +161,7 @@ TEST_F(ChoiceScreenTest, TheKeysChooseAndEnterPicks) {
   Press(VK_LEFT);
   EXPECT_EQ(screen->Hovered(), 1);
   Press(VK_RETURN);
-  EXPECT_EQ(g->GetVar(150), 2);
+  EXPECT_EQ(g->Variables().Get(150), 2);
   EXPECT_EQ(LineColour(7), kPicked);
 }
 
@@ -172,9 +172,9 @@ TEST_F(ChoiceScreenTest, TheWheelDownWalksTheAnswers) {
     Wheel(-120);
     EXPECT_EQ(screen->Hovered(), want);
   }
-  EXPECT_EQ(g->CurrentMode(), CEngine::kModeSelectMessage);
+  EXPECT_EQ(g->Modes().Current(), kModeSelectMessage);
   Press(VK_RETURN);
-  EXPECT_EQ(g->GetVar(150), 2);
+  EXPECT_EQ(g->Variables().Get(150), 2);
 }
 
 TEST_F(ChoiceScreenTest, HiddenAnswersComeBackOnAnyClickWithoutAPick) {
@@ -184,21 +184,21 @@ TEST_F(ChoiceScreenTest, HiddenAnswersComeBackOnAnyClickWithoutAPick) {
   EXPECT_TRUE(screen->IsHidden());
   ClickAnswer(0);
   EXPECT_FALSE(screen->IsHidden());
-  EXPECT_EQ(g->GetVar(150), 0) << "the click only showed the answers";
+  EXPECT_EQ(g->Variables().Get(150), 0) << "the click only showed the answers";
   Press(VK_SPACE);
   EXPECT_TRUE(screen->IsHidden());
   Wheel(120);
-  EXPECT_EQ(g->CurrentMode(), CEngine::kModeSelectMessage) << "no backlog while hidden";
+  EXPECT_EQ(g->Modes().Current(), kModeSelectMessage) << "no backlog while hidden";
   Press(VK_SPACE);
   EXPECT_FALSE(screen->IsHidden());
   // A click beside the answers, the menu button and the menu keys do nothing here.
   Click(700, 100);
   Click(750, 30);
   for (int vk : {'L', 'S', 'C', 'M', 'O'}) Press(vk);
-  EXPECT_EQ(g->CurrentMode(), CEngine::kModeSelectMessage);
-  EXPECT_EQ(g->GetVar(150), 0);
+  EXPECT_EQ(g->Modes().Current(), kModeSelectMessage);
+  EXPECT_EQ(g->Variables().Get(150), 0);
   ClickAnswer(1);
-  EXPECT_EQ(g->GetVar(150), 2);
+  EXPECT_EQ(g->Variables().Get(150), 2);
 }
 
 // The wheel (or the Up key) opens the backlog from the choice screen and from the message window;
@@ -206,25 +206,25 @@ TEST_F(ChoiceScreenTest, HiddenAnswersComeBackOnAnyClickWithoutAPick) {
 TEST_F(ChoiceScreenTest, TheBacklogOpensFromBothStoryScreensAndReturns) {
   ToChoice();
   Wheel(120);
-  ASSERT_EQ(g->CurrentMode(), CEngine::kModeBackLog);
-  EXPECT_EQ(g->GetMode(CEngine::kModeBackLog)->Param(), CEngine::kModeSelectMessage);
+  ASSERT_EQ(g->Modes().Current(), kModeBackLog);
+  EXPECT_EQ(g->Modes().Get(kModeBackLog)->Param(), kModeSelectMessage);
   for (int i = 0; i < CBackLogMode::kInputGuard; ++i) Wheel(-120);
-  EXPECT_EQ(g->CurrentMode(), CEngine::kModeBackLog) << "the first frames ignore input";
+  EXPECT_EQ(g->Modes().Current(), kModeBackLog) << "the first frames ignore input";
   Wheel(-120);  // the whole log fits on a page: scrolling down leaves at once
-  ASSERT_EQ(g->CurrentMode(), CEngine::kModeSelectMessage);
+  ASSERT_EQ(g->Modes().Current(), kModeSelectMessage);
   EXPECT_EQ(screen->GetChoiceCount(), 3);
   EXPECT_EQ(LineText(1), SjisFromUtf8("三つ目")) << "nothing was added on the way";
 
   ClickAnswer(0);
-  ASSERT_EQ(g->CurrentMode(), CEngine::kModePrintMessage);
-  auto* message = dynamic_cast<CPrintMessageMode*>(g->GetMode(CEngine::kModePrintMessage));
+  ASSERT_EQ(g->Modes().Current(), kModePrintMessage);
+  auto* message = dynamic_cast<CPrintMessageMode*>(g->Modes().Get(kModePrintMessage));
   for (int i = 0; i < 50 && message->IsPrinting(); ++i) g->StepFrame(50);
   Press(VK_UP);  // a wheel step up
-  ASSERT_EQ(g->CurrentMode(), CEngine::kModeBackLog);
-  EXPECT_EQ(g->GetMode(CEngine::kModeBackLog)->Param(), CEngine::kModePrintMessage);
+  ASSERT_EQ(g->Modes().Current(), kModeBackLog);
+  EXPECT_EQ(g->Modes().Get(kModeBackLog)->Param(), kModePrintMessage);
   for (int i = 0; i < CBackLogMode::kInputGuard; ++i) g->StepFrame(50);
   RightClick(400, 300);
-  EXPECT_EQ(g->CurrentMode(), CEngine::kModePrintMessage);
+  EXPECT_EQ(g->Modes().Current(), kModePrintMessage);
 }
 
 // The screen has four places: a fifth and sixth answer are left out, logged, and kept out of the
@@ -239,7 +239,7 @@ TEST_F(ChoiceScreenTest, AnswersBeyondFourAreLeftOutAndLogged) {
     if (line.find("left out") != std::string::npos) ++logged;
   EXPECT_EQ(logged, 2);
   ClickAnswer(3);
-  EXPECT_EQ(g->GetVar(150), 4);
+  EXPECT_EQ(g->Variables().Get(150), 4);
   EXPECT_EQ(LineColour(6), kPicked);
   EXPECT_EQ(LineText(6), SjisFromUtf8("に"));
   // Answers are cut at 254 bytes.
@@ -250,21 +250,21 @@ TEST_F(ChoiceScreenTest, AnswersBeyondFourAreLeftOutAndLogged) {
 TEST_F(ChoiceScreenTest, AChoiceWithoutAnswersLetsTheStoryGoOn) {
   ToChoice();
   const std::int32_t words[] = {9};  // no answers, then the choice number
-  g->SystemCommand(static_cast<int>(script::kOpChoices), 0, words, nullptr);
+  g->Runner().SystemCommand(static_cast<int>(script::kOpChoices), 0, words, nullptr);
   g->SwitchMode();
   ASSERT_EQ(screen->GetChoiceCount(), 0);
   g->StepFrame(50);
   EXPECT_TRUE(screen->IsPicked());
-  EXPECT_EQ(g->CurrentMode(), CEngine::kModePrintMessage) << "the story ran on past the cases to its next message";
+  EXPECT_EQ(g->Modes().Current(), kModePrintMessage) << "the story ran on past the cases to its next message";
 }
 
 // A game saved on the choice screen keeps the answers; loading it offers them again, the backlog
 // gets them again, and each still leads to its case.
 TEST_F(ChoiceScreenTest, ASavedChoiceComesBackFromItsSlot) {
   ToChoice();
-  g->SetResumeMode(CEngine::kModeSelectMessage);
-  CSaveData slot(g, 0, 0);
-  ASSERT_EQ(slot.SaveSlot(4), 0);
+  g->Story().SetResumeMode(kModeSelectMessage);
+  CSaveData slot;
+  ASSERT_EQ(slot.SaveSlot(4, game->SavedGame()), 0);
   const std::string file = save.Read("data4.sav");
   constexpr size_t kStateAt = 96, kMessageAt = 80032;
   EXPECT_EQ(file[kStateAt + 104], 3) << "the choice count";
@@ -273,17 +273,17 @@ TEST_F(ChoiceScreenTest, ASavedChoiceComesBackFromItsSlot) {
   EXPECT_EQ(file[kMessageAt + 32 + 128 * 3], 0);
 
   ClickAnswer(0);
-  ASSERT_EQ(g->GetVar(150), 1);
-  ASSERT_EQ(slot.LoadSlot(4), CEngine::kModeSelectMessage);
-  g->ReturnToGame();  // as the load screen does within a frame
+  ASSERT_EQ(g->Variables().Get(150), 1);
+  ASSERT_EQ(slot.LoadSlot(4, game->SavedGame()), kModeSelectMessage);
+  g->Story().ReturnToGame();  // as the load screen does within a frame
   g->StepFrame(50);
-  ASSERT_EQ(g->CurrentMode(), CEngine::kModeSelectMessage);
+  ASSERT_EQ(g->Modes().Current(), kModeSelectMessage);
   EXPECT_EQ(screen->GetChoiceCount(), 3);
   EXPECT_EQ(screen->GetChoice(0), SjisFromUtf8("一つ目"));
   EXPECT_EQ(LineText(1), SjisFromUtf8("三つ目"));
   EXPECT_EQ(LineText(4), SjisFromUtf8("#足選択肢"));
   ClickAnswer(2);
-  EXPECT_EQ(g->GetVar(150), 3);
+  EXPECT_EQ(g->Variables().Get(150), 3);
   EXPECT_EQ(LineColour(6), kPicked);
   EXPECT_EQ(LineText(6), SjisFromUtf8("三つ目"));
 }

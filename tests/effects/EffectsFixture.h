@@ -11,7 +11,7 @@
 
 #include "effects/CEffectManager.h"
 #include "effects/EffectLayer.h"
-#include "engine/CRandom.h"
+#include "platform/CRandom.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 #include "platform/CDataPaths.h"

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/CGame.h"
-#include "engine/CMode.h"
-#include "engine/CRandom.h"
+#include "tests/support/EngineServices.h"
+#include "screens/CMode.h"
+#include "screens/CSceneControl.h"
+#include "screens/CStoryControl.h"
+#include "platform/CRandom.h"
 #include "graphics/CBackBuffer.h"
 #include "platform/CDataPaths.h"
 #include "platform/CNullPlatform.h"
@@ -24,23 +26,28 @@
 namespace {
 class SceneStandIn : public CMode {
  public:
-  explicit SceneStandIn(CEngine* engine) : CMode(engine) { m_modeNumber = 10; }
+  explicit SceneStandIn(const SScreenServices& services)
+      : CMode(services), m_scene(*services.scene), m_story(*services.story) {
+    m_modeNumber = kModePrintMessage;
+  }
   int Compute() override {
-    m_engine->UpdateEffects();
+    m_scene.UpdateEffects();
     if (++m_frames >= 20) {
       m_frames = 0;
-      m_engine->SetScriptRunning(1);
+      m_story.SetScriptRunning(true);
     }
     return -1;
   }
   void Draw() override {
-    m_engine->DrawEffects(0);
-    m_engine->DrawEffects(1);
-    m_engine->AdvanceEffects(1);
+    m_scene.DrawEffects(0);
+    m_scene.DrawEffects(1);
+    m_scene.AdvanceEffects(1);
   }
   void OnEnter() override { m_frames = 0; }
 
  private:
+  CSceneControl& m_scene;
+  CStoryControl& m_story;
   int m_frames = 0;
 };
 
@@ -52,12 +59,12 @@ class FxSceneTest : public ::testing::Test {
     CDataPaths::SetSaveRoot(save.path());
     systemFile.MakeDefaults();
     CRandom::Seed(1);
-    game = std::make_unique<CGame>(nullptr, nullptr, &systemFile, 800, 600, 32);
-    game->InstallMode(10, std::make_unique<SceneStandIn>(game.get()));
-    game->SetNextMode(10);
+    game = std::make_unique<CEngine>(nullptr, nullptr, &systemFile, 800, 600, 32);
+    game->Modes().Install(kModePrintMessage, std::make_unique<SceneStandIn>(game->ScreenServices()));
+    game->Modes().SetNext(10);
     game->SwitchMode();
-    game->SystemCommand(static_cast<int>(script::kOpLoadScript), 0, nullptr, "fx");
-    game->SetScriptRunning(1);
+    game->Runner().SystemCommand(static_cast<int>(script::kOpLoadScript), 0, nullptr, "fx");
+    game->Runner().SetRunning(1);
   }
   void TearDown() override {
     game.reset();
@@ -88,7 +95,7 @@ class FxSceneTest : public ::testing::Test {
   CNullPlatform platform;
   TempDir save;
   CSystemFile systemFile;
-  std::unique_ptr<CGame> game;
+  std::unique_ptr<CEngine> game;
 };
 }  // namespace
 

@@ -17,7 +17,7 @@ class LayerCommandsTest : public GameFixture {
     data.Write(path, std::string(out.begin(), out.end()));
   }
   int Command(std::uint32_t code, std::vector<std::int32_t> words, const char* text = nullptr) {
-    return game->SystemCommand(static_cast<int>(code), static_cast<int>(words.size()), words.data(), text);
+    return game->Runner().SystemCommand(static_cast<int>(code), static_cast<int>(words.size()), words.data(), text);
   }
 };
 }  // namespace
@@ -25,8 +25,8 @@ class LayerCommandsTest : public GameFixture {
 TEST_F(LayerCommandsTest, PictureNamesChooseTheirFolderFromTheirPrefix) {
   WriteBg("dwq/bg/BG_hill.dwq");
   MakeGame();
-  CEffectManager* fx = game->Effects();
-  game->SystemCommand(static_cast<int>(script::kSysLoadPicture), 4, nullptr, "BG_hill");
+  CEffectManager* fx = (&game->Stage().Effects());
+  game->Runner().SystemCommand(static_cast<int>(script::kSysLoadPicture), 4, nullptr, "BG_hill");
   EXPECT_STREQ(fx->GetPicture(4)->Name(), "bg\\BG_hill");
   EXPECT_TRUE(fx->GetPicture(4)->IsLoaded());
   EXPECT_EQ((*fx->Layer(4))[EffectLayer::kActive], 1);
@@ -34,7 +34,7 @@ TEST_F(LayerCommandsTest, PictureNamesChooseTheirFolderFromTheirPrefix) {
   EXPECT_TRUE(platform.Boxes().empty());
 
   // A missing picture: the box with the path, the layer attached anyway.
-  game->SystemCommand(static_cast<int>(script::kSysLoadPicture), 5, nullptr, "ch_nobody");
+  game->Runner().SystemCommand(static_cast<int>(script::kSysLoadPicture), 5, nullptr, "ch_nobody");
   ASSERT_EQ(platform.Boxes().size(), 1u);
   EXPECT_EQ(platform.Boxes()[0].caption, "SystemCommand LOADDWQ ERROR");
   EXPECT_EQ(platform.Boxes()[0].text, "ch\\ch_nobody");
@@ -42,14 +42,14 @@ TEST_F(LayerCommandsTest, PictureNamesChooseTheirFolderFromTheirPrefix) {
   EXPECT_EQ((*fx->Layer(5))[EffectLayer::kSlot], 5);
 
   // Slots outside the table and names too short for a folder change nothing else.
-  game->SystemCommand(static_cast<int>(script::kSysLoadPicture), 16, nullptr, "bg_hill");
-  game->SystemCommand(static_cast<int>(script::kSysLoadPicture), 6, nullptr, "b");
+  game->Runner().SystemCommand(static_cast<int>(script::kSysLoadPicture), 16, nullptr, "bg_hill");
+  game->Runner().SystemCommand(static_cast<int>(script::kSysLoadPicture), 6, nullptr, "b");
   EXPECT_EQ(platform.Boxes().size(), 2u);
 }
 
 TEST_F(LayerCommandsTest, EffectRectAndResetCommands) {
   MakeGame();
-  CEffectManager* fx = game->Effects();
+  CEffectManager* fx = (&game->Stage().Effects());
   Command(script::kSysLayerEffect, {2, 54, 10, 20, 30});
   EXPECT_EQ((*fx->Layer(2))[EffectLayer::kKind], 54);
   EXPECT_EQ(fx->Layer(2)->P(2), 30);

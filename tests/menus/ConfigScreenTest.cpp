@@ -14,14 +14,7 @@ using namespace audiotest;
 
 namespace {
 
-constexpr int kConfig = CEngine::kModeConfig, kMessage = CEngine::kModePrintMessage;
-
-// The script's voice command, reached as the command dispatcher reaches it.
-class VoiceGame : public CGame {
- public:
-  using CGame::CGame;
-  using CEngine::VoiceCommand;
-};
+constexpr int kConfig = kModeConfig, kMessage = kModePrintMessage;
 
 class ConfigTest : public MenuFixture {
  protected:
@@ -41,9 +34,8 @@ class ConfigTest : public MenuFixture {
     // The default layout with two voice switches.
     data.Write("init/Config.xtx", "voiceCutButtonNumber 2");
   }
-  VoiceGame& Make() {
-    game = std::make_unique<VoiceGame>(nullptr, nullptr, &systemFile, 800, 600, 32);
-    return static_cast<VoiceGame&>(*game);
+  CEngine& Make() {
+    return MakeGame();
   }
   CConfigMode& Config() { return Screen<CConfigMode>(kConfig); }
   void OpenConfig() {
@@ -60,7 +52,7 @@ class ConfigTest : public MenuFixture {
   bool WaveSounding() { return AudioOutput().Mixer().IsWavePlaying(); }
   // Lets the click sounds play out.
   void Drain() {
-    for (int i = 0; i < 20; ++i) game->TickAudio();
+    for (int i = 0; i < 20; ++i) game->Sound().Tick();
   }
 };
 
@@ -69,9 +61,9 @@ TEST_F(ConfigTest, SlidersReachTheSystemFileAndTheMixerAtOnce) {
   // Music: the middle of the 338-pixel bar at (47, 80) is 50.
   ClickAt(47 + 169, 85);
   Frames(1);
-  EXPECT_EQ(game->GetVolume(CEngine::kVolumeMusic), 50);
+  EXPECT_EQ(game->Sound().Volume(EVolume::kMusic), 50);
   EXPECT_EQ(systemFile.GetInt(CSystemFile::kWaveMusicLevel), 50);
-  EXPECT_EQ(game->GetMixer()->GetLineLevel(CMixer::kMidi), 49) << "50 * 65535 / 100 read back";
+  EXPECT_EQ(game->Sound().Mixer()->GetLineLevel(CMixer::kMidi), 49) << "50 * 65535 / 100 read back";
   Frames(1);
   // Voice: dragging past the left end gives 0.
   Down(47 + 100, 225);
@@ -132,19 +124,19 @@ TEST_F(ConfigTest, RadiosBlinkThenChangeTheirSetting) {
 TEST_F(ConfigTest, ChoosingCdMusicWithoutADiscOpensTheCdDialogWhichComesBack) {
   OpenConfig();
   ClickRadio(7);
-  ASSERT_EQ(game->CurrentMode(), CEngine::kModeCdError);
+  ASSERT_EQ(game->Modes().Current(), kModeCdError);
   EXPECT_EQ(systemFile.GetInt(CSystemFile::kCdMusic), 0);
   Frames(10);
   ClickAt(372 + 30, 270);  // on with MIDI music
-  EXPECT_EQ(FramesUntilLeaves(CEngine::kModeCdError, 20), 9);
-  EXPECT_EQ(game->CurrentMode(), kConfig);
+  EXPECT_EQ(FramesUntilLeaves(kModeCdError, 20), 9);
+  EXPECT_EQ(game->Modes().Current(), kConfig);
   EXPECT_EQ(Config().Param(), kMessage) << "the screen still returns to its own caller";
 
   const std::int16_t silence[800] = {};
   data.Write("cdda/track02.wav", CWavWriter::Image(silence, 800, 1, 8000));
   systemFile.SetInt(CSystemFile::kWaveCdLevel, 35);
   ClickRadio(7);
-  EXPECT_EQ(game->CurrentMode(), kConfig);
+  EXPECT_EQ(game->Modes().Current(), kConfig);
   EXPECT_EQ(systemFile.GetInt(CSystemFile::kCdMusic), 1);
   EXPECT_EQ(Config().GetSlider(CConfigMode::kMusicSlider).GetValue(), 35) << "the CD music level";
   ClickRadio(6);
@@ -153,7 +145,7 @@ TEST_F(ConfigTest, ChoosingCdMusicWithoutADiscOpensTheCdDialogWhichComesBack) {
 }
 
 TEST_F(ConfigTest, AVoiceSwitchSilencesItsCharacterOnly) {
-  VoiceGame& g = Make();
+  CEngine& g = Make();
   OpenConfig();
   ASSERT_EQ(Config().VoiceBoxCount(), 2);
   const CConfigMode::SPlace box = Config().VoiceBox(0);
@@ -164,15 +156,15 @@ TEST_F(ConfigTest, AVoiceSwitchSilencesItsCharacterOnly) {
   EXPECT_FALSE(systemFile.IsVoiceOff(1));
   Drain();
   ASSERT_FALSE(WaveSounding());
-  g.VoiceCommand("ha0001");
+  Command(script::kSysVoice, {0}, "ha0001");
   EXPECT_FALSE(WaveSounding());
-  g.VoiceCommand("ri0001");
+  Command(script::kSysVoice, {0}, "ri0001");
   EXPECT_TRUE(WaveSounding());
-  g.StopVoice();
+  g.Sound().StopVoice();
   ClickControl(box.x, box.y);
   EXPECT_FALSE(systemFile.IsVoiceOff(0));
   Drain();
-  g.VoiceCommand("ha0001");
+  Command(script::kSysVoice, {0}, "ha0001");
   EXPECT_TRUE(WaveSounding());
 }
 

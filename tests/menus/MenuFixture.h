@@ -3,8 +3,8 @@
 // would, for the menu screens' tests.
 #include <gtest/gtest.h>
 
-#include "engine/CGame.h"
-#include "engine/CMode.h"
+#include "tests/support/EngineServices.h"
+#include "screens/CMode.h"
 #include "tests/support/GameFixture.h"
 
 class MenuFixture : public GameFixture {
@@ -15,8 +15,8 @@ class MenuFixture : public GameFixture {
   }
   // Makes `mode` current as if `caller` had opened it.
   void Open(int mode, int caller) {
-    game->SetModeParam(mode, caller);
-    game->SetNextMode(mode);
+    game->Modes().SetModeParam(mode, caller);
+    game->Modes().SetNext(mode);
     game->SwitchMode();
   }
   // Moves the pointer; the buttons held stay held, as the window reports them.
@@ -47,7 +47,7 @@ class MenuFixture : public GameFixture {
   // Steps frames until the current mode changes (or a limit); answers the frames taken.
   int FramesUntilLeaves(int mode, int limit = 60) {
     int frames = 0;
-    while (game->CurrentMode() == mode && frames < limit) {
+    while (game->Modes().Current() == mode && frames < limit) {
       game->StepFrame(50);
       ++frames;
     }
@@ -55,7 +55,7 @@ class MenuFixture : public GameFixture {
   }
   template <class T>
   T& Screen(int mode) {
-    return *static_cast<T*>(game->GetMode(mode));
+    return *static_cast<T*>(game->Modes().Get(mode));
   }
 
   WPARAM m_heldBits = 0;

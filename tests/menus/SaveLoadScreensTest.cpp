@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kSave = CEngine::kModeSave, kLoad = CEngine::kModeLoad, kMessage = CEngine::kModePrintMessage;
+constexpr int kSave = kModeSave, kLoad = kModeLoad, kMessage = kModePrintMessage;
 
 class SaveLoadTest : public MenuFixture {
  protected:
@@ -26,13 +26,13 @@ class SaveLoadTest : public MenuFixture {
                                       {"day01.ors", "a = 7\n: \"one\"\n: \"two\"\n: \"three\"\nyield\n"}}));
   }
   // A game at its first message, as the player sees it.
-  CGame& Started() {
-    CGame& g = MakeGame();
-    g.StartNewGameAtBoot();
+  CEngine& Started() {
+    CEngine& g = MakeGame();
+    g.Story().StartNewGameAtBoot();
     g.StepFrame(50);
     return g;
   }
-  CSlotHolder& Holder() { return *game->GetSlotHolder(); }
+  CSlotHolder& Holder() { return *(&game->SlotHolder()); }
   static int SlotCentreX(int index) { return CSlotHolder::SlotX(index) + 66; }
   static int SlotCentreY(int index) { return CSlotHolder::SlotY(index) + 50; }
   // Turns the shared page with the wheel until it shows `page`.
@@ -103,7 +103,7 @@ TEST_F(SaveLoadTest, AUsedSlotIsOverwrittenOnlyAfterYes) {
   Choose(0);
   std::filesystem::remove(save / "sysfile.sav");
   const std::string before = save.Read(SlotFile(0));
-  game->SetVar(150, 99);
+  game->Variables().Set(150, 99);
 
   // A right click on the confirmation is "no": the slot stays as it was.
   Choose(0);
@@ -113,7 +113,7 @@ TEST_F(SaveLoadTest, AUsedSlotIsOverwrittenOnlyAfterYes) {
   Frames(9);
   EXPECT_EQ(Screen<CSaveMode>(kSave).GetState(), CSaveMode::kSlots);
   EXPECT_EQ(save.Read(SlotFile(0)), before);
-  EXPECT_EQ(game->CurrentMode(), kSave) << "the right click was spent on the dialog";
+  EXPECT_EQ(game->Modes().Current(), kSave) << "the right click was spent on the dialog";
 
   Choose(0);
   ClickAt(284 + 20, 255 + 10);  // "yes"
@@ -148,15 +148,15 @@ TEST_F(SaveLoadTest, ASlotThatCannotBeWrittenIsReportedAndTheGameGoesOn) {
   EXPECT_NE(Utf8FromSjis(platform.Boxes()[1].text).find("sav\\data5.sav"), std::string::npos);
   EXPECT_EQ(save.Read(SlotFile(5)), "not a save") << "the old file is kept";
   EXPECT_TRUE(Holder().IsUnusable(5));
-  EXPECT_EQ(game->CurrentMode(), kSave);
+  EXPECT_EQ(game->Modes().Current(), kSave);
   EXPECT_EQ(Screen<CSaveMode>(kSave).GetState(), CSaveMode::kSlots);
   Choose(6);
   EXPECT_TRUE(save.Exists(SlotFile(6))) << "the next save works";
 }
 
 TEST_F(SaveLoadTest, LoadingResumesTheGameAtTheSavedMessage) {
-  CGame& g = Started();
-  g.SetScriptRunning(1);
+  CEngine& g = Started();
+  g.Runner().SetRunning(1);
   g.StepFrame(50);  // the second message
   Open(kSave, kMessage);
   Frames(1);
@@ -167,21 +167,21 @@ TEST_F(SaveLoadTest, LoadingResumesTheGameAtTheSavedMessage) {
   // Another game, from the title.
   game.reset();
   MakeGame();
-  Open(kLoad, CEngine::kModeTitle);
+  Open(kLoad, kModeTitle);
   Frames(1);
   TurnTo(1);
   ASSERT_TRUE(Holder().IsLoadable(14));
   Choose(2);
-  EXPECT_EQ(game->CurrentMode(), kMessage);
-  EXPECT_EQ(game->GetVar(150), 7);
-  EXPECT_EQ(game->SavedMessageNumber(), 1);
+  EXPECT_EQ(game->Modes().Current(), kMessage);
+  EXPECT_EQ(game->Variables().Get(150), 7);
+  EXPECT_EQ(game->Story().State().messageNumber, 1);
   EXPECT_TRUE(platform.Boxes().empty());
 }
 
 TEST_F(SaveLoadTest, SlotsThatCannotBeLoadedAreShownAndRefused) {
-  CGame& g = Started();
-  CSaveData writer(&g, 0, 0);
-  for (int slot : {0, 1, 2, 3}) ASSERT_EQ(writer.SaveSlot(slot), 0);
+  CEngine& g = Started();
+  CSaveData writer;
+  for (int slot : {0, 1, 2, 3}) ASSERT_EQ(writer.SaveSlot(slot, game->SavedGame()), 0);
   // 1: marked old; 2: cut short; 3: its story script is not in this game.
   std::string old = save.Read(SlotFile(1));
   old[32 + 36] = 1;
@@ -190,7 +190,7 @@ TEST_F(SaveLoadTest, SlotsThatCannotBeLoadedAreShownAndRefused) {
   std::string foreign = save.Read(SlotFile(3));
   foreign[96 + 96] = 40;
   save.Write(SlotFile(3), foreign);
-  g.SetVar(150, 55);
+  g.Variables().Set(150, 55);
 
   Open(kLoad, kMessage);
   Frames(1);
@@ -210,8 +210,8 @@ TEST_F(SaveLoadTest, SlotsThatCannotBeLoadedAreShownAndRefused) {
     Frames(1);
     EXPECT_EQ(Holder().Hovered(), -1) << index;
     Choose(index);
-    EXPECT_EQ(game->GetVar(150), 55);
-    EXPECT_EQ(game->CurrentMode(), kLoad);
+    EXPECT_EQ(game->Variables().Get(150), 55);
+    EXPECT_EQ(game->Modes().Current(), kLoad);
   }
   EXPECT_TRUE(platform.Boxes().empty());
 
@@ -219,14 +219,14 @@ TEST_F(SaveLoadTest, SlotsThatCannotBeLoadedAreShownAndRefused) {
   Choose(3);
   ASSERT_EQ(platform.Boxes().size(), 1u);
   EXPECT_NE(Utf8FromSjis(platform.Boxes()[0].text).find("sav\\data3.sav"), std::string::npos);
-  EXPECT_EQ(game->GetVar(150), 55);
-  EXPECT_EQ(game->CurrentMode(), kLoad);
+  EXPECT_EQ(game->Variables().Get(150), 55);
+  EXPECT_EQ(game->Modes().Current(), kLoad);
   EXPECT_TRUE(Holder().IsUnusable(3));
   EXPECT_FALSE(Holder().IsLoadable(3));
   // The back button still leaves for the caller.
   RightClick();
   EXPECT_EQ(FramesUntilLeaves(kLoad, 20), 9);
-  EXPECT_EQ(game->CurrentMode(), kMessage);
+  EXPECT_EQ(game->Modes().Current(), kMessage);
 }
 
 }  // namespace

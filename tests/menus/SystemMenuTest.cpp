@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/CRandom.h"
+#include "platform/CRandom.h"
 #include "platform/audio/CWavWriter.h"
 #include "screens/CCdErrorMode.h"
 #include "screens/CPrintMessageMode.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kMenu = CEngine::kModeSystemMenu, kMessage = CEngine::kModePrintMessage;
+constexpr int kMenu = kModeSystemMenu, kMessage = kModePrintMessage;
 
 class SystemMenuTest : public MenuFixture {
  protected:
@@ -57,7 +57,7 @@ TEST_F(SystemMenuTest, ItemsSlideInWithRandomDelaysAndSpeeds) {
   }
   EXPECT_EQ(frames, expected);
   EXPECT_EQ(m.Overall(), 10000);
-  EXPECT_EQ(game->CurrentMode(), kMenu);
+  EXPECT_EQ(game->Modes().Current(), kMenu);
   // Rows shown of an item at a given overall progress: items appear top to bottom.
   const struct {
     int overall, item, rows;
@@ -75,60 +75,60 @@ TEST_F(SystemMenuTest, AClickWhileSlidingFinishesTheMenuAndPressesNothing) {
   EXPECT_TRUE(Menu().IsFinished());
   EXPECT_FALSE(Menu().Items().IsPressed());
   Frames(12);
-  EXPECT_EQ(game->CurrentMode(), kMenu);
+  EXPECT_EQ(game->Modes().Current(), kMenu);
 }
 
 TEST_F(SystemMenuTest, EachItemActsAfterItsBlink) {
   const struct {
     int item, mode;
-  } cases[] = {{0, CEngine::kModeSave},  {1, CEngine::kModeLoad}, {2, CEngine::kModeConfig}, {3, kMessage},
-               {4, kMessage},            {5, CEngine::kModeBackLog}, {6, kMessage},          {7, kMessage}};
+  } cases[] = {{0, kModeSave},  {1, kModeLoad}, {2, kModeConfig}, {3, kMessage},
+               {4, kMessage},            {5, kModeBackLog}, {6, kMessage},          {7, kMessage}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
     game.reset();
     systemFile.SetInt(CSystemFile::kAutoMessage, 0);
     OpenFinished();
-    game->SetSkipping(0);
+    game->Input().SetSkipping(0);
     ClickAt(ItemX(), ItemY(c.item));
     // The press, seven blinking frames, the activation.
     EXPECT_EQ(FramesUntilLeaves(kMenu, 20), 9);
-    EXPECT_EQ(game->CurrentMode(), c.mode);
+    EXPECT_EQ(game->Modes().Current(), c.mode);
     if (c.mode != kMessage) {
-      EXPECT_EQ(game->GetMode(c.mode)->Param(), kMessage) << "it returns to the menu's caller";
+      EXPECT_EQ(game->Modes().Get(c.mode)->Param(), kMessage) << "it returns to the menu's caller";
     }
     auto& message = Screen<CPrintMessageMode>(kMessage);
     EXPECT_EQ(message.IsWindowHidden(), c.item == 3);
-    EXPECT_EQ(game->IsSkipping(), c.item == 4 ? 1 : 0);
-    EXPECT_EQ(game->GetSetting(CEngine::kSettingAutoMessage), c.item == 6 ? 1 : 0);
+    EXPECT_EQ(game->Input().IsSkipping(), c.item == 4 ? 1 : 0);
+    EXPECT_EQ(game->Settings().Get(ESetting::kAutoMessage), c.item == 6 ? 1 : 0);
   }
 }
 
 TEST_F(SystemMenuTest, KeysActAtOnceAndTheSaveScreenReturnsToTheMessageWindow) {
   const struct {
     int vk, mode;
-  } keys[] = {{'S', CEngine::kModeSave}, {'L', CEngine::kModeLoad}, {'C', CEngine::kModeConfig},
-              {VK_UP, CEngine::kModeBackLog}, {'A', kMessage}, {VK_SPACE, kMessage}};
+  } keys[] = {{'S', kModeSave}, {'L', kModeLoad}, {'C', kModeConfig},
+              {VK_UP, kModeBackLog}, {'A', kMessage}, {VK_SPACE, kMessage}};
   for (const auto& k : keys) {
     SCOPED_TRACE(k.vk);
     game.reset();
     OpenFinished();
     Key(k.vk);
     Frames(1);
-    EXPECT_EQ(game->CurrentMode(), k.mode) << "no blink for a key";
+    EXPECT_EQ(game->Modes().Current(), k.mode) << "no blink for a key";
   }
   game.reset();
   OpenFinished();
   Key('S');
   Frames(1);
-  ASSERT_EQ(game->CurrentMode(), CEngine::kModeSave);
+  ASSERT_EQ(game->Modes().Current(), kModeSave);
   RightClick();  // the save screen's back button
-  EXPECT_EQ(FramesUntilLeaves(CEngine::kModeSave, 20), 9);
-  EXPECT_EQ(game->CurrentMode(), kMessage);
+  EXPECT_EQ(FramesUntilLeaves(kModeSave, 20), 9);
+  EXPECT_EQ(game->Modes().Current(), kMessage);
 }
 
 TEST_F(SystemMenuTest, OutsideTheStoryTheStoryItemsAreGreyAndDead) {
   MakeGame();
-  OpenFinished(CEngine::kModeTitle);
+  OpenFinished(kModeTitle);
   for (int i = 0; i < CSystemMenuMode::kItemCount; ++i)
     EXPECT_EQ(Menu().Items().IsClickable(i), i < 3 || i > 6) << i;
   for (int vk : {int(VK_SPACE), int(VK_SHIFT), int(VK_UP), int('A')}) {
@@ -139,8 +139,8 @@ TEST_F(SystemMenuTest, OutsideTheStoryTheStoryItemsAreGreyAndDead) {
     ClickAt(ItemX(), ItemY(i));
     Frames(10);
   }
-  EXPECT_EQ(game->CurrentMode(), kMenu);
-  EXPECT_EQ(game->GetSetting(CEngine::kSettingAutoMessage), 0);
+  EXPECT_EQ(game->Modes().Current(), kMenu);
+  EXPECT_EQ(game->Settings().Get(ESetting::kAutoMessage), 0);
   EXPECT_FALSE(Menu().Items().IsPressed());
 }
 
@@ -158,8 +158,8 @@ TEST_F(SystemMenuTest, AHeldShiftSwitchesSkippingOn) {
   Send(WM_KEYDOWN, VK_SHIFT, 1);
   Frames(1);
   Send(WM_KEYUP, VK_SHIFT, static_cast<LPARAM>(0xC0000001u));
-  EXPECT_EQ(game->CurrentMode(), kMessage);
-  EXPECT_EQ(game->IsSkipping(), 1);
+  EXPECT_EQ(game->Modes().Current(), kMessage);
+  EXPECT_EQ(game->Input().IsSkipping(), 1);
 }
 
 TEST_F(SystemMenuTest, ReturningToTheTitleAsksFirst) {
@@ -167,17 +167,17 @@ TEST_F(SystemMenuTest, ReturningToTheTitleAsksFirst) {
   ClickAt(ItemX(), ItemY(CSystemMenuMode::kTitle));
   Frames(9);
   ASSERT_EQ(Menu().GetState(), CSystemMenuMode::kDialog);
-  ASSERT_EQ(game->CurrentMode(), kMenu);
+  ASSERT_EQ(game->Modes().Current(), kMenu);
   RightClick();  // "no"
   EXPECT_EQ(FramesUntilLeaves(kMenu, 20), 9);
-  EXPECT_EQ(game->CurrentMode(), kMessage);
+  EXPECT_EQ(game->Modes().Current(), kMessage);
 
   OpenFinished();
   ClickAt(ItemX(), ItemY(CSystemMenuMode::kTitle));
   Frames(9);
   ClickAt(284 + 20, 255 + 10);  // "yes"
   EXPECT_EQ(FramesUntilLeaves(kMenu, 20), 9);
-  EXPECT_EQ(game->CurrentMode(), CEngine::kModeTitle);
+  EXPECT_EQ(game->Modes().Current(), kModeTitle);
 }
 
 TEST_F(SystemMenuTest, ARightClickLeavesAfterTheBackItemBlinks) {
@@ -187,7 +187,7 @@ TEST_F(SystemMenuTest, ARightClickLeavesAfterTheBackItemBlinks) {
   EXPECT_TRUE(Menu().Items().IsPressed());
   EXPECT_EQ(Menu().Items().ActiveIndex(), CSystemMenuMode::kBack);
   EXPECT_EQ(FramesUntilLeaves(kMenu, 20), 8);
-  EXPECT_EQ(game->CurrentMode(), kMessage);
+  EXPECT_EQ(game->Modes().Current(), kMessage);
 }
 
 // --- The CD-audio dialog -------------------------------------------------------------------------
@@ -200,20 +200,20 @@ class CdErrorTest : public MenuFixture {
     data.Write("cdda/track02.wav", track);
     data.Write("cdda/track03.wav", track);
   }
-  CCdErrorMode& Dialog() { return Screen<CCdErrorMode>(CEngine::kModeCdError); }
+  CCdErrorMode& Dialog() { return Screen<CCdErrorMode>(kModeCdError); }
   static constexpr int kRetryX = 284 + 20, kMidiX = 372 + 30, kButtonY = 260 + 10;
 };
 
 TEST_F(CdErrorTest, RetryWithoutADiscKeepsTheDialogAndWaitsTenFrames) {
   systemFile.SetInt(CSystemFile::kCdMusic, 1);
   MakeGame();
-  Open(CEngine::kModeCdError, 0);  // from the logos without a caller: the title follows
+  Open(kModeCdError, 0);  // from the logos without a caller: the title follows
   ClickAt(kRetryX, kButtonY);
   Frames(10);
   EXPECT_FALSE(Dialog().Buttons().IsPressed()) << "input waits ten frames";
   ClickAt(kRetryX, kButtonY);
   Frames(9);
-  EXPECT_EQ(game->CurrentMode(), CEngine::kModeCdError);
+  EXPECT_EQ(game->Modes().Current(), kModeCdError);
   EXPECT_EQ(Dialog().InputDelay(), 10);
   ClickAt(kRetryX, kButtonY);
   Frames(1);
@@ -222,20 +222,20 @@ TEST_F(CdErrorTest, RetryWithoutADiscKeepsTheDialogAndWaitsTenFrames) {
   InsertDisc();
   Frames(10);
   ClickAt(kRetryX, kButtonY);
-  EXPECT_EQ(FramesUntilLeaves(CEngine::kModeCdError, 20), 9);
-  EXPECT_EQ(game->CurrentMode(), CEngine::kModeTitle);
+  EXPECT_EQ(FramesUntilLeaves(kModeCdError, 20), 9);
+  EXPECT_EQ(game->Modes().Current(), kModeTitle);
   EXPECT_EQ(systemFile.GetInt(CSystemFile::kCdMusic), 1);
-  EXPECT_NE(game->GetCdDevice(), 0);
+  EXPECT_NE(game->Sound().CdDevice(), 0);
 }
 
 TEST_F(CdErrorTest, GoingOnWithoutTheDiscChoosesMidiMusic) {
   systemFile.SetInt(CSystemFile::kCdMusic, 1);
   MakeGame();
-  Open(CEngine::kModeCdError, CEngine::kModeConfig);
+  Open(kModeCdError, kModeConfig);
   Frames(10);
   ClickAt(kMidiX, kButtonY);
-  EXPECT_EQ(FramesUntilLeaves(CEngine::kModeCdError, 20), 9);
-  EXPECT_EQ(game->CurrentMode(), CEngine::kModeConfig);
+  EXPECT_EQ(FramesUntilLeaves(kModeCdError, 20), 9);
+  EXPECT_EQ(game->Modes().Current(), kModeConfig);
   EXPECT_EQ(systemFile.GetInt(CSystemFile::kCdMusic), 0);
 }
 

@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "audio/CMusicPlayer.h"
+#include "tests/audio/AudioTestSupport.h"
+
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 #include "script/CScriptVM.h"
@@ -37,20 +40,20 @@ class SaveDataTest : public GameFixture {
                                       {"sys.ors", "load day01\nyield\n"},
                                       {"day01.ors", "a = 7\n: \"one\"\n: \"two\"\n: \"three\"\nyield\n"}}));
   }
-  CGame& Started() {
-    CGame& g = MakeGame();
-    g.StartNewGameAtBoot();
+  CEngine& Started() {
+    CEngine& g = MakeGame();
+    g.Story().StartNewGameAtBoot();
     g.StepFrame(50);  // the first message
-    g.SetScriptRunning(1);
+    g.Runner().SetRunning(1);
     g.StepFrame(50);  // the second
     return g;
   }
 };
 
 TEST_F(SaveDataTest, AFreshSaveHasTheFixedLayout) {
-  CGame& g = Started();
-  CSaveData slot(&g, 0, 0);
-  ASSERT_EQ(slot.SaveSlot(3), 0);
+  CEngine& g = Started();
+  CSaveData slot;
+  ASSERT_EQ(slot.SaveSlot(3, g.SavedGame()), 0);
   const std::string b = save.Read("data3.sav");
   ASSERT_EQ(b.size(), 84160u);
   const struct {
@@ -80,79 +83,70 @@ TEST_F(SaveDataTest, AFreshSaveHasTheFixedLayout) {
 }
 
 TEST_F(SaveDataTest, LoadingRestoresTheGameButNotTheSystemVariables) {
-  CGame& g = Started();
-  g.SetVar(250, 11);
-  CSaveData slot(&g, 0, 0);
-  ASSERT_EQ(slot.SaveSlot(1), 0);
-  const int position = g.ScenarioInterpreter()->GetPosition();
-  g.SetVar(150, 99);
-  g.SetVar(250, 22);
-  g.SetVar(999, 5);
-  g.ScenarioInterpreter()->SetPosition(0);
-  g.SetResumeMode(9);
-  ASSERT_EQ(slot.LoadSlot(1), 10);
-  EXPECT_EQ(g.GetVar(150), 7);
-  EXPECT_EQ(g.GetVar(999), 0);
-  EXPECT_EQ(g.GetVar(250), 22);  // belongs to the system file
-  EXPECT_EQ(g.ScenarioInterpreter()->GetPosition(), position);
-  EXPECT_EQ(g.CurrentMode(), CEngine::kModePrintMessage);
-  EXPECT_EQ(g.SavedMessageNumber(), 1);
+  CEngine& g = Started();
+  g.Variables().Set(250, 11);
+  CSaveData slot;
+  ASSERT_EQ(slot.SaveSlot(1, g.SavedGame()), 0);
+  const int position = g.Runner().ScenarioInterpreter().GetPosition();
+  g.Variables().Set(150, 99);
+  g.Variables().Set(250, 22);
+  g.Variables().Set(999, 5);
+  g.Runner().ScenarioInterpreter().SetPosition(0);
+  g.Story().SetResumeMode(9);
+  ASSERT_EQ(slot.LoadSlot(1, g.SavedGame()), 10);
+  EXPECT_EQ(g.Variables().Get(150), 7);
+  EXPECT_EQ(g.Variables().Get(999), 0);
+  EXPECT_EQ(g.Variables().Get(250), 22);  // belongs to the system file
+  EXPECT_EQ(g.Runner().ScenarioInterpreter().GetPosition(), position);
+  EXPECT_EQ(g.Modes().Current(), kModePrintMessage);
+  EXPECT_EQ(g.Story().State().messageNumber, 1);
   // The story goes on from where it was saved.
-  g.SetScriptRunning(1);
+  g.Runner().SetRunning(1);
   g.StepFrame(50);
-  EXPECT_EQ(g.SavedMessageNumber(), 2);
+  EXPECT_EQ(g.Story().State().messageNumber, 2);
 }
-
-// Records the music the engine starts and stops instead of playing it.
-class MusicGame : public CGame {
- public:
-  using CGame::CGame;
-  void PlayMusic(int piece, int repeat) override { played.push_back({piece, repeat}); }
-  void StopMusic() override { ++stops; }
-  std::vector<std::pair<int, int>> played;
-  int stops = 0;
-};
 
 // The piece playing when the game was saved plays again after the load (from its start), unless
 // the music is silenced, when only the number comes back; a save without music stops it.
 TEST_F(SaveDataTest, TheSavedMusicComesBackWithTheSlot) {
+  systemFile.SetInt(CSystemFile::kCdMusic, 0);
+  data.Write("kvrdir/bgmlist.txt", "p0 a p1 b p2 c p3 d p4 e p5 f p6 g p7 h");
+  for (int i = 0; i < 8; ++i) data.Write("bgm/p" + std::to_string(i) + ".mid", audiotest::Melody(8));
   const struct {
     int savedPiece, savedRepeat, level;
     bool plays;
   } cases[] = {{3, 0, 80, true}, {4, 1, 80, true}, {3, 0, 0, false}, {-1, 0, 80, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.savedPiece << " level " << c.level);
-    game = std::make_unique<MusicGame>(nullptr, nullptr, &systemFile, 800, 600, 32);
-    auto& g = static_cast<MusicGame&>(*game);
-    g.SetVolume(CEngine::kVolumeMusic, 80);
-    g.StartNewGameAtBoot();
+    CEngine& g = MakeGame();
+    CMusicPlayer& music = *g.Sound().Music();
+    g.Sound().SetVolume(EVolume::kMusic, 80);
+    g.Story().StartNewGameAtBoot();
     g.StepFrame(50);
-    g.SetMusic(c.savedPiece, c.savedRepeat, 1);
-    CSaveData slot(&g, 0, 0);
-    ASSERT_EQ(slot.SaveSlot(2), 0);
-    g.SetMusic(7, 1, 1);
-    g.SetVolume(CEngine::kVolumeMusic, c.level);
-    g.played.clear();
-    g.stops = 0;
-    ASSERT_EQ(slot.LoadSlot(2), CEngine::kModePrintMessage);
-    EXPECT_EQ(g.GetMusicNumber(), c.savedPiece);
+    g.Sound().SetMusic(c.savedPiece, c.savedRepeat, true);
+    CSaveData slot;
+    ASSERT_EQ(slot.SaveSlot(2, g.SavedGame()), 0);
+    g.Sound().SetMusic(7, 1, true);
+    for (int i = 0; i < 10; ++i) g.Sound().Tick();
+    g.Sound().SetVolume(EVolume::kMusic, c.level);
+    ASSERT_EQ(slot.LoadSlot(2, g.SavedGame()), kModePrintMessage);
+    EXPECT_EQ(g.Sound().MusicNumber(), c.savedPiece);
     if (c.plays) {
-      EXPECT_EQ(g.played, (std::vector<std::pair<int, int>>{{c.savedPiece, c.savedRepeat}}));
-      EXPECT_EQ(g.GetMusicRepeat(), c.savedRepeat);
+      EXPECT_TRUE(music.IsMusicPlaying());
+      EXPECT_EQ(std::string(music.CurrentName()), "p" + std::to_string(c.savedPiece));
+      EXPECT_EQ(music.GetPositionMs(), 0) << "from its start";
+      EXPECT_EQ(g.Sound().MusicRepeat(), c.savedRepeat);
     } else {
-      EXPECT_TRUE(g.played.empty());
-    }
-    if (c.savedPiece == -1) {
-      EXPECT_GT(g.stops, 0) << "the music of the moment stops";
+      EXPECT_FALSE(music.IsMusicPlaying()) << "silenced, or stopped by a save without music";
     }
     game.reset();
   }
 }
 
 TEST_F(SaveDataTest, DamagedAndHostileSlotsAreRefusedWithoutChange) {
-  CGame& g = Started();
-  CSaveData slot(&g, 0, 0);
-  ASSERT_EQ(slot.SaveSlot(5), 0);
+  CEngine& g = Started();
+  CSaveData slot;
+  ASSERT_EQ(slot.SaveSlot(5, g.SavedGame()), 0);
   const std::string good = save.Read("data5.sav");
   struct Case {
     const char* what;
@@ -175,14 +169,14 @@ TEST_F(SaveDataTest, DamagedAndHostileSlotsAreRefusedWithoutChange) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     save.Write("data6.sav", c.bytes);
-    g.SetVar(150, 123);
-    g.ScenarioInterpreter()->SetPosition(4);
-    const int mode = g.CurrentMode();
-    EXPECT_EQ(slot.LoadSlot(6), -1);
+    g.Variables().Set(150, 123);
+    g.Runner().ScenarioInterpreter().SetPosition(4);
+    const int mode = g.Modes().Current();
+    EXPECT_EQ(slot.LoadSlot(6, g.SavedGame()), -1);
     EXPECT_FALSE(slot.LastError().empty());
-    EXPECT_EQ(g.GetVar(150), 123);
-    EXPECT_EQ(g.ScenarioInterpreter()->GetPosition(), 4);
-    EXPECT_EQ(g.CurrentMode(), mode);
+    EXPECT_EQ(g.Variables().Get(150), 123);
+    EXPECT_EQ(g.Runner().ScenarioInterpreter().GetPosition(), 4);
+    EXPECT_EQ(g.Modes().Current(), mode);
   }
   // The slot list shows a damaged slot as unusable.
   save.Write("data6.sav", good.substr(0, 100));
@@ -194,22 +188,22 @@ TEST_F(SaveDataTest, DamagedAndHostileSlotsAreRefusedWithoutChange) {
 }
 
 TEST_F(SaveDataTest, AFailedSaveKeepsThePreviousFile) {
-  CGame& g = Started();
-  CSaveData slot(&g, 0, 0);
-  ASSERT_EQ(slot.SaveSlot(2), 0);
+  CEngine& g = Started();
+  CSaveData slot;
+  ASSERT_EQ(slot.SaveSlot(2, g.SavedGame()), 0);
   const std::string before = save.Read("data2.sav");
   std::filesystem::create_directories(save / "data2.sav.tmp");  // the temporary file cannot be made
-  g.SetVar(150, 44);
-  EXPECT_EQ(slot.SaveSlot(2), -1);
+  g.Variables().Set(150, 44);
+  EXPECT_EQ(slot.SaveSlot(2, g.SavedGame()), -1);
   EXPECT_EQ(save.Read("data2.sav"), before);
 }
 
 TEST_F(SaveDataTest, ThumbnailAveragesSixBySixBlocks) {
-  CGame& g = Started();
+  CEngine& g = Started();
   CBackBuffer::ClearScreen(255, 255, 255);
   CBackBuffer::FillScreenRect(4, 0, 6, 6, 0, 0, 0);  // the first block black
-  g.MakeThumbnail();
-  const std::uint8_t* t = g.Thumbnail();
+  g.Stage().MakeThumbnail();
+  const std::uint8_t* t = g.Stage().Thumbnail();
   EXPECT_EQ(t[0], 0);
   EXPECT_EQ(t[4], 254);  // 36 * 255 * 1820 / 65536
   EXPECT_EQ(t[5], 254);

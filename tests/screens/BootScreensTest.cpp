@@ -1,7 +1,7 @@
 // The way in: logo timing and skipping, the CD check after the logos, the title and extras menus.
 #include <gtest/gtest.h>
 
-#include "engine/CInputState.h"
+#include "platform/CInputState.h"
 #include "screens/CLogoMode.h"
 #include "screens/CTitleMode.h"
 #include "tests/support/GameFixture.h"
@@ -11,9 +11,9 @@ namespace {
 class BootScreensTest : public GameFixture {
  protected:
   // Steps frames until the current mode changes (or a limit); answers the frames taken.
-  int FramesUntilModeLeaves(CGame& g, int mode, int limit = 500) {
+  int FramesUntilModeLeaves(CEngine& g, int mode, int limit = 500) {
     int frames = 0;
-    while (g.CurrentMode() == mode && frames < limit) {
+    while (g.Modes().Current() == mode && frames < limit) {
       g.StepFrame(50);
       ++frames;
     }
@@ -32,27 +32,27 @@ TEST_F(BootScreensTest, EachPhaseLastsAtLeastOneFrame) {
   NoCdMusic();
   data.Write("init/logo.xtx",
              "logoNumber 1 useCustomTimeFlag 1 fadeInTime1 0 keepTime1 0 fadeOutTime1 0 nextMode 4");
-  CGame& g = MakeGame();
+  CEngine& g = MakeGame();
   g.StepFrame(50);  // nothing -> logo
-  ASSERT_EQ(g.CurrentMode(), CEngine::kModeLogo);
-  EXPECT_EQ(FramesUntilModeLeaves(g, CEngine::kModeLogo), 3);
-  EXPECT_EQ(g.CurrentMode(), CEngine::kModeTitle);
+  ASSERT_EQ(g.Modes().Current(), kModeLogo);
+  EXPECT_EQ(FramesUntilModeLeaves(g, kModeLogo), 3);
+  EXPECT_EQ(g.Modes().Current(), kModeTitle);
 }
 
 TEST_F(BootScreensTest, DefaultLogosTakeFortyFramesEach) {
   NoCdMusic();
-  CGame& g = MakeGame();
+  CEngine& g = MakeGame();
   g.StepFrame(50);
-  EXPECT_EQ(FramesUntilModeLeaves(g, CEngine::kModeLogo), 2 * (10 + 20 + 10));
+  EXPECT_EQ(FramesUntilModeLeaves(g, kModeLogo), 2 * (10 + 20 + 10));
 }
 
 TEST_F(BootScreensTest, AClickSkipsOnlySkippableLogos) {
   NoCdMusic();
   data.Write("init/logo.xtx", "logoNumber 2 useCustomSkipFlag 1 skipOK1 1 skipOK2 0");
-  CGame& g = MakeGame();
+  CEngine& g = MakeGame();
   g.StepFrame(50);
   g.StepFrame(50);
-  auto* logo = static_cast<CLogoMode*>(g.GetMode(CEngine::kModeLogo));
+  auto* logo = static_cast<CLogoMode*>(g.Modes().Get(kModeLogo));
   ClickAt(10, 10);
   g.StepFrame(50);
   EXPECT_EQ(logo->CurrentLogo(), 1);
@@ -67,55 +67,55 @@ TEST_F(BootScreensTest, AClickSkipsOnlySkippableLogos) {
 
 TEST_F(BootScreensTest, CdMusicWithoutADiscLeadsToTheCdDialog) {
   data.Write("init/logo.xtx", "logoNumber 0 nextMode 4");
-  CGame& g = MakeGame();  // a fresh system file chooses CD music
+  CEngine& g = MakeGame();  // a fresh system file chooses CD music
   g.StepFrame(50);
   g.StepFrame(50);
-  EXPECT_EQ(g.CurrentMode(), CEngine::kModeCdError);
+  EXPECT_EQ(g.Modes().Current(), kModeCdError);
 }
 
 TEST_F(BootScreensTest, TitleMenuActsAfterTheBlink) {
   NoCdMusic();
   data.Write("init/title.xtx", "menuPrintX 100 menuPrintY 100 menuSizeX 200 menuSizeY 40 menuNumberY 0");
-  CGame& g = MakeGame();
+  CEngine& g = MakeGame();
   struct Case {
     int button, mode, param;
-  } cases[] = {{1, CEngine::kModeLoad, CEngine::kModeTitle},
-               {2, CEngine::kModeConfig, CEngine::kModeTitle},
-               {3, CEngine::kModeOmake, -1}};
+  } cases[] = {{1, kModeLoad, kModeTitle},
+               {2, kModeConfig, kModeTitle},
+               {3, kModeOmake, -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
-    g.SetNextMode(CEngine::kModeTitle);
+    g.Modes().SetNext(kModeTitle);
     g.SwitchMode();
     g.StepFrame(50);
     // Buttons are stacked menuSizeY apart when menuNumberY is 0.
     ClickAt(150, 100 + 40 * c.button + 20);
-    int frames = FramesUntilModeLeaves(g, CEngine::kModeTitle, 30);
+    int frames = FramesUntilModeLeaves(g, kModeTitle, 30);
     EXPECT_EQ(frames, 9);  // the press, seven blinking frames, the activation
-    EXPECT_EQ(g.CurrentMode(), c.mode);
-    if (c.param >= 0 && g.GetMode(c.mode)) {
-      EXPECT_EQ(g.GetMode(c.mode)->Param(), c.param);
+    EXPECT_EQ(g.Modes().Current(), c.mode);
+    if (c.param >= 0 && g.Modes().Get(c.mode)) {
+      EXPECT_EQ(g.Modes().Get(c.mode)->Param(), c.param);
     }
   }
-  EXPECT_EQ(g.IsReplaying(), 1);  // the extras are entered in replay mode
+  EXPECT_EQ(g.Runner().IsReplaying(), 1);  // the extras are entered in replay mode
 }
 
 TEST_F(BootScreensTest, NewGameStartsTheStoryAndQuitClosesTheWindow) {
   NoCdMusic();
   data.Write("init/title.xtx", "menuNumberY 0");  // stacked menuSizeY (36) apart from (32, 32)
-  CGame& g = MakeGame();
-  g.SetNextMode(CEngine::kModeTitle);
+  CEngine& g = MakeGame();
+  g.Modes().SetNext(kModeTitle);
   g.SwitchMode();
-  g.SetVar(150, 9);
+  g.Variables().Set(150, 9);
   g.StepFrame(50);
   ClickAt(40, 40);  // "new game" with the default layout at (32, 32)
   for (int i = 0; i < 9; ++i) g.StepFrame(50);
-  EXPECT_EQ(g.GetVar(150), 0);  // story variables start again
-  EXPECT_EQ(g.CurrentMode(), CEngine::kModeTitle);
+  EXPECT_EQ(g.Variables().Get(150), 0);  // story variables start again
+  EXPECT_EQ(g.Modes().Current(), kModeTitle);
   // The menu stays pressed after an activation until the title is entered again.
   ClickAt(40, 32 + 4 * 36 + 10);
   g.StepFrame(50);
   EXPECT_FALSE(platform.HasQueuedMessages());
-  g.SetNextMode(CEngine::kModeTitle);
+  g.Modes().SetNext(kModeTitle);
   g.SwitchMode();
   g.StepFrame(50);
   ClickAt(40, 32 + 4 * 36 + 10);  // "quit"
@@ -128,32 +128,32 @@ TEST_F(BootScreensTest, NewGameStartsTheStoryAndQuitClosesTheWindow) {
 
 TEST_F(BootScreensTest, ExtrasMenuReturnsToTheTitleOnARightClick) {
   NoCdMusic();
-  CGame& g = MakeGame();
-  g.SetNextMode(CEngine::kModeOmake);
+  CEngine& g = MakeGame();
+  g.Modes().SetNext(kModeOmake);
   g.SwitchMode();
   g.StepFrame(50);
   ClickAt(700, 20, 1);
-  EXPECT_EQ(FramesUntilModeLeaves(g, CEngine::kModeOmake, 30), 9);
-  EXPECT_EQ(g.CurrentMode(), CEngine::kModeTitle);
+  EXPECT_EQ(FramesUntilModeLeaves(g, kModeOmake, 30), 9);
+  EXPECT_EQ(g.Modes().Current(), kModeTitle);
 }
 
 // The galleries and the music room are not screens of this game yet: their entries leave the
 // player on the extras menu, which still answers, instead of on a dead screen.
 TEST_F(BootScreensTest, ExtrasEntriesWithoutAScreenKeepTheExtrasMenu) {
   NoCdMusic();
-  CGame& g = MakeGame();
+  CEngine& g = MakeGame();
   for (int entry = 0; entry < 3; ++entry) {
     SCOPED_TRACE(entry);
-    g.SetNextMode(CEngine::kModeOmake);
+    g.Modes().SetNext(kModeOmake);
     g.SwitchMode();
     g.StepFrame(50);
     ClickAt(40, 32 + entry * 36 + 10);
     for (int i = 0; i < 30; ++i) g.StepFrame(50);
-    EXPECT_EQ(g.CurrentMode(), CEngine::kModeOmake);
+    EXPECT_EQ(g.Modes().Current(), kModeOmake);
   }
   ClickAt(700, 20, 1);
-  EXPECT_EQ(FramesUntilModeLeaves(g, CEngine::kModeOmake, 30), 9);
-  EXPECT_EQ(g.CurrentMode(), CEngine::kModeTitle);
+  EXPECT_EQ(FramesUntilModeLeaves(g, kModeOmake, 30), 9);
+  EXPECT_EQ(g.Modes().Current(), kModeTitle);
 }
 
 }  // namespace

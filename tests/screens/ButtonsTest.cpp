@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/CInputState.h"
+#include "platform/CInputState.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CGraphics.h"
 #include "graphics/CPicture.h"

@@ -21,23 +21,23 @@ class OverlapScreenTest : public GameFixture {
                                       {"day01.ors", "capture\noverlap 0, " + std::to_string(length) +
                                                         "\n: \"あと\"\nyield\n"}}));
     g = &MakeGame();
-    g->StartNewGameAtBoot();
-    for (int i = 0; i < 5 && g->CurrentMode() != CEngine::kModeOverrap; ++i) g->StepFrame(50);
-    ASSERT_EQ(g->CurrentMode(), CEngine::kModeOverrap);
-    screen = dynamic_cast<COverrapMode*>(g->GetMode(CEngine::kModeOverrap));
+    g->Story().StartNewGameAtBoot();
+    for (int i = 0; i < 5 && g->Modes().Current() != kModeOverrap; ++i) g->StepFrame(50);
+    ASSERT_EQ(g->Modes().Current(), kModeOverrap);
+    screen = dynamic_cast<COverrapMode*>(g->Modes().Get(kModeOverrap));
     ASSERT_NE(screen, nullptr);
   }
   // Steps frames until the message screen takes over; the steps seen on the way, one per frame.
   std::vector<int> RunOut(int limit = 40) {
     std::vector<int> steps;
-    for (int i = 0; i < limit && g->CurrentMode() == CEngine::kModeOverrap; ++i) {
+    for (int i = 0; i < limit && g->Modes().Current() == kModeOverrap; ++i) {
       g->StepFrame(50);
       steps.push_back(screen->Step());
     }
     return steps;
   }
 
-  CGame* g = nullptr;
+  CEngine* g = nullptr;
   COverrapMode* screen = nullptr;
 };
 
@@ -45,7 +45,7 @@ TEST_F(OverlapScreenTest, TenStepsInTenFramesThenTheScriptRunsOn) {
   ToOverlap(10);
   EXPECT_EQ(screen->Length(), 10);
   EXPECT_EQ(RunOut(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10}));
-  EXPECT_EQ(g->CurrentMode(), CEngine::kModePrintMessage);
+  EXPECT_EQ(g->Modes().Current(), kModePrintMessage);
 }
 
 TEST_F(OverlapScreenTest, AClickOrSkippingEndsTheTransitionInOneFrame) {
@@ -55,10 +55,10 @@ TEST_F(OverlapScreenTest, AClickOrSkippingEndsTheTransitionInOneFrame) {
     if (click) {
       Send(WM_LBUTTONDOWN);
     } else {
-      g->SetSkipping(1);
+      g->Input().SetSkipping(1);
     }
     EXPECT_EQ(RunOut(), std::vector<int>{20});
-    EXPECT_EQ(g->CurrentMode(), CEngine::kModePrintMessage);
+    EXPECT_EQ(g->Modes().Current(), kModePrintMessage);
     if (click) Send(WM_LBUTTONUP);
     TearDown();
     SetUp();
@@ -77,9 +77,9 @@ TEST_F(OverlapScreenTest, LateFramesCatchUpAndDropWhatPassesTheEnd) {
   g->StepFrame(150);  // two more late steps would pass the end
   EXPECT_EQ(screen->Step(), 6);
   EXPECT_EQ(screen->DroppedSteps(), 0) << "the engine has read and reset them";
-  EXPECT_EQ(g->CurrentMode(), CEngine::kModeOverrap);
+  EXPECT_EQ(g->Modes().Current(), kModeOverrap);
   g->StepFrame(50);
-  EXPECT_EQ(g->CurrentMode(), CEngine::kModePrintMessage);
+  EXPECT_EQ(g->Modes().Current(), kModePrintMessage);
 }
 
 TEST_F(OverlapScreenTest, ANegativeLengthIsNoTransition) {

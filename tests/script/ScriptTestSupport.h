@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CScriptHost.h"
+#include "script/CScriptHost.h"
 #include "script/CScriptVM.h"
 #include "script/ScriptCodes.h"
 #include "script/ScriptFormat.h"

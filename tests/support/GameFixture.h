@@ -1,11 +1,13 @@
 #pragma once
-// A minimal data tree, a null platform and a system file, ready to build a CGame in a test.
+// A minimal data tree, a null platform and a system file, ready to build a CEngine in a test.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "engine/CGame.h"
+#include "script/ScriptCodes.h"
+#include "tests/support/EngineServices.h"
 #include "platform/CDataPaths.h"
 #include "platform/CNullPlatform.h"
 #include "platform/CTextCodec.h"
@@ -45,13 +47,17 @@ class GameFixture : public ::testing::Test {
     CDataPaths::SetDataRoot(".");
     CDataPaths::SetSaveRoot("sav");
   }
-  CGame& MakeGame() {
-    game = std::make_unique<CGame>(nullptr, nullptr, &systemFile, 800, 600, 32);
+  CEngine& MakeGame() {
+    game = std::make_unique<CEngine>(nullptr, nullptr, &systemFile, kScreenWidth, kScreenHeight, 32);
     return *game;
   }
   // Sends a window message to the engine as the window procedure would.
   void Send(std::uint32_t message, WPARAM wParam = 0, LPARAM lParam = 0) {
     game->HandleWindowMessage(nullptr, message, wParam, lParam);
+  }
+  // A system command as a script issues it, dispatched through the command table.
+  void Command(std::uint32_t code, std::vector<std::int32_t> words, const char* text = nullptr) {
+    game->Runner().SystemCommand(static_cast<int>(code), static_cast<int>(words.size()), words.data(), text);
   }
   void Key(int vk) {
     Send(WM_KEYDOWN, static_cast<WPARAM>(vk), 1);
@@ -61,5 +67,5 @@ class GameFixture : public ::testing::Test {
   CNullPlatform platform;
   TempDir data, save;
   CSystemFile systemFile;
-  std::unique_ptr<CGame> game;
+  std::unique_ptr<CEngine> game;
 };

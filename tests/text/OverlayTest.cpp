@@ -38,37 +38,37 @@ class OverlayTest : public GameFixture {
 };
 
 TEST_F(OverlayTest, TheMenuButtonAnswersOnItsOpaquePixelsWhileTheScriptAllowsIt) {
-  CGame& g = MakeGame();
-  g.SetNextMode(CEngine::kModePrintMessage);
+  CEngine& g = MakeGame();
+  g.Modes().SetNext(kModePrintMessage);
   g.SwitchMode();
-  EXPECT_TRUE(g.HitMenuButton(732 + 40, 11 + 40));
-  EXPECT_FALSE(g.HitMenuButton(732 + 25, 11 + 25)) << "a transparent pixel";
-  EXPECT_FALSE(g.HitMenuButton(732 + 60, 11 + 10)) << "the second frame is not the button";
-  EXPECT_FALSE(g.HitMenuButton(731, 30));
+  EXPECT_TRUE(g.Game().HitMenuButton(732 + 40, 11 + 40));
+  EXPECT_FALSE(g.Game().HitMenuButton(732 + 25, 11 + 25)) << "a transparent pixel";
+  EXPECT_FALSE(g.Game().HitMenuButton(732 + 60, 11 + 10)) << "the second frame is not the button";
+  EXPECT_FALSE(g.Game().HitMenuButton(731, 30));
 
-  const int optionOff = g.FindVar(SjisFromUtf8("オプションオフ").c_str());
-  g.SetVar(optionOff, 1);
-  EXPECT_FALSE(g.HitMenuButton(772, 51)) << "options are off";
-  g.SetVar(optionOff, 0);
-  g.SystemCommand(static_cast<int>(script::kSysHideWindow), 0, nullptr, nullptr);
-  EXPECT_FALSE(g.HitMenuButton(772, 51)) << "the script hid the window";
+  const int optionOff = g.Variables().Find(SjisFromUtf8("オプションオフ").c_str());
+  g.Variables().Set(optionOff, 1);
+  EXPECT_FALSE(g.Game().HitMenuButton(772, 51)) << "options are off";
+  g.Variables().Set(optionOff, 0);
+  g.Runner().SystemCommand(static_cast<int>(script::kSysHideWindow), 0, nullptr, nullptr);
+  EXPECT_FALSE(g.Game().HitMenuButton(772, 51)) << "the script hid the window";
   // Elsewhere than on the message and choice screens the script's switches do not matter.
-  g.SetNextMode(CEngine::kModeNothing);
+  g.Modes().SetNext(kModeNothing);
   g.SwitchMode();
-  EXPECT_TRUE(g.HitMenuButton(772, 51));
-  EXPECT_FALSE(g.HitSceneButton(772, 51)) << "no scene-back picture, no button";
+  EXPECT_TRUE(g.Game().HitMenuButton(772, 51));
+  EXPECT_FALSE(g.Game().HitSceneButton(772, 51)) << "no scene-back picture, no button";
 }
 
 TEST_F(OverlayTest, TheCalendarPlateAndThePointerAreDrawnOverTheFrame) {
-  CGame& g = MakeGame();
-  const int date = g.FindVar("date");
-  g.SetVar(date, 412);  // 12 April
-  g.SetCalendarRedraw(1);
+  CEngine& g = MakeGame();
+  const int date = g.Variables().Find("date");
+  g.Variables().Set(date, 412);  // 12 April
+  g.Game().SetCalendarRedraw(1);
   platform.SetCursor(300, 200);
   g.StepFrame(50);
   EXPECT_EQ(At(7 + 30, 13 + 18), 0x100000u + 4) << "month 4";
   EXPECT_EQ(At(68 + 17, 13 + 16), 0x100000u + 12) << "day 12";
-  EXPECT_EQ(At(105 + 20, 28 + 10), 0x100000u + 1 + static_cast<std::uint32_t>(g.WeekdayOf(412)));
+  EXPECT_EQ(At(105 + 20, 28 + 10), 0x100000u + 1 + static_cast<std::uint32_t>(CGameCalendar::WeekdayOf(412)));
   EXPECT_EQ(At(310, 210), 0xABCDEFu);
   // Next frame the sprites put the scene back; a pointer outside the screen is not drawn.
   platform.SetCursor(900, 200);

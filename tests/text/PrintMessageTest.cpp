@@ -5,30 +5,13 @@
 
 #include "effects/CEffectManager.h"
 #include "effects/EffectLayer.h"
-#include "engine/CInputState.h"
+#include "platform/CInputState.h"
 #include "screens/CPrintMessageMode.h"
+#include "tests/support/FakeServices.h"
 #include "tests/support/GameFixture.h"
 #include "tests/text/TextTestSupport.h"
 
 namespace {
-
-// The game with a voice and a backlog that the test controls.
-class VoiceGame : public CGame {
- public:
-  using CGame::CGame;
-  int IsVoicePlaying() override { return voicePlaying; }
-  int GetVoiceLength() override { return voiceLength; }
-  void StopVoice() override { ++voiceStops, voicePlaying = 0; }
-  void AddBacklogText(const char* text, int r, int g, int b) override {
-    backlog.push_back({text, r << 16 | g << 8 | b});
-  }
-  struct SLine {
-    std::string text;
-    int colour;
-  };
-  int voicePlaying = 0, voiceLength = 7000, voiceStops = 0;
-  std::vector<SLine> backlog;
-};
 
 class PrintMessageTest : public GameFixture {
  protected:
@@ -39,24 +22,28 @@ class PrintMessageTest : public GameFixture {
     data.Write("init/PrintMessage.xtx", settings);
     systemFile.SetInt(CSystemFile::kMessageSpeed, 2);
   }
-  VoiceGame& Make() {
-    game = std::make_unique<VoiceGame>(nullptr, nullptr, &systemFile, 800, 600, 32);
-    g = static_cast<VoiceGame*>(game.get());
-    screen = dynamic_cast<CPrintMessageMode*>(g->GetMode(10));
-    EXPECT_NE(screen, nullptr);
+  // The game, with a message window whose voice and backlog the test controls.
+  CEngine& Make() {
+    g = &MakeGame();
+    story = std::make_unique<RecordingStory>(g->Story());
+    SScreenServices services = g->ScreenServices();
+    services.sound = &sound;
+    services.story = story.get();
+    g->Modes().Install(kModePrintMessage, std::make_unique<CPrintMessageMode>(services));
+    screen = static_cast<CPrintMessageMode*>(g->Modes().Get(kModePrintMessage));
     screen->Enter();
     return *g;
   }
   // One frame of the screen as the engine steps it, without the script step.
   int Frame(int elapsed = 50) {
-    g->TimeAdvance(elapsed);
-    g->ReadMouse();
+    g->Pacer().TimeAdvance(elapsed);
+    g->InputHandler().ReadMouse();
     CBackBuffer::BeginFrameDirty();
     const int next = screen->Compute();
     screen->Draw();
-    g->GetInput()->EndInputFrame();
-    g->ClearKeys();
-    g->CountCatchUp();
+    g->Input().EndInputFrame();
+    g->Input().ClearKeys();
+    g->Pacer().CountCatchUp();
     return next;
   }
   // Frames until the text is complete; how many it took.
@@ -81,10 +68,12 @@ class PrintMessageTest : public GameFixture {
     return next;
   }
   void SetText(const char* utf8, int message = 7) { screen->SetText(1 << 16 | message, SjisFromUtf8(utf8).c_str()); }
-  bool Running() const { return g->IsScriptRunning() != 0; }
+  bool Running() const { return g->Runner().IsRunning() != 0; }
 
   std::string settings = "noVoiceWait 20\nnameColorChangeFlag 1\n";
-  VoiceGame* g = nullptr;
+  CEngine* g = nullptr;
+  FakeSound sound;
+  std::unique_ptr<RecordingStory> story;
   CPrintMessageMode* screen = nullptr;
 };
 
@@ -94,25 +83,25 @@ TEST_F(PrintMessageTest, MessagesSplitIntoTheSpeakerAndTextLines) {
   EXPECT_EQ(screen->GetLineCount(), 4);
   EXPECT_EQ(screen->GetLine(0), SjisFromUtf8("アキ"));
   EXPECT_EQ(screen->GetLine(2), std::string());
-  ASSERT_EQ(g->backlog.size(), 5u) << "the fifth line reaches the backlog";
-  EXPECT_EQ(g->backlog[0].colour, 0xFFAAC8) << "the speaker's colour";
-  EXPECT_EQ(g->backlog[1].colour, 0xFFFFFF);
-  EXPECT_EQ(g->backlog[4].text, SjisFromUtf8("四行目は見えない"));
+  ASSERT_EQ(story->backlog.size(), 5u) << "the fifth line reaches the backlog";
+  EXPECT_EQ(story->backlog[0].colour, 0xFFAAC8) << "the speaker's colour";
+  EXPECT_EQ(story->backlog[1].colour, 0xFFFFFF);
+  EXPECT_EQ(story->backlog[4].text, SjisFromUtf8("四行目は見えない"));
 
   // An unknown speaker is white; an empty speaker line still reaches the backlog.
-  g->backlog.clear();
+  story->backlog.clear();
   SetText("誰か\r\nこんにちは");
   SetText("\r\n地の文");
-  ASSERT_EQ(g->backlog.size(), 4u);
-  EXPECT_EQ(g->backlog[0].colour, 0xFFFFFF);
-  EXPECT_EQ(g->backlog[2].text, "");
+  ASSERT_EQ(story->backlog.size(), 4u);
+  EXPECT_EQ(story->backlog[0].colour, 0xFFFFFF);
+  EXPECT_EQ(story->backlog[2].text, "");
 
   // At most 13 lines are kept, each cut to 126 bytes with two zero bytes after it.
-  g->backlog.clear();
+  story->backlog.clear();
   std::string many;
   for (int i = 0; i < 20; ++i) many += "x\r\n";
   screen->SetText(0x1FFFF, many.c_str());
-  EXPECT_EQ(g->backlog.size(), 13u);
+  EXPECT_EQ(story->backlog.size(), 13u);
   EXPECT_EQ(screen->GetMessageId(), -1) << "message number 0xFFFF is none";
   screen->SetText(5, (std::string(300, 'y') + "\r\n" + std::string(300, 'z')).c_str());
   EXPECT_EQ(std::string(screen->GetLine(1)), std::string(126, 'z'));
@@ -166,12 +155,12 @@ TEST_F(PrintMessageTest, AClickCompletesTheTextAndTheNextOneAdvances) {
   EXPECT_FALSE(screen->IsPrinting());
   EXPECT_EQ(screen->Revealed(1), 10);
   EXPECT_FALSE(Running());
-  EXPECT_FALSE(g->IsMessageRead(7, 1));
+  EXPECT_FALSE(g->Settings().IsMessageRead(7, 1));
   Frame();
   EXPECT_EQ(Click(), -1);
   EXPECT_TRUE(Running());
-  EXPECT_TRUE(g->IsMessageRead(7, 1));
-  EXPECT_EQ(g->voiceStops, 1);
+  EXPECT_TRUE(g->Settings().IsMessageRead(7, 1));
+  EXPECT_EQ(sound.voiceStops, 1);
 }
 
 TEST_F(PrintMessageTest, AMessageOfOnlyASpeakerWaitsForOneClick) {
@@ -185,9 +174,9 @@ TEST_F(PrintMessageTest, AMessageOfOnlyASpeakerWaitsForOneClick) {
 
 TEST_F(PrintMessageTest, SkipPassesReadMessagesAndStopsAtUnreadOnes) {
   Make();
-  g->MarkMessageRead(7, 1);
+  g->Settings().MarkMessageRead(7, 1);
   Frame();  // skip mode has been on for a frame already
-  g->SetSkipping(1);
+  g->Input().SetSkipping(1);
   Frame();
   SetText("\r\n既読の文はとばされる", 7);
   Frame();
@@ -195,12 +184,12 @@ TEST_F(PrintMessageTest, SkipPassesReadMessagesAndStopsAtUnreadOnes) {
   Frame();
   EXPECT_TRUE(Running()) << "and passed";
 
-  g->SetScriptRunning(0);
+  g->Runner().SetRunning(0);
   SetText("\r\n未読の文", 8);
   EXPECT_EQ(FramesToPrint(), 2) << "an unread message appears at its speed";
   for (int i = 0; i < 30; ++i) Frame();
   EXPECT_FALSE(Running()) << "and waits";
-  EXPECT_TRUE(g->IsSkipping());
+  EXPECT_TRUE(g->Input().IsSkipping());
 
   // With the setting to skip all text, unread messages pass too.
   systemFile.SetInt(CSystemFile::kSkipUnread, 1);
@@ -209,21 +198,21 @@ TEST_F(PrintMessageTest, SkipPassesReadMessagesAndStopsAtUnreadOnes) {
   EXPECT_FALSE(screen->IsPrinting());
   Frame();
   EXPECT_TRUE(Running());
-  EXPECT_TRUE(g->IsMessageRead(9, 1));
+  EXPECT_TRUE(g->Settings().IsMessageRead(9, 1));
 }
 
 TEST_F(PrintMessageTest, TheFirstFrameOfSkipPassesOneUnreadMessage) {
   Make();
   SetText("\r\n未読", 8);
   FramesToPrint();
-  g->SetSkipping(1);
+  g->Input().SetSkipping(1);
   Frame();
   EXPECT_TRUE(Running());
   // A click ends skipping.
-  g->SetScriptRunning(0);
+  g->Runner().SetRunning(0);
   SetText("\r\n次", 9);
   Click();
-  EXPECT_FALSE(g->IsSkipping());
+  EXPECT_FALSE(g->Input().IsSkipping());
 }
 
 TEST_F(PrintMessageTest, AutomaticModeWaitsForTheVoiceOrAfterTheText) {
@@ -231,29 +220,29 @@ TEST_F(PrintMessageTest, AutomaticModeWaitsForTheVoiceOrAfterTheText) {
   systemFile.SetInt(CSystemFile::kMessageSpeed, 0);  // one character a frame: the text outlasts the voice
   Make();
   // With a 3000 ms voice: 3000 / 50 + 10 frames after the message was set, text or no text.
-  g->voicePlaying = 1;
-  g->voiceLength = 3000;
+  sound.voicePlaying = true;
+  sound.voiceLength = 3000;
   SetText(("\r\n" + std::string(40, 'a') + "\r\n" + std::string(40, 'b')).c_str());
   int frames = 0;
   while (!Running() && frames < 200) Frame(), ++frames;
   EXPECT_EQ(frames, 70);
 
   // Without a voice: noVoiceWait frames after the last character appeared.
-  g->SetScriptRunning(0);
-  g->voicePlaying = 0;
+  g->Runner().SetRunning(0);
+  sound.voicePlaying = false;
   SetText("\r\nあいう");
   const int printed = FramesToPrint();
   EXPECT_EQ(printed, 3);
   frames = 0;
   while (!Running() && frames < 200) Frame(), ++frames;
   EXPECT_EQ(frames, 20);
-  EXPECT_EQ(g->GetSetting(6), 1) << "the timer leaves automatic mode on";
+  EXPECT_EQ(g->Settings().GetNumbered(6), 1) << "the timer leaves automatic mode on";
 
   // A click turns automatic mode off.
-  g->SetScriptRunning(0);
+  g->Runner().SetRunning(0);
   SetText("\r\nあ");
   Click();
-  EXPECT_EQ(g->GetSetting(6), 0);
+  EXPECT_EQ(g->Settings().GetNumbered(6), 0);
 }
 
 TEST_F(PrintMessageTest, TheWaitCommandCountsStepsAndCatchesUpWithLateFrames) {
@@ -267,19 +256,19 @@ TEST_F(PrintMessageTest, TheWaitCommandCountsStepsAndCatchesUpWithLateFrames) {
 
   // A frame 150 ms late brings two late steps: both are used while the wait needs them, the
   // one it no longer needs is given back to the engine.
-  g->SetScriptRunning(0);
+  g->Runner().SetRunning(0);
   screen->SetWait(2);
-  g->TimeAdvance(200);  // a lag of 100 ms: two late steps
-  g->ReadMouse();
+  g->Pacer().TimeAdvance(200);  // a lag of 100 ms: two late steps
+  g->InputHandler().ReadMouse();
   CBackBuffer::BeginFrameDirty();
   screen->Compute();
   EXPECT_EQ(screen->DroppedSteps(), 1);
   EXPECT_TRUE(Running());
-  g->CountCatchUp();
+  g->Pacer().CountCatchUp();
   EXPECT_EQ(screen->DroppedSteps(), 0);
 
   // A click or Enter ends a wait early.
-  g->SetScriptRunning(0);
+  g->Runner().SetRunning(0);
   screen->SetWait(50);
   Press(VK_RETURN);
   EXPECT_TRUE(Running());
@@ -291,14 +280,14 @@ TEST_F(PrintMessageTest, F5FastForwardsFromTheMessageWindowOnly) {
   for (const bool inMessage : {true, false}) {
     SCOPED_TRACE(inMessage);
     Make();
-    g->SetNextMode(inMessage ? CEngine::kModePrintMessage : CEngine::kModeTitle);
+    g->Modes().SetNext(inMessage ? kModePrintMessage : kModeTitle);
     g->SwitchMode();
-    g->Effects()->AttachPicture(4, 4);
-    ASSERT_TRUE(g->Effects()->Layer(4)->Active());
+    g->Stage().Effects().AttachPicture(4, 4);
+    ASSERT_TRUE(g->Stage().Effects().Layer(4)->Active());
     Send(WM_KEYDOWN, VK_F5, 1);
-    EXPECT_EQ(g->IsKeepRunning() != 0, inMessage);
+    EXPECT_EQ(g->Runner().IsFastForward() != 0, inMessage);
     EXPECT_EQ(Running(), inMessage);
-    EXPECT_EQ(g->Effects()->Layer(4)->Active(), !inMessage);
+    EXPECT_EQ(g->Stage().Effects().Layer(4)->Active(), !inMessage);
   }
 }
 
@@ -327,7 +316,7 @@ TEST_F(PrintMessageTest, TheWheelOpensTheBacklogOnlyOnceTheTextIsComplete) {
   FramesToPrint();
   Send(WM_MOUSEWHEEL, static_cast<WPARAM>(120) << 16);
   EXPECT_EQ(Frame(), 7);
-  EXPECT_EQ(g->GetMode(7)->Param(), 10);
+  EXPECT_EQ(g->Modes().Get(7)->Param(), 10);
 }
 
 TEST_F(PrintMessageTest, TheMenuButtonAndShortcutsOpenTheSystemScreens) {
@@ -339,7 +328,7 @@ TEST_F(PrintMessageTest, TheMenuButtonAndShortcutsOpenTheSystemScreens) {
   SetText("\r\nあ");
   FramesToPrint();
   EXPECT_EQ(Click(750, 30), 13);
-  for (int mode : {5, 6, 12, 13}) EXPECT_EQ(g->GetMode(mode)->Param(), 10) << mode;
+  for (int mode : {5, 6, 12, 13}) EXPECT_EQ(g->Modes().Get(mode)->Param(), 10) << mode;
   EXPECT_FALSE(Running());
 
   struct {
@@ -352,7 +341,7 @@ TEST_F(PrintMessageTest, TheMenuButtonAndShortcutsOpenTheSystemScreens) {
   // Key A turns automatic mode on.
   screen->Enter();
   Press('A');
-  EXPECT_EQ(g->GetSetting(6), 1);
+  EXPECT_EQ(g->Settings().GetNumbered(6), 1);
 }
 
 TEST_F(PrintMessageTest, ASavedMessageIsShownAgain) {
@@ -363,12 +352,12 @@ TEST_F(PrintMessageTest, ASavedMessageIsShownAgain) {
   for (int i = 0; i < screen->GetLineCount(); ++i) lines.push_back(screen->GetLine(i));
 
   SetText("\r\nべつの文");
-  g->backlog.clear();
+  story->backlog.clear();
   screen->SetLineCount(static_cast<int>(lines.size()));
   for (int i = 0; i < static_cast<int>(lines.size()); ++i) screen->SetLine(i, lines[i].c_str());
   screen->RestoreMessage();
-  ASSERT_EQ(g->backlog.size(), 3u);
-  EXPECT_EQ(g->backlog[0].colour, 0xFFAAC8);
+  ASSERT_EQ(story->backlog.size(), 3u);
+  EXPECT_EQ(story->backlog[0].colour, 0xFFAAC8);
   EXPECT_EQ(screen->Revealed(1), 0);
   Frame();
   EXPECT_EQ(screen->Revealed(1), 3) << "drawn again from the first character at the player's speed";

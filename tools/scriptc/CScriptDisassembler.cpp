@@ -5,6 +5,7 @@
 #include <map>
 
 #include "script/CScriptTrace.h"
+#include "script/CommandTable.h"
 #include "script/ScriptCodes.h"
 
 using namespace script;
@@ -185,8 +186,8 @@ std::string CScriptDisassembler::Listing(const std::vector<std::uint32_t>& words
           case kOpText:
           case kOpText2:
           case kOpText3:
-            s = std::string(op == kOpText ? "message" : op == kOpText2 ? "message2" : "message3") + " #" +
-                std::to_string(w.At(p + 1)) + " " + w.Text(messageBase, w.At(p));
+            s = std::string(FindSystemCommand(op)->name) + " #" + std::to_string(w.At(p + 1)) + " " +
+                w.Text(messageBase, w.At(p));
             break;
           case kOpWait: s = "wait " + std::to_string(w.At(p)); break;
           case kOpOverlap: s = "overlap " + Words(w, p + 1, end); break;
@@ -207,12 +208,13 @@ std::string CScriptDisassembler::Listing(const std::vector<std::uint32_t>& words
       case kClassSystem: {
         std::vector<std::int32_t> ops;
         for (int i = p; i < end; ++i) ops.push_back(w.At(i));
-        if (op == kSysVoice || op == kSysLoadPicture) {
+        const SCommandInfo* row = FindSystemCommand(op);
+        if (row && (row->operands == EOperands::kName || row->operands == EOperands::kSlotName)) {
           // Texts come from the name table; the trace line shows them quoted.
-          const int ref = op == kSysVoice ? w.At(p) : w.At(p + 1);
-          std::string name = CScriptTrace::CommandName(static_cast<int>(op));
-          s = name + (op == kSysLoadPicture ? " " + std::to_string(w.At(p)) : "") + " " + w.Text(nameBase, ref);
-        } else if (op >= kSysFirst && op <= kSysLast) {
+          const bool slot = row->operands == EOperands::kSlotName;
+          const int ref = slot ? w.At(p + 1) : w.At(p);
+          s = std::string(row->name) + (slot ? " " + std::to_string(w.At(p)) : "") + " " + w.Text(nameBase, ref);
+        } else if (row || (op >= kSysFirst && op <= kSysLast)) {
           s = CScriptTrace::SystemCommand(static_cast<int>(op), static_cast<int>(ops.size()), ops.data(), nullptr);
         } else {
           s = "system " + Hex(op) + (ops.empty() ? "" : " " + Words(w, p, end));

@@ -4,14 +4,16 @@
 #include <memory>
 #include <string>
 
-class CEngine;
-class CInputState;
-class CPicture;
+#include "screens/ScreenServices.h"
+
+class CBacklog;
+class CChoiceList;
+class CMessageWindow;
 class CTextList;
 
 class CMode {
  public:
-  explicit CMode(CEngine* engine);
+  explicit CMode(const SScreenServices& services);
   virtual ~CMode();
   CMode(const CMode&) = delete;
   CMode& operator=(const CMode&) = delete;
@@ -29,6 +31,11 @@ class CMode {
   virtual int DroppedSteps() { return 0; }
   virtual void ResetStepCount() {}
 
+  // The story's own screens offer what the story and the saves need of them.
+  virtual CMessageWindow* AsMessageWindow() { return nullptr; }
+  virtual CChoiceList* AsChoiceList() { return nullptr; }
+  virtual CBacklog* AsBacklog() { return nullptr; }
+
   int ModeNumber() const { return m_modeNumber; }
   int Param() const { return m_parameter; }
 
@@ -37,13 +44,13 @@ class CMode {
   bool GetInt(int& out, const char* key) const;
   bool GetString(std::string& out, const char* key) const;
   // Whether the left (0) or right (1) button went down this frame.
-  int ButtonWentDown(int button) const;
+  bool ButtonWentDown(int button) const;
 
   CPicture* m_workPicture = nullptr;
   CPicture* m_workPicture2 = nullptr;
-  CEngine* m_engine = nullptr;
   CInputState* m_input = nullptr;
-  std::unique_ptr<CTextList> m_settings;
+  CModeControl* m_modes = nullptr;
+  std::unique_ptr<CTextList> m_layout;
   int m_parameter = 0;
   int m_modeNumber = -1;
 };

@@ -1,4 +1,4 @@
-#include "game/CGameCalendar.h"
+#include "script/CGameCalendar.h"
 
 namespace {
 constexpr int kFirstWeekday[13] = {0, 6, 2, 3, 6, 1, 4, 6, 2, 5, 0, 3, 5};
@@ -15,10 +15,10 @@ int CGameCalendar::WeekdayOf(int date) {
   return w < 0 ? w + 7 : w;
 }
 
-int CGameCalendar::IsHoliday(int month, int day) {
+bool CGameCalendar::IsHoliday(int month, int day) {
   for (const auto& h : kHolidays)
-    if (h[0] == month && h[1] == day) return 1;
-  return 0;
+    if (h[0] == month && h[1] == day) return true;
+  return false;
 }
 
 int CGameCalendar::MonthLength(int month) { return (month >= 0 && month <= 12) ? kMonthLength[month] : 0; }

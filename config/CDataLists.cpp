@@ -1,0 +1,38 @@
+#include "config/CDataLists.h"
+
+#include <cstdio>
+
+CDataLists::CDataLists() {
+  for (auto& list : m_lists) list = std::make_unique<CTextList>(1000);
+  for (auto& list : m_cgLists) list = std::make_unique<CTextList>(1000);
+  m_varNames.Attach(m_lists[kVarList].get());
+}
+
+CDataLists::~CDataLists() = default;
+
+void CDataLists::ReadVariableNames() { m_lists[kVarList]->Read("kvrdir\\var.txt"); }
+
+void CDataLists::ReadOthers() {
+  m_lists[kBgmList]->Read("kvrdir\\bgmlist.txt");
+  m_lists[kSystemSe]->Read("kvrdir\\systemse.txt");
+  m_lists[kSeList]->Read("kvrdir\\selist.txt");
+  m_lists[kProject]->Read("kvrdir\\project.txt");
+  m_lists[kCharaName]->Read("kvrdir\\charaname.txt");
+  m_lists[kFunction]->Read("kvrdir\\function.txt");
+  m_lists[kCommand]->Read("kvrdir\\command.txt");
+  m_lists[kSceneVoice]->Read("kvrdir\\scenevoice.txt");
+  m_sceneVoices.Build(m_lists[kSceneVoice].get());
+  // Named by the tens and units of 1..11: cglist01 .. cglist11.
+  for (int g = 0; g < kCgGroups; ++g) {
+    char name[64];
+    std::snprintf(name, sizeof name, "kvrdir\\cglist%d%d.txt", (g + 1) / 10, (g + 1) % 10);
+    m_cgLists[g]->Read(name);
+    m_cgCounts[g] = m_cgLists[g]->Count();
+  }
+}
+
+const char* CDataLists::CgName(int group, int index) const {
+  return (group >= 0 && group < kCgGroups) ? m_cgLists[group]->GetCell(index) : nullptr;
+}
+
+int CDataLists::CgCount(int group) const { return (group >= 0 && group < kCgGroups) ? m_cgCounts[group] : 0; }

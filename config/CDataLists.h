@@ -1,0 +1,43 @@
+#pragma once
+// The data lists of kvrdir read at start: script names, variables, music, sounds, characters,
+// the game's commands and functions, the scene voices and the eleven CG lists, with the lookups
+// built on them.
+#include <memory>
+
+#include "config/CSceneVoiceTable.h"
+#include "config/CTextList.h"
+#include "config/CVarNames.h"
+
+class CDataLists {
+ public:
+  enum EList { kSystemSe, kBgmList, kProject, kVarList, kSeList, kCharaName, kFunction, kCommand, kSceneVoice, kListCount };
+  static constexpr int kCgGroups = 11;
+
+  CDataLists();
+  ~CDataLists();
+  CDataLists(const CDataLists&) = delete;
+  CDataLists& operator=(const CDataLists&) = delete;
+
+  // Reads the variable names first (kvrdir\var.txt), so that lookups may follow before the rest.
+  void ReadVariableNames();
+  // Reads every other list and the CG lists, in the game's order.
+  void ReadOthers();
+
+  [[nodiscard]] const CTextList& List(EList which) const { return *m_lists[which]; }
+  [[nodiscard]] const CVarNames& VarNames() const { return m_varNames; }
+  [[nodiscard]] const CSceneVoiceTable& SceneVoices() const { return m_sceneVoices; }
+  // Cell `index` of CG list `group` (0..10); nullptr outside.
+  [[nodiscard]] const char* CgName(int group, int index) const;
+  [[nodiscard]] int CgCount(int group) const;
+  // The entry number of a name in command.txt or function.txt: its cell halved (an absent name
+  // gives 0).
+  [[nodiscard]] int CommandNumber(const char* name) const { return m_lists[kCommand]->FindCell(name) / 2; }
+  [[nodiscard]] int FunctionNumber(const char* name) const { return m_lists[kFunction]->FindCell(name) / 2; }
+
+ private:
+  std::unique_ptr<CTextList> m_lists[kListCount];
+  std::unique_ptr<CTextList> m_cgLists[kCgGroups];
+  int m_cgCounts[kCgGroups] = {};
+  CVarNames m_varNames;
+  CSceneVoiceTable m_sceneVoices;
+};

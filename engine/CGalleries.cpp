@@ -1,0 +1,84 @@
+#include "engine/CGalleries.h"
+
+#include "config/CDataLists.h"
+#include "save/CSettings.h"
+#include "script/CSceneTable.h"
+
+namespace {
+int Percent(int seen, int total) {
+  if (total == 0) total = 1;
+  const int p = static_cast<int>(static_cast<long long>(seen) * 100 / total);
+  return (p == 0 && seen > 0) ? 1 : p;
+}
+}  // namespace
+
+int CGalleries::CgCount(int group) const { return m_lists.CgCount(group); }
+
+const char* CGalleries::CgName(int group, int index, bool strip) const {
+  const char* name = m_lists.CgName(group, index);
+  if (name && strip && name[0] == '@') ++name;
+  return name;
+}
+
+bool CGalleries::IsCgSeen(int group, int index) const { return m_settings.IsCgSeen(group, index); }
+
+int CGalleries::StepToSeenCg(int direction) {
+  const int count = CgCount(m_cgGroup);
+  for (int step = 1; step <= count; ++step) {
+    const int i = ((m_cgIndex + direction * step) % count + count) % count;
+    if (IsCgSeen(m_cgGroup, i)) return m_cgIndex = i;
+  }
+  return m_cgIndex;
+}
+
+int CGalleries::PrevSeenCg() { return StepToSeenCg(-1); }
+int CGalleries::NextSeenCg() { return StepToSeenCg(1); }
+
+int CGalleries::SceneCount(int group) const { return m_scenes ? m_scenes->SceneCount(group) : 1; }
+int CGalleries::MarkedSceneCount(int group) const { return m_scenes ? m_scenes->MarkedCount(group) : 0; }
+bool CGalleries::IsSceneMarked(int group, int scene) const { return m_scenes && m_scenes->IsMarked(group, scene); }
+
+bool CGalleries::IsSceneSeen(int group, int scene) const {
+  if (!m_scenes || !m_settings.File()) return false;
+  const int script = m_scenes->ScriptOf(group, scene);
+  const int segments = m_scenes->SegmentCount(group, scene);
+  for (int k = 0; k < segments; ++k) {
+    const int flag = m_scenes->SegmentFlag(group, scene, k);
+    if (flag != -1 && !m_settings.IsScenePartSeen(script, flag)) return false;
+  }
+  return true;
+}
+
+int CGalleries::CgGroupCompletion(int group) const {
+  int seen = 0;
+  const int count = CgCount(group);
+  for (int i = 0; i < count; ++i) seen += IsCgSeen(group, i) ? 1 : 0;
+  return Percent(seen, count);
+}
+
+int CGalleries::CgCompletion() const {
+  int seen = 0, total = 0;
+  for (int g = 0; g < kGroupCount; ++g) {
+    const int count = CgCount(g);
+    total += count;
+    for (int i = 0; i < count; ++i) seen += IsCgSeen(g, i) ? 1 : 0;
+  }
+  return Percent(seen, total);
+}
+
+int CGalleries::SceneGroupCompletion(int group) const {
+  int seen = 0;
+  const int count = SceneCount(group);
+  for (int i = 0; i < count; ++i) seen += IsSceneSeen(group, i) ? 1 : 0;
+  return Percent(seen, count);
+}
+
+int CGalleries::SceneCompletion() const {
+  int seen = 0, total = 0;
+  for (int g = 0; g < kGroupCount; ++g) {
+    const int count = SceneCount(g);
+    total += count;
+    for (int i = 0; i < count; ++i) seen += IsSceneSeen(g, i) ? 1 : 0;
+  }
+  return Percent(seen, total);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The extras' galleries: the CG and scene groups and the selection the gallery screens share,
+// which pictures and scenes the player has seen, and how complete each group is.
+class CDataLists;
+class CSceneTable;
+class CSettings;
+
+class CGalleries {
+ public:
+  static constexpr int kGroupCount = 11;
+
+  CGalleries(const CDataLists& lists, const CSceneTable* scenes, const CSettings& settings)
+      : m_lists(lists), m_scenes(scenes), m_settings(settings) {}
+
+  [[nodiscard]] int CgGroup() const { return m_cgGroup; }
+  [[nodiscard]] int CgIndex() const { return m_cgIndex; }
+  [[nodiscard]] int SceneGroup() const { return m_sceneGroup; }
+  [[nodiscard]] int SceneIndex() const { return m_sceneIndex; }
+  void SetCgGroup(int group) { m_cgGroup = group; }
+  void SetCgIndex(int index) { m_cgIndex = index; }
+  void SetSceneGroup(int group) { m_sceneGroup = group; }
+  void SetSceneIndex(int index) { m_sceneIndex = index; }
+
+  [[nodiscard]] int CgCount(int group) const;
+  // Cell `index` of CG list `group`; with strip, a leading "@" is skipped.
+  [[nodiscard]] const char* CgName(int group, int index, bool strip) const;
+  [[nodiscard]] bool IsCgSeen(int group, int index) const;
+  // Within the current group, the previous or next seen picture, wrapping around; it becomes the
+  // current one. The current index when none is seen.
+  int PrevSeenCg();
+  int NextSeenCg();
+
+  // Scenes of a group in the scene table (1 and 0 without a table).
+  [[nodiscard]] int SceneCount(int group) const;
+  [[nodiscard]] int MarkedSceneCount(int group) const;
+  [[nodiscard]] bool IsSceneMarked(int group, int scene) const;
+  // Every part the scene table lists for the scene was watched.
+  [[nodiscard]] bool IsSceneSeen(int group, int scene) const;
+
+  // Percentages: seen x 100 / total, at least 1 once anything is seen (a total of 0 counts as 1).
+  [[nodiscard]] int CgCompletion() const;
+  [[nodiscard]] int CgGroupCompletion(int group) const;
+  [[nodiscard]] int SceneCompletion() const;
+  [[nodiscard]] int SceneGroupCompletion(int group) const;
+
+ private:
+  int StepToSeenCg(int direction);
+
+  const CDataLists& m_lists;
+  const CSceneTable* m_scenes;
+  const CSettings& m_settings;
+  int m_cgGroup = 0, m_cgIndex = 0, m_sceneGroup = 0, m_sceneIndex = 0;
+};

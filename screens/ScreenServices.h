@@ -1,0 +1,42 @@
+#pragma once
+// The services a screen is built with. Each screen keeps only those it uses; none of them is the
+// engine, and all of them outlive every screen.
+
+class CBackButton;
+class CFont;
+class CFramePacing;
+class CInputState;
+class CModeControl;
+class COverlayControl;
+class CPicture;
+class CSceneControl;
+class CSettings;
+class CSlotHolder;
+class CSoundControl;
+class CStoryControl;
+class CSystemPictures;
+class CTextPrinter;
+class CWindowControl;
+class UpDownButtonGroup;
+
+struct SScreenServices {
+  CInputState* input = nullptr;
+  // Two full-screen pictures every screen may use as its background and scratch.
+  CPicture* workPicture = nullptr;
+  CPicture* workPicture2 = nullptr;
+  CModeControl* modes = nullptr;
+  CStoryControl* story = nullptr;
+  CSceneControl* scene = nullptr;
+  COverlayControl* overlays = nullptr;
+  CSoundControl* sound = nullptr;
+  CWindowControl* window = nullptr;
+  CFramePacing* pacing = nullptr;
+  CSettings* settings = nullptr;
+  CSystemPictures* pictures = nullptr;
+  CFont* font = nullptr;
+  CTextPrinter* printer = nullptr;
+  // The menus' shared back button, scroll arrows and save slots.
+  CBackButton* backButton = nullptr;
+  UpDownButtonGroup* scrollBar = nullptr;
+  CSlotHolder* slots = nullptr;
+};
