@@ -59,6 +59,29 @@ TEST_F(EffectsTest, ColourCastAddsRoundedOffsets) {
   }
 }
 
+// Kind 20 over grey 128, offsets worked out by hand.
+TEST_F(EffectsTest, ColourCastHandPinned) {
+  const struct {
+    std::vector<std::int32_t> ops;
+    int counter;
+    std::uint32_t want;
+  } cases[] = {
+      {{8, 64, -30, 255, 0}, 0, 0x00808080u},  // nothing at the start
+      {{8, 64, -30, 255, 0}, 3, 0x009875E0u},  // +24, -11.25 -> -11, +95.6 -> +96
+      {{8, 64, -30, 255, 1}, 3, 0x00A86DFFu},  // reversed, s = 5: +40, -18.75 -> -19, +159 (saturates)
+      {{8, 64, -30, 255, 0}, 8, 0x00C062FFu},  // the whole offsets: 192, 98, 383 -> 255
+      {{2, 3, 0, 1}, 1, 0x00828081u},          // halves are rounded, not cut: 1.5 -> 2, 0.5 -> 1
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Start(6, 20, c.ops));
+    L(6)[EffectLayer::kCounter] = c.counter;
+    FillScreen([](int, int) { return 0x00808080u; });
+    fx->Effect(20)->DrawOver(L(6), 6);
+    EXPECT_EQ(Px(3, 3), c.want) << ::testing::PrintToString(c.ops) << " at " << c.counter;
+    EXPECT_EQ(Px(799, 599), c.want);
+  }
+}
+
 TEST_F(EffectsTest, NegativeFollowsItsByteFormula) {
   for (int s : {0, 7, 20}) {
     std::uint8_t table[256];
@@ -78,6 +101,44 @@ TEST_F(EffectsTest, NegativeFollowsItsByteFormula) {
   EXPECT_EQ(B(Px(1, 1), 0), Clamp(static_cast<long long>(std::floor(4.0 * (0x30 - 128) * 64 * -254 / 65536)) + 128));
 }
 
+// Kind 31's byte table at a few values worked out by hand, and the shape it must have at every
+// step: rising before the middle of the count, flat grey at the middle, falling after it.
+TEST_F(EffectsTest, NegativeHandPinned) {
+  const struct {
+    int s, v, want;
+  } cases[] = {
+      {0, 0, 1},      // k = 254: floor(-32768*254/65536) = -127, + 128
+      {0, 127, 127},  // floor(-65024/65536) = -1
+      {0, 128, 128},
+      {0, 129, 128},  // floor(65024/65536) = 0
+      {0, 255, 254},  // floor(8258048/65536) = 126
+      {20, 0, 255},   // k = -254: +127
+      {20, 255, 1},   // floor(-126.01) = -127
+      {7, 0, 89},     // k = 254 - 3556/20 = 77: floor(-38.5) = -39
+      {7, 200, 149},  // 18432*77/65536 = 21.66
+  };
+  std::uint8_t table[256];
+  for (const auto& c : cases) {
+    CNegativeEffect::Table(c.s, 20, table);
+    EXPECT_EQ(table[c.v], c.want) << "step " << c.s << " byte " << c.v;
+  }
+  for (int s = 0; s <= 20; ++s) {
+    CNegativeEffect::Table(s, 20, table);
+    for (int v = 1; v < 256; ++v) {
+      if (s < 10) ASSERT_GE(table[v], table[v - 1]) << s << " " << v;
+      if (s == 10) ASSERT_EQ(table[v], 128) << v;
+      if (s > 10) ASSERT_LE(table[v], table[v - 1]) << s << " " << v;
+    }
+  }
+  // The negative at the end of the count over (0x10, 0x20, 0x30) and a top byte of 0: 128 + 111,
+  // 128 + 95, 128 + 79 and 128 + 127.
+  ASSERT_TRUE(Start(6, 31, {20}));
+  L(6)[EffectLayer::kCounter] = 20;
+  FillScreen([](int, int) { return 0x00102030u; });
+  fx->Effect(31)->DrawOver(L(6), 6);
+  EXPECT_EQ(Px(1, 1), 0xFFEFDFCFu);
+}
+
 TEST_F(EffectsTest, ReliefBlendsTowardsTheEmbossedScreen) {
   ASSERT_TRUE(Start(15, 33, {16, 0}));
   L(15)[EffectLayer::kCounter] = 4;
@@ -93,6 +154,40 @@ TEST_F(EffectsTest, ReliefBlendsTowardsTheEmbossedScreen) {
         const int emboss = static_cast<int>(std::floor((v - next) / 2.0)) + 128;
         ASSERT_EQ(B(Px(x, y), k), (v * (256 - e) + emboss * e) >> 8) << x << "," << y << " byte " << k;
       }
+}
+
+// Kind 33 over columns of grey 100 and 50 in turn (top byte 0), worked out by hand: the embossed
+// byte is (v - next)/2 + 128, so 153 for 100 beside 50, 103 for 50 beside 100, 128 for the top byte.
+TEST_F(EffectsTest, ReliefHandPinned) {
+  const struct {
+    std::vector<std::int32_t> ops;
+    int counter;
+    std::uint32_t even, odd;
+  } cases[] = {
+      {{16, 0}, 0, 0x00646464u, 0x00323232u},   // e = 0: the screen as it was
+      {{16, 0}, 4, 0x20717171u, 0x203F3F3Fu},   // e = 64: (100*192 + 153*64)/256 = 113, (50*192 + 103*64)/256 = 63,
+                                                // top (0*192 + 128*64)/256 = 32
+      {{16, 0}, 16, 0x80999999u, 0x80676767u},  // e = 256: the embossed bytes themselves
+      {{16, 1}, 4, 0x608B8B8Bu, 0x60595959u},   // reversed, e = 192: (100*64 + 153*192)/256 = 139,
+                                                // (50*64 + 103*192)/256 = 89, top 96
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Start(15, 33, c.ops));
+    L(15)[EffectLayer::kCounter] = c.counter;
+    FillScreen([](int x, int) { return x % 2 ? 0x00323232u : 0x00646464u; });
+    fx->Effect(33)->DrawOver(L(15), 15);
+    for (int x : {0, 2, 400})
+      for (int y : {0, 599}) {
+        EXPECT_EQ(Px(x, y), c.even) << ::testing::PrintToString(c.ops) << " at " << c.counter << ": " << x << ", " << y;
+        EXPECT_EQ(Px(x + 1, y), c.odd) << ::testing::PrintToString(c.ops) << " at " << c.counter << ": " << x + 1 << ", " << y;
+      }
+  }
+  // A flat screen stays flat: every byte moves towards 128 alike, (200*192 + 128*64)/256 = 182.
+  ASSERT_TRUE(Start(15, 33, {16, 0}));
+  L(15)[EffectLayer::kCounter] = 4;
+  FillScreen([](int, int) { return 0x00C8C8C8u; });
+  fx->Effect(33)->DrawOver(L(15), 15);
+  EXPECT_TRUE(ScreenIs([](int, int) { return 0x20B6B6B6u; }));
 }
 
 TEST_F(EffectsTest, GradientCastScalesItsRowOffsets) {

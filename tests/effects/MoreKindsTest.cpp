@@ -162,6 +162,31 @@ TEST_F(EffectsTest, BlurAveragesItsSlidingBox) {
     }
 }
 
+// Kind 77 with a 3 x 4 box (q = 65536/12 = 5461), worked out by hand.
+TEST_F(EffectsTest, BlurHandPinned) {
+  // A flat picture comes out one lower: 200*12*5461/65536 = 199.99.
+  WritePicture("flat", 800, 600, [](int, int) { return 0x00C8C8C8u; });
+  Show(0, "flat");
+  ASSERT_TRUE(Start(0, 77, {10, 3, 4, 100, 100}));
+  Draw();
+  EXPECT_TRUE(ScreenIs([](int, int) { return 0x00C7C7C7u; }));
+  // Columns of grey 0, 10, 20, 30 in turn: the first and the last output columns take the boxes at
+  // the picture's edges, columns 0..2 and 797..799.
+  auto stripes = [](int x, int) { return static_cast<std::uint32_t>(10 * (x % 4)) * 0x010101u; };
+  WritePicture("stripes", 800, 600, stripes);
+  Show(0, "stripes");
+  ASSERT_TRUE(Start(0, 77, {10, 3, 4, 100, 100}));
+  Draw();
+  EXPECT_EQ(Px(0, 0), 0x00090909u);      // 4*(0 + 10 + 20) = 120, 120*5461 >> 16 = 9
+  EXPECT_EQ(Px(0, 599), 0x00090909u);
+  EXPECT_EQ(Px(799, 0), 0x00131313u);    // 4*(10 + 20 + 30) = 240, 240*5461 >> 16 = 19
+  EXPECT_EQ(Px(799, 599), 0x00131313u);
+  // A box of 0 percent is 1 x 1: the picture as it is.
+  ASSERT_TRUE(Start(0, 77, {10, 3, 4, 0, 0}));
+  Draw();
+  EXPECT_TRUE(ScreenIs(stripes));
+}
+
 TEST_F(EffectsTest, DirectionalSmearDisplacesAndAverages) {
   WritePicture("bg", 800, 600, Ramp);
   Show(0, "bg");
@@ -184,4 +209,32 @@ TEST_F(EffectsTest, DirectionalSmearDisplacesAndAverages) {
   L(0)[EffectLayer::kCounter] = 9;
   EXPECT_EQ(CDirectionalSmearEffect::Percent(L(0)), 32);
   Draw();
+}
+
+// Kind 76 at 50 % (window A = 16 rows, q = 4096) on a few pixels of the grey ramp (3x + 5y) mod 256
+// worked out by hand: each is 2 * floor(floor(S/2) * 4096 / 65536) of its window's sum S.
+TEST_F(EffectsTest, DirectionalSmearHandPinned) {
+  WritePicture("bg", 800, 600, Ramp);
+  Show(0, "bg");
+  const struct {
+    int direction, x, y;
+    std::uint32_t want;
+  } cases[] = {
+      // Down: D = 50*(600 - 36)/100 = 282, windows start at 282 + (k - 1)*302/600.
+      {0, 10, 0, 0x00C4C4C4u},    // rows 282..297 at x = 10: 160..235, S = 3160 -> 2*98 = 196
+      {0, 10, 1, 0x00C4C4C4u},    // the same window
+      {0, 10, 300, 0x00B2B2B2u},  // start 282 + 150 = 432: 142..217, S = 2872 -> 2*89 = 178
+      {0, 10, 599, 0x00A0A0A0u},  // start 282 + 300 = 582: 124..199, S = 2584 -> 2*80 = 160
+      // Up: windows start at 0 + (k - 1)*302/600.
+      {1, 10, 0, 0x00424242u},    // rows 0..15: 30..105, S = 1080 -> 2*33 = 66
+      {1, 10, 300, 0x00303030u},  // start 150: 12..87, S = 792 -> 2*24 = 48
+      // Across: D = 50*(800 - 36)/100 = 382.
+      {2, 0, 0, 0x00909090u},     // columns 382..397 at y = 0: 122..167, S = 2312 -> 2*72 = 144
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Start(0, 76, {10, c.direction, 0, 0, 32}));
+    L(0)[EffectLayer::kCounter] = 5;
+    Draw();
+    EXPECT_EQ(Px(c.x, c.y), c.want) << "direction " << c.direction << ": " << c.x << ", " << c.y;
+  }
 }

@@ -135,6 +135,55 @@ TEST_F(EffectsTest, WaveGhostWithoutAmplitudeBlendsRowsWithThemselves) {
   }
 }
 
+// Kind 22 worked out by hand on the grey ramp (7x + 3y) mod 256: with one wave of amplitude A and
+// the others 0, every row of the range is shifted by G = T(A cos(...) + 0.5) and each byte becomes
+// 5 own/8 + 3 partner/8, both cut.
+TEST_F(EffectsTest, WaveGhostHandPinned) {
+  // A row blended by hand, all four bytes alike.
+  const int grey[6] = {200, 100, 8, 255, 1, 0};
+  const struct {
+    int g;
+    int want[6];
+  } rows[] = {
+      {1, {162, 65, 100, 159, 0, 0}},   // 125 + 37, 62 + 3, 5 + 95, 159 + 0, 0 + 0; the last has no partner
+      {-2, {200, 100, 80, 196, 3, 95}},  // from the right: 5 + 75, 159 + 37, 0 + 3, 0 + 95
+  };
+  for (const auto& r : rows) {
+    std::uint32_t row[6];
+    for (int i = 0; i < 6; ++i) row[i] = static_cast<std::uint32_t>(grey[i]) * 0x01010101u;
+    CWaveGhostEffect::BlendRow(row, 6, r.g);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(row[i], static_cast<std::uint32_t>(r.want[i]) * 0x01010101u) << r.g << " " << i;
+  }
+  const struct {
+    std::vector<std::int32_t> ops;
+    int counter, x, y, want;
+  } cases[] = {
+      {{20, 0, 600, 100, 100, 100, 4, 0, 0}, 0, 10, 0, 79},     // G = 4: 70 and 98: 43 + 36
+      {{20, 0, 600, 100, 100, 100, 4, 0, 0}, 0, 795, 0, 199},   // 189 and 217: 118 + 81
+      {{20, 0, 600, 100, 100, 100, 4, 0, 0}, 0, 796, 0, 196},   // the partner would be past the edge
+      {{20, 0, 600, 100, 100, 100, -3, 0, 0}, 0, 10, 0, 64},    // G = T(-2.5) = -2: 70 and 56: 43 + 21
+      {{20, 0, 600, 100, 100, 100, -3, 0, 0}, 0, 2, 0, 8},      // 14 and 0
+      {{20, 0, 600, 100, 100, 100, -3, 0, 0}, 0, 1, 0, 7},      // no partner
+      {{20, 0, 600, 50, 100, 100, 7, 0, 0}, 0, 10, 0, 79},      // 50 % of 7: T(3.5 + 0.5) = 4
+      // Spatial frequency 300: cos(pi y) is +1 on even rows and -1 on odd ones: T(-3.5) = -3.
+      {{20, 0, 600, 100, 100, 100, 4, 300, 0}, 0, 10, 0, 79},
+      {{20, 0, 600, 100, 100, 100, 4, 300, 0}, 0, 10, 1, 64},   // 73 and 52: 45 + 19
+      // Temporal frequency 150: a quarter turn per tick.
+      {{20, 0, 600, 100, 100, 100, 4, 0, 150}, 1, 10, 0, 69},   // G = 0: 43 + 26
+      {{20, 0, 600, 100, 100, 100, 4, 0, 150}, 2, 10, 0, 61},   // G = -3: 70 and 49: 43 + 18
+  };
+  for (const auto& c : cases) {
+    std::vector<std::int32_t> ops = c.ops;
+    ops.resize(15, 0);  // the other two waves without amplitude
+    ASSERT_TRUE(Start(15, 22, ops));
+    L(15)[EffectLayer::kCounter] = c.counter;
+    FillScreen(Ramp);
+    fx->Effect(22)->DrawOver(L(15), 15);
+    EXPECT_EQ(Px(c.x, c.y), static_cast<std::uint32_t>(c.want) * 0x010101u)
+        << ::testing::PrintToString(c.ops) << " at " << c.counter << ": " << c.x << ", " << c.y;
+  }
+}
+
 TEST_F(EffectsTest, ReflectionMirrorsTheRowsAboveItsFirstRow) {
   std::vector<int> rows(600);
   CReflectionEffect::BuildRows(300, 600, 0, rows.data());
@@ -154,6 +203,34 @@ TEST_F(EffectsTest, ReflectionMirrorsTheRowsAboveItsFirstRow) {
   FillScreen(Ramp);
   fx->DrawEffects(1);
   EXPECT_TRUE(ScreenIs(Ramp));
+}
+
+// Kind 24's row table worked out by hand for a = 300 (m = 300): row 300 + n takes
+// T(cos(k * 6.28318 * 0.01) * (300 + n) * 8 / 600 + 0.5) + 290 - n with k = ((300 - n)^2 div 300) * 4 - 3t.
+TEST_F(EffectsTest, ReflectionHandPinned) {
+  const struct {
+    int t, n, row;
+  } cases[] = {
+      {0, 0, 294},    // k = 1200, 12 turns: T(4 + 0.5) = 4
+      {0, 100, 189},  // k = 532 (0.32 turn, cos -0.426): T(-2.27 + 0.5) = -1 (towards zero)
+      {0, 150, 146},  // k = 300: T(6 + 0.5) = 6
+      {0, 200, 88},   // k = 132: T(-0.426 * 6.67 + 0.5) = T(-2.34) = -2
+      {0, 299, 0},    // k = 0: 8 + 290 - 299 = -1, kept at 0
+      {1, 0, 294},    // k = 1197 (0.97 turn, cos 0.982): T(3.93 + 0.5) = 4
+      {1, 100, 190},  // k = 529 (0.29 turn, cos -0.249): T(-1.33 + 0.5) = 0
+      {1, 200, 89},   // k = 129: T(-0.249 * 6.67 + 0.5) = T(-1.16) = -1
+  };
+  std::vector<int> rows(600);
+  for (const auto& c : cases) {
+    CReflectionEffect::BuildRows(300, 600, c.t, rows.data());
+    EXPECT_EQ(rows[static_cast<std::size_t>(c.n)], c.row) << "t " << c.t << " n " << c.n;
+  }
+  // The first drawn frame is t = 1: screen row 500 copies row 89.
+  ASSERT_TRUE(Start(15, 24, {0, 300}));
+  FillScreen(Ramp);
+  fx->Effect(24)->DrawOver(L(15), 15);
+  EXPECT_EQ(Px(5, 500), 0x002E2E2Eu);  // (35 + 267) mod 256 = 46
+  EXPECT_EQ(Px(5, 299), 0x00A4A4A4u);  // above the first row nothing moves: (35 + 897) mod 256 = 164
 }
 
 TEST_F(EffectsTest, NoiseWritesGreyBlocksOrNothing) {
@@ -245,4 +322,21 @@ TEST_F(EffectsTest, MagnifyAtOneHundredPercentAndFullLevelKeepsTheScreen) {
   FillScreen(Ramp);
   fx->DrawEffects(1);
   EXPECT_TRUE(ScreenIs(Ramp));
+}
+
+// Kind 74 worked out by hand: at level 100 and 200 % about (400, 300) each quadrant takes its
+// picture from halfway to the centre; at the default level 20 a flat screen only loses a little,
+// (51 * 200 + 204 * 200) / 256 = 199.
+TEST_F(EffectsTest, MagnifyHandPinned) {
+  auto coord = [](int x, int y) { return static_cast<std::uint32_t>(x) | static_cast<std::uint32_t>(y) << 12; };
+  ASSERT_TRUE(Start(15, 74, {10, 400, 300, 200, 200, 100}));
+  FillScreen(coord);
+  fx->Effect(74)->DrawOver(L(15), 15);
+  EXPECT_EQ(Px(0, 0), coord(200, 150));      // the top left corner takes (400 - 400/2, 300 - 300/2)
+  EXPECT_EQ(Px(10, 20), coord(205, 160));    // half a pixel a column, half a row a row
+  EXPECT_EQ(Px(789, 579), coord(595, 440));  // from (600, 450) towards the centre
+  ASSERT_TRUE(Start(15, 74, {10}));
+  FillScreen([](int, int) { return 0x00C8C8C8u; });
+  fx->Effect(74)->DrawOver(L(15), 15);
+  EXPECT_TRUE(ScreenIs([](int, int) { return 0x00C7C7C7u; }));
 }

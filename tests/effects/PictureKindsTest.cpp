@@ -1,7 +1,8 @@
 // Kinds whose every pixel is fixed: the zoom from a rectangle (36), the zoom in (37), the sprite
 // animation (63), the colour through two masks (78), the receding scroll (91), the swinging rows
 // (92) and the row-shift draw beneath them. Each expected screen is worked out here, from the
-// kinds' formulas, by small reference loops that share nothing with the code under test.
+// kinds' formulas, by small reference loops that share nothing with the code under test; next to
+// each, a few pixels are pinned by hand, so that a formula misread in both places still fails.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -59,6 +60,9 @@ std::uint8_t Alpha(int x, int y) {
   return static_cast<std::uint8_t>(v < 255 ? v : v < 280 ? 255 : 0);
 }
 int Op(const std::vector<std::int32_t>& ops, int i, int fallback) { return i < static_cast<int>(ops.size()) ? ops[i] : fallback; }
+// Every pixel names its own place, so a pinned pixel says where it was taken from.
+std::uint32_t Coord(int x, int y) { return static_cast<std::uint32_t>(x) | static_cast<std::uint32_t>(y) << 12; }
+constexpr std::uint32_t Grey(int v) { return static_cast<std::uint32_t>(v) * 0x010101u; }
 
 // The row-shift draw: row r of the source rectangle to screen row dy + r from column dx + off[r].
 void RowShift(Pixels& screen, const Pic& pic, int sx, int sy, int w, int h, int dx, int dy, const std::vector<int>& off,
@@ -110,6 +114,31 @@ TEST_F(EffectsTest, RowShiftDrawMovesEachRowAndBlendsThroughTheMask) {
     CEffectPixels::RowShiftDraw(*fx->GetPicture(c.slot), c.sx, c.sy, c.w, c.h, c.dx, c.dy, offsets.data(), c.masked);
     EXPECT_TRUE(ScreenIs(want)) << "draw at " << c.dx << ", " << c.dy;
   }
+}
+
+// The same draw on a handful of pixels worked out by hand: grey 200 over grey 100.
+TEST_F(EffectsTest, RowShiftDrawPinnedPixels) {
+  static const std::uint8_t kAlpha[2][4] = {{255, 128, 0, 1}, {128, 255, 255, 255}};
+  ShowExact(6, 4, 2, [](int, int) { return Grey(200); }, [](int x, int y) { return kAlpha[y][x]; });
+  const int offsets[2] = {3, -2};
+  FillScreen([](int, int) { return Grey(100); });
+  CEffectPixels::RowShiftDraw(*fx->GetPicture(6), 0, 0, 4, 2, 10, 10, offsets, true);
+  const struct {
+    int x, y;
+    std::uint32_t want;
+  } cases[] = {
+      {12, 10, Grey(100)},  // row 0 starts at 10 + 3
+      {13, 10, Grey(200)},  // t = 255 copies
+      {14, 10, Grey(149)},  // t = 128: 200*128/256 + 100*127/256 = 100 + 49 (Draw's 256 - a would give 150)
+      {15, 10, Grey(100)},  // t = 0 keeps the screen
+      {16, 10, Grey(99)},   // t = 1: 200*1/256 + 100*254/256 = 0 + 99
+      {17, 10, Grey(100)},
+      {7, 11, Grey(100)},   // row 1 starts at 10 - 2
+      {8, 11, Grey(149)},
+      {11, 11, Grey(200)},
+      {12, 11, Grey(100)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Px(c.x, c.y), c.want) << c.x << ", " << c.y;
 }
 
 namespace {
@@ -186,6 +215,65 @@ TEST_F(EffectsTest, ZoomFromARectangleSamplesOrFiltersAsItsFormulaSays) {
   EXPECT_TRUE(ScreenIs([&](int x, int y) { return x < 400 && y < 300 ? bg.px(x, y) : Backdrop(x, y); }));
 }
 
+// Kind 36 on a few pixels worked out by hand.
+TEST_F(EffectsTest, ZoomFromARectangleHandPinned) {
+  ShowExact(0, W, H, Coord);
+  const struct {
+    std::vector<std::int32_t> ops;
+    int counter, x, y;
+    std::uint32_t want;
+  } sampled[] = {
+      // Defaults at 2 of 5 towards the rectangle: k = 5 - 2 = 3, h = (768 + 2) / 5 = 154 (153.6 rounded);
+      // left 160 - 160*154/256 = 64, top 120 - 72 = 48, right 640 + 96 = 736, bottom 480 + 72 = 552.
+      {{}, 2, 64, 48, Coord(0, 0)},
+      {{}, 2, 63, 48, Coord(63, 48)},      // outside: the picture as drawn
+      {{}, 2, 100, 100, Coord(42, 61)},    // 800*36/672 = 42; q = 153600/504 = 304, 52*304/256 = 61
+      {{}, 2, 735, 551, Coord(798, 597)},  // 800*671/672 = 798; 503*304/256 = 597
+      {{}, 2, 736, 552, Coord(736, 552)},
+      // At the rectangle going outwards nothing is filtered: 400 x 300, every second pixel.
+      {{8, 200, 150, 600, 450, 1}, 0, 205, 157, Coord(10, 14)},
+  };
+  for (const auto& c : sampled) {
+    ASSERT_TRUE(Start(0, 36, c.ops));
+    L(0)[EffectLayer::kCounter] = c.counter;
+    Draw();
+    EXPECT_EQ(Px(c.x, c.y), c.want) << ::testing::PrintToString(c.ops) << " at " << c.counter << ": " << c.x << ", " << c.y;
+  }
+  // h = 256 is the whole screen sampled one to one: the picture unchanged.
+  for (const auto& [dir, counter] : {std::pair{0, 0}, std::pair{1, 8}}) {
+    ASSERT_TRUE(Start(0, 36, {8, 200, 150, 600, 450, dir}));
+    L(0)[EffectLayer::kCounter] = counter;
+    Draw();
+    EXPECT_TRUE(ScreenIs(Coord)) << dir;
+  }
+
+  // The filters, on bytes small enough to add by hand: blue 8(x mod 4) + 64(y mod 4), green 128,
+  // red x, top byte y.
+  ShowExact(0, W, H, [](int x, int y) {
+    return static_cast<std::uint32_t>(8 * (x & 3) + 64 * (y & 3)) | 0x8000u | static_cast<std::uint32_t>(x & 0xFF) << 16 |
+           static_cast<std::uint32_t>(y & 0x7F) << 24;
+  });
+  const struct {
+    std::vector<std::int32_t> ops;
+    int x, y;
+    std::uint32_t want;
+  } filtered[] = {
+      // Half size from (0, 0), (1, 0) and twice (0, 1): blue (0 + 8 + 2*64)/4 = 34.
+      {{8, 200, 150, 600, 450, 0}, 200, 150, 0x00008022u},
+      // (10, 14), (11, 14), 2 x (10, 15): blue (144 + 152 + 2*208)/4 = 178, red (10 + 11 + 20)/4 = 10,
+      // top (14 + 14 + 30)/4 = 14.
+      {{8, 200, 150, 600, 450, 0}, 205, 157, 0x0E0A80B2u},
+      // Quarter size, block (40..43, 20..23): blue 4*(8*6) + 4*(64*6) = 1728, /16 = 108; red 4*166/16 = 41; top 0.
+      {{8, 300, 225, 500, 375, 0}, 310, 230, 0x0029806Cu},
+  };
+  for (const auto& c : filtered) {
+    ASSERT_TRUE(Start(0, 36, c.ops));
+    L(0)[EffectLayer::kCounter] = 8;
+    Draw();
+    EXPECT_EQ(Px(c.x, c.y), c.want) << ::testing::PrintToString(c.ops) << ": " << c.x << ", " << c.y;
+  }
+}
+
 TEST_F(EffectsTest, ZoomInScalesTheMovingRectangleToTheScreen) {
   ShowExact(0, W, H, Noise);
   const struct {
@@ -216,6 +304,37 @@ TEST_F(EffectsTest, ZoomInScalesTheMovingRectangleToTheScreen) {
     EXPECT_TRUE(ScreenIs([&](int X, int Y) {
       return Noise(x + static_cast<int>(X * stepX >> 16), y + static_cast<int>(Y * stepY >> 16));
     })) << "operands " << ::testing::PrintToString(c.ops) << " at " << c.counter;
+  }
+}
+
+// Kind 37 on a few pixels worked out by hand.
+TEST_F(EffectsTest, ZoomInHandPinned) {
+  ShowExact(0, W, H, Coord);
+  ASSERT_TRUE(Start(0, 37, {}));
+  Draw();  // counter 0: the whole picture, one to one
+  EXPECT_TRUE(ScreenIs(Coord));
+  const struct {
+    std::vector<std::int32_t> ops;
+    int counter, x, y;
+    std::uint32_t want;
+  } cases[] = {
+      // Half way to (200, 150, 400, 300): (100, 75, 600, 450), steps of 0.75.
+      {{}, 10, 0, 0, Coord(100, 75)},
+      {{}, 10, 3, 5, Coord(102, 78)},      // 100 + 2.25, 75 + 3.75, truncated
+      {{}, 10, 799, 599, Coord(699, 524)},  // 100 + 599.25, 75 + 449.25
+      // At the end the rectangle is doubled.
+      {{}, 20, 0, 0, Coord(200, 150)},
+      {{}, 20, 799, 599, Coord(599, 449)},
+      // Backwards at 3 of 7 is s = 4: x 400/7 = 57, y 200/7 = 28, w 800 - 2000/7 = 515 and
+      // h 600 - 1600/7 = 372 (towards zero); steps 515*65536/800 = 42188 and 372*65536/600 = 40632;
+      // 799*42188 >> 16 = 514, 599*40632 >> 16 = 371.
+      {{7, 100, 50, 300, 200, 1}, 3, 799, 599, Coord(571, 399)},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Start(0, 37, c.ops));
+    L(0)[EffectLayer::kCounter] = c.counter;
+    Draw();
+    EXPECT_EQ(Px(c.x, c.y), c.want) << ::testing::PrintToString(c.ops) << " at " << c.counter << ": " << c.x << ", " << c.y;
   }
 }
 
@@ -294,6 +413,41 @@ TEST_F(EffectsTest, SpriteAnimationPlaysItsCellsAlongItsPath) {
   EXPECT_EQ(L(6).Counter(), 2);
 }
 
+// Kind 63 on a few pixels worked out by hand, over a flat screen.
+TEST_F(EffectsTest, SpriteAnimationHandPinned) {
+  constexpr std::uint32_t kFlat = 0x00204060u;
+  ShowExact(7, 128, 64, Coord);  // 4 x 2 cells of 32 x 32, no mask
+  // Flat (200, 100, 50) keyed on its top-left pixel.
+  ShowExact(8, 128, 64, [](int x, int y) { return x == 0 && y == 0 ? 0x00010101u : 0x00C86432u; });
+  const struct {
+    int layer;
+    std::vector<std::int32_t> ops;
+    int counter, x, y;
+    std::uint32_t want;
+  } cases[] = {
+      // Cell 5/2 = 2 at (64, 0), placed at 10 + 100*5/12 = 51, 20 + 40*5/12 = 36.
+      {7, {12, 32, 32, 2, 10, 20, 110, 60}, 5, 51, 36, Coord(64, 0)},
+      {7, {12, 32, 32, 2, 10, 20, 110, 60}, 5, 82, 67, Coord(95, 31)},
+      {7, {12, 32, 32, 2, 10, 20, 110, 60}, 5, 50, 36, kFlat},
+      {7, {12, 32, 32, 2, 10, 20, 110, 60}, 5, 83, 36, kFlat},
+      // The first cell is added before wrapping: (7 + 2) mod 3 = 0.
+      {7, {12, 32, 32, 1, 0, 0, 0, 0, 0, 3, 2}, 7, 5, 5, Coord(5, 5)},
+      // Cell 5 is the second of the second row.
+      {7, {12, 32, 32, 1, 40, 40, 40, 40, 0, 0, 5}, 0, 40, 40, Coord(32, 32)},
+      // Level 90 - 50*3/7 = 90 - 21 = 69 (towards zero), t = 69*256/100 = 176: red (200*176 + 32*80)/256
+      // = 147, green (100*176 + 64*80)/256 = 88, blue (50*176 + 96*80)/256 = 64.
+      {8, {7, 32, 32, 100, 300, 300, 300, 300, 2, 0, 0, 40, 90}, 3, 301, 300, 0x00935840u},
+      {8, {7, 32, 32, 100, 300, 300, 300, 300, 2, 0, 0, 40, 90}, 3, 300, 300, kFlat},  // the key
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Start(c.layer, 63, c.ops));
+    L(c.layer)[EffectLayer::kCounter] = c.counter;
+    FillScreen([](int, int) { return kFlat; });
+    fx->Effect(63)->DrawOver(L(c.layer), c.layer);
+    EXPECT_EQ(Px(c.x, c.y), c.want) << ::testing::PrintToString(c.ops) << " at " << c.counter << ": " << c.x << ", " << c.y;
+  }
+}
+
 TEST_F(EffectsTest, TwoMaskColourAddsItsColourWeightedByBothMasks) {
   const Pic a{300, 200, Noise, [](int x, int y) { return static_cast<std::uint8_t>((x / 30 + y / 20) % 3 ? Alpha(x, y) : 255); }};
   const Pic b{320, 240, Noise, [](int x, int y) { return static_cast<std::uint8_t>((x / 40 + y / 30) % 4 ? Alpha(y, x) : 255); }};
@@ -359,6 +513,55 @@ TEST_F(EffectsTest, TwoMaskColourAddsItsColourWeightedByBothMasks) {
   }
 }
 
+// Kind 78 on one row worked out by hand, over grey 128: this layer's mask M and the other layer's
+// mask V, column by column.
+TEST_F(EffectsTest, TwoMaskColourHandPinned) {
+  static const std::uint8_t kM[8] = {255, 255, 128, 0, 255, 200, 64, 255}, kV[8] = {255, 128, 255, 255, 0, 100, 64, 255};
+  ShowExact(6, 8, 1, [](int, int) { return 0u; }, [](int x, int) { return kM[x]; });
+  ShowExact(7, 8, 1, [](int, int) { return 0u; }, [](int x, int) { return kV[x]; });
+  const std::int32_t at[8] = {100, 100, 8, 1, 100, 100, 8, 1};
+  fx->LayerRectCommand(6, at);
+  fx->LayerRectCommand(7, at);
+  const struct {
+    std::vector<std::int32_t> ops;
+    int counter;
+    std::uint32_t want[8];
+  } cases[] = {
+      // Red -20 + 120*3/8 = 25, green 40 - 300/8 = 40 - 37 = 3 (towards zero), blue 30*3/8 = 11.
+      {{8, 7, 100, -60, 30, -20, 40, 0},
+       3,
+       {0x0099838Bu,    // both 255: the colour whole
+        0x008C8185u,    // M 255: f = V = 128: 25*128 >> 8 = 12, 3*128 >> 8 = 1, 11*128 >> 8 = 5
+        0x008C8185u,    // V 255: f = M = 128
+        0x00808080u,    // M 0
+        0x00808080u,    // V 0
+        0x00878083u,    // f = 200*100/256 = 78: 1950 >> 8 = 7, 234 >> 8 = 0, 858 >> 8 = 3
+        0x00818080u,    // f = 64*64/256 = 16: 400 >> 8 = 1, 0, 176 >> 8 = 0
+        0x0099838Bu}},
+      // The end colour (300, -300, 128): negative parts subtracted as -((300*f) >> 8).
+      {{4, 7, 300, -300, 128},
+       4,
+       {0x00FF00FFu,    // 128 + 300, 128 - 300, 128 + 128, each kept in a byte
+        0x00FF00C0u,    // f = 128: +150, -150, +64
+        0x00FF00C0u,
+        0x00808080u,
+        0x00808080u,
+        0x00DB25A7u,    // f = 78: 23400 >> 8 = 91 up and down, 9984 >> 8 = 39
+        0x00926E88u,    // f = 16: 4800 >> 8 = 18 up and down, 2048 >> 8 = 8
+        0x00FF00FFu}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Start(6, 78, c.ops));
+    L(6)[EffectLayer::kCounter] = c.counter;
+    FillScreen([](int, int) { return Grey(128); });
+    fx->Effect(78)->DrawOver(L(6), 6);
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(Px(100 + x, 100), c.want[x]) << ::testing::PrintToString(c.ops) << " column " << x;
+    EXPECT_EQ(Px(99, 100), Grey(128));
+    EXPECT_EQ(Px(108, 100), Grey(128));
+    EXPECT_EQ(Px(100, 101), Grey(128));
+  }
+}
+
 TEST_F(EffectsTest, RecedingScrollCrowdsItsRowsAndFadesThem) {
   const Pic strip{300, 100, Noise, [](int x, int y) { return static_cast<std::uint8_t>(x % 7 == 3 || y % 11 == 5 ? 0 : 255); }};
   ShowExact(6, strip.w, strip.h, strip.px, strip.alpha);
@@ -404,6 +607,37 @@ TEST_F(EffectsTest, RecedingScrollCrowdsItsRowsAndFadesThem) {
   L(6)[EffectLayer::kCounter] = 70;  // 105 rows
   fx->UpdateEffects();
   EXPECT_EQ(L(6).Counter(), 3);  // (105 mod 100) * 100 / 150
+}
+
+// Kind 91 with its defaults (o = 1, a = 0.2) on a few rows worked out by hand, over black: the
+// picture is red 255 (which shows the opacity t as 255t/256) with blue 2y + 50 on row y (which
+// then shows the picture row).
+TEST_F(EffectsTest, RecedingScrollHandPinned) {
+  ShowExact(6, 300, 100, [](int, int y) { return 0x00FF0000u | static_cast<std::uint32_t>(2 * y + 50); },
+            [](int, int) { return static_cast<std::uint8_t>(255); });
+  const struct {
+    int counter, x, y;
+    std::uint32_t want;
+  } cases[] = {
+      {0, 10, 0, 0x00FF0032u},   // u = 1: row T(0.5) = 0 at opacity 256
+      {0, 10, 4, 0x009E0022u},   // u = sqrt(2.6) = 1.6125: row T(3.06 + 0.5) = 3, t = T(158.76 + 0.5) = 159;
+                                 // 255*159/256 = 158, 56*159/256 = 34
+      {0, 10, 12, 0x0069001Au},  // u = sqrt(5.8) = 2.4083: row T(7.04 + 0.5) = 7, t = T(106.3 + 0.5) = 106;
+                                 // 255*106/256 = 105, 64*106/256 = 26
+      {0, 10, 23, 0x004F0016u},  // u = sqrt(10.2) = 3.1937: row T(10.97 + 0.5) = 11, t = T(80.16 + 0.5) = 80;
+                                 // 255*80/256 = 79, 72*80/256 = 22
+      {0, 10, 24, 0u},           // below the 24 rows
+      {0, 300, 0, 0u},           // right of the picture
+      {5, 10, 0, 0x00FF00F2u},   // T(0.5 - 5) = -4 (towards zero), mod 100 = 96: blue 242
+      {5, 10, 4, 0x009E009Au},   // T(3.06 - 5 + 0.5) = -1, row 99: 248*159/256 = 154
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Start(6, 91, {}));
+    L(6)[EffectLayer::kCounter] = c.counter;
+    FillScreen([](int, int) { return 0u; });
+    fx->Effect(91)->DrawOver(L(6), 6);
+    EXPECT_EQ(Px(c.x, c.y), c.want) << "at " << c.counter << ": " << c.x << ", " << c.y;
+  }
 }
 
 namespace {
@@ -463,4 +697,49 @@ TEST_F(EffectsTest, SwingingRowsFollowTheSwingAndTheRipple) {
   L(6)[EffectLayer::kCounter] = 17;
   fx->UpdateEffects();
   EXPECT_EQ(L(6).Counter(), 17);
+}
+
+// Kind 92 on a few rows worked out by hand: where row r of a picture that is opaque throughout
+// starts on the screen (the layer sits at 300, 200; the picture is 120 rows high).
+TEST_F(EffectsTest, SwingingRowsHandPinned) {
+  constexpr std::uint32_t kFlat = 0x00ABCDEFu;
+  ShowExact(6, 200, 120, Coord, [](int, int) { return static_cast<std::uint8_t>(255); });
+  const std::int32_t rect[8] = {300, 200, 200, 120, 300, 200, 200, 120};
+  fx->LayerRectCommand(6, rect);
+  const std::vector<std::int32_t> plain = {40, 15, 30, 10, 50};  // period 15, split 7 ticks, swing -10 .. 30
+  const std::vector<std::int32_t> rippled = {40, 15, 30, 10, 50, 2, 1, -1, 0, 6, 16, 1, 5};
+  const std::vector<std::int32_t> downwards = {40, 15, 30, 10, 50, 2, 1, -1, 1};
+  const struct {
+    const std::vector<std::int32_t>* ops;
+    int counter, row, first;  // the screen column of the row's first pixel
+  } cases[] = {
+      // g = 3 < 7: t = (1 - cos(3pi/7))/2 * 40 - 10 = 5.55; row 0 has w = 1: T(6.05) = 6.
+      {&plain, 3, 0, 306},
+      {&plain, 3, 60, 302},   // w = 1 - sin(pi/4) = 0.293: T(1.63 + 0.5) = 2
+      {&plain, 3, 119, 300},  // w = 1 - sin(119pi/240) = 0.0001
+      // g = 11: 4 of 8 ticks into the way back: t = 30 - 20 = 10.
+      {&plain, 11, 0, 310},
+      {&plain, 11, 60, 303},  // 2.93 + 0.5
+      // g = 0: t = -10, T(-9.5) = -9 (towards zero).
+      {&plain, 0, 0, 291},
+      {&plain, 0, 60, 298},  // T(-2.93 + 0.5) = -2
+      // Ripple 6 cos(2pi ((r + 5) mod 16)/16): -6 on row 3, +6 on row 11.
+      {&rippled, 11, 3, 304},   // (1 - sin(3pi/240)) * (10 - 6) = 3.84
+      {&rippled, 11, 11, 314},  // (1 - sin(11pi/240)) * (10 + 6) = 13.70
+      // Growing downwards: w = 1 - sin((120 - r)pi/240).
+      {&downwards, 11, 0, 300},
+      {&downwards, 11, 119, 310},  // 0.987 * 10 = 9.87
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Start(6, 92, *c.ops));
+    L(6)[EffectLayer::kCounter] = c.counter;
+    FillScreen([](int, int) { return kFlat; });
+    fx->Effect(92)->DrawOver(L(6), 6);
+    const int y = 200 + c.row;
+    SCOPED_TRACE(::testing::Message() << ::testing::PrintToString(*c.ops) << " at " << c.counter << ", row " << c.row);
+    EXPECT_EQ(Px(c.first - 1, y), kFlat);
+    EXPECT_EQ(Px(c.first, y), Coord(0, c.row));
+    EXPECT_EQ(Px(c.first + 199, y), Coord(199, c.row));
+    EXPECT_EQ(Px(c.first + 200, y), kFlat);
+  }
 }

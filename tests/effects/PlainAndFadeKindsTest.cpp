@@ -90,6 +90,31 @@ TEST_F(EffectsTest, OpacityFadeRunsItsLevelAndHandsTheLayerOn) {
   EXPECT_EQ(L(5)[EffectLayer::kActive], 0);
 }
 
+// Kind 9's linear ramp rounds each step to the nearest level (halves up); the sprite's 0xFF8040
+// over black shows the level through t = level*256/100.
+TEST_F(EffectsTest, OpacityFadeHandPinned) {
+  WritePicture("sp", 64, 64, Sprite);
+  Show(5, "sp");
+  const struct {
+    std::vector<std::int32_t> ops;
+    int counter;
+    std::uint32_t want;
+  } cases[] = {
+      {{30, 0, 100}, 1, 0x00F77C3Eu},  // 100 - 100/30 = 100 - 3.3 -> 97, t = 248: 247, 124, 62
+      {{40, 0, 100}, 1, 0x00F97D3Eu},  // 100 - 2.5 -> 98 (half up), t = 250: 249, 125, 62
+      {{40, 100, 0}, 1, 0x00060301u},  // 2.5 -> 3, t = 7: 6, 3, 1
+      {{30, 100, 0}, 2, 0x00100804u},  // 6.7 -> 7, t = 17: 16.9, 8.5, 4.25
+      {{30, 100, 0}, 0, 0u},           // level 0
+      {{30, 0, 100}, 0, 0x00FF8040u},  // level 100
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Start(5, 9, c.ops));
+    L(5)[EffectLayer::kCounter] = c.counter;
+    Draw();
+    EXPECT_EQ(Px(10, 10), c.want) << ::testing::PrintToString(c.ops) << " at " << c.counter;
+  }
+}
+
 TEST_F(EffectsTest, OpacityCurvesFollowTheTransitionCurves) {
   WritePicture("sp", 64, 64, Sprite);
   Show(1, "sp");  // an opaque layer: drawn faded without a key
@@ -116,6 +141,10 @@ TEST_F(EffectsTest, ColourFadesBlendTheWholeScreen) {
   Draw();
   EXPECT_EQ(Px(10, 10), Adjusted(0x00FFFFFFu, 25, 75, 0x00FF0000u));
   EXPECT_EQ(Px(500, 10), Adjusted(0x00204080u, 25, 75, 0x00FF0000u));
+  // By hand, keep 25 and add 75: ka = 8191, kb = 24575; 2*255*8191 >> 16 = 63 and 2*255*24575 >> 16
+  // = 191, so white becomes (254, 63, 63); (0x20, 0x40, 0x80) keeps 7, 15, 31 and red adds 191.
+  EXPECT_EQ(Px(10, 10), 0x00FE3F3Fu);
+  EXPECT_EQ(Px(500, 10), 0x00C60F1Fu);
   L(4)[EffectLayer::kCounter] = 20;
   fx->AdvanceEffects(1);
   Frame();
@@ -124,6 +153,8 @@ TEST_F(EffectsTest, ColourFadesBlendTheWholeScreen) {
   L(4)[EffectLayer::kCounter] = 3;
   Draw();
   EXPECT_EQ(Px(500, 10), Adjusted(0x00204080u, 70, 30, 0x000A141Eu));
+  // By hand, keep 70 and add 30: ka = 22936, kb = 9830; red 22 + 2, green 44 + 5, blue 89 + 8.
+  EXPECT_EQ(Px(500, 10), 0x00183161u);
   L(4)[EffectLayer::kCounter] = 9;
   fx->AdvanceEffects(1);
   EXPECT_EQ(L(4)[EffectLayer::kKind], 54);

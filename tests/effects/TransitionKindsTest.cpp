@@ -41,6 +41,49 @@ TEST_F(TransitionTest, CrossFadeStepsToTheTargetAndHandsTheSceneOver) {
   for (int x : {1, 25, 799}) EXPECT_EQ(Px(x, 300), To(x, 300)) << x;
 }
 
+// The cross-fade on a few pixels worked out by hand; the first step is the source, the last the
+// target.
+TEST_F(TransitionTest, CrossFadeHandPinned) {
+  ASSERT_TRUE(Start(4, 59, {0, 5}));  // steps 0..19 of 19
+  Draw();
+  EXPECT_TRUE(ScreenIs(From));
+  L(4)[EffectLayer::kCounter] = 10;  // level 1000/19 = 52: weights 48*256/100 = 122 and 52*256/100 = 133
+  Draw();
+  EXPECT_EQ(Px(0, 0), 0x003D8400u);   // (0x80, 0) to (0, 0xFF): 128*122/256 = 61, 255*133/256 = 132
+  EXPECT_EQ(Px(25, 0), 0x003D0084u);  // (0x80, 0, 0) to (0, 0, 0xFF)
+  L(4)[EffectLayer::kCounter] = 19;
+  Draw();
+  EXPECT_TRUE(ScreenIs(To));
+  // The overlap at 10 of 20: level 50, weights 128 and 128: 128*128/256 = 64, 255*128/256 = 127.
+  FillScreen([](int, int) { return 0x00777777u; });
+  fx->DrawOverlap(0, fx->GetPicture(4), fx->GetPicture(5), 10, 20);
+  EXPECT_EQ(Px(3, 3), 0x00407F00u);
+}
+
+// Descending parts of a curve round to the nearest percent: curve 3 over 101 ticks (n = 100, so the
+// step is the percent), split 10, from 0 to 100 and back.
+TEST_F(TransitionTest, CurveStepsHandPinned) {
+  ASSERT_TRUE(Start(4, 59, {0, 5, 101, 3, 10, 100, 0}));
+  const struct {
+    int counter, step;
+  } cases[] = {
+      {5, 50},    // 500/10 = 50
+      {10, 100},  // from the split on: 100 + (-100)(s - 10)/90
+      {20, 89},   // -1000/90 = -11.1 rounds to -11
+      {55, 50},   // -4500/90 = -50
+      {64, 40},   // -5400/90 = -60
+      {65, 39},   // -5500/90 = -61.1 rounds to -61
+      {100, 0},
+  };
+  for (const auto& c : cases) {
+    L(4)[EffectLayer::kCounter] = c.counter;
+    int s, n;
+    CTransitionEffect::Step(L(4), s, n);
+    EXPECT_EQ(n, 100);
+    EXPECT_EQ(s, c.step) << c.counter;
+  }
+}
+
 TEST_F(TransitionTest, CurvesChangeTheStepAndTheEnding) {
   ASSERT_TRUE(Start(4, 59, {0, 5, 41, 4, 10, 100, 0}));
   struct Case {
@@ -162,6 +205,22 @@ TEST_F(TransitionTest, RuleTransitionFollowsTheRulePicture) {
   EXPECT_EQ(L(5)[EffectLayer::kKind], 0);
 }
 
+// The rule transition on a few pixels worked out by hand: softness 1, step 4 of 10, so
+// t = 512*4/10 - 256 = -52 and each byte takes k = clamp(rule + t) of the target.
+TEST_F(TransitionTest, RuleTransitionHandPinned) {
+  WritePicture("rule", 800, 600, [](int x, int) { return static_cast<std::uint32_t>(x * 255 / 799) * 0x010101u; });
+  ASSERT_TRUE(fx->GetPicture(7)->Load("rule"));
+  ASSERT_TRUE(Start(4, 60, {5, 7, 11, 0, 0, 1}));
+  L(4)[EffectLayer::kCounter] = 0;
+  Draw();
+  EXPECT_TRUE(ScreenIs(From));  // t = -256: every k is 0
+  L(4)[EffectLayer::kCounter] = 4;
+  Draw();
+  EXPECT_EQ(Px(0, 0), 0x00800000u);    // rule 0: k = 0, the source
+  EXPECT_EQ(Px(400, 0), 0x005A4A00u);  // rule 127: k = 75; (0x80, 0) to (0, 0xFF): 181*128/256 = 90, 75*255/256 = 74
+  EXPECT_EQ(Px(799, 0), 0x003400CAu);  // rule 255: k = 203; (0xFF, 0) to (0, 0xFF): 53*255/256 = 52, 203*255/256 = 202
+}
+
 TEST_F(EffectsTest, MaskedCrossFadeBlendsTwoMaskedPicturesAndSwapsThem) {
   WritePicture("a", 100, 100, [](int, int) { return 0x00FF0000u; }, [](int x, int) { return x < 50 ? 255 : 100; });
   WritePicture("b", 100, 100, [](int, int) { return 0x000000FFu; }, [](int, int y) { return y < 50 ? 255 : 0; });
@@ -183,6 +242,11 @@ TEST_F(EffectsTest, MaskedCrossFadeBlendsTwoMaskedPicturesAndSwapsThem) {
   EXPECT_EQ(Px(10, 10), static_cast<std::uint32_t>((255 * u / 16384) << 16 | (255 * v / 16384)));
   const long long u2 = 100LL * a / 4;
   EXPECT_EQ(Px(80, 80), static_cast<std::uint32_t>((255 * u2 / 16384) << 16));
+  // By hand: u = 64*154 = 9856 and v = 64*102 = 6528 make 16384, so nothing of the screen is kept:
+  // 255*9856/16384 = 153, 255*6528/16384 = 101. Below the other picture's mask, u = 100*154/4 = 3850
+  // over black: 255*3850/16384 = 59.
+  EXPECT_EQ(Px(10, 10), 0x00990065u);
+  EXPECT_EQ(Px(80, 80), 0x003B0000u);
   CPicture* first = fx->GetPicture(6);
   fx->AdvanceEffects(6);
   EXPECT_EQ(fx->GetPicture(7), first);  // the pictures changed places

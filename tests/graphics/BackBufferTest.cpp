@@ -133,6 +133,31 @@ TEST_F(BackBufferTest, GradientRowsAndSpans) {
   EXPECT_EQ(span(300), (std::pair{-1, -1}));
 }
 
+// Interpolated offsets and edges are cut towards zero, also when they fall.
+TEST_F(BackBufferTest, FallingGradientsAndSpansCutTowardsZero) {
+  CBackBuffer::ClearScreen(100, 100, 100);
+  CBackBuffer::GradientRows(0, 30, 0, 4, 0, 0, 0, -100, -100, -100);
+  EXPECT_EQ(Bb(5, 30), Grey(100));
+  EXPECT_EQ(Bb(5, 31), Grey(67));  // -100/3 = -33
+  EXPECT_EQ(Bb(5, 32), Grey(34));  // -200/3 = -66
+  EXPECT_EQ(Bb(5, 33), Grey(0));
+
+  CBackBuffer::ClearScreen(0, 0, 0);
+  CBackBuffer::FillSpans(20, 200, 5, 10, 202, 1, 9, 9, 9);  // leftwards and narrowing over three rows
+  auto span = [](int y) {
+    int l = -1, r = -1;
+    for (int x = 0; x < 800; ++x)
+      if (Bb(x, y)) {
+        if (l < 0) l = x;
+        r = x;
+      }
+    return std::pair{l, r};
+  };
+  EXPECT_EQ(span(200), (std::pair{20, 24}));
+  EXPECT_EQ(span(201), (std::pair{17, 20}));  // 20 - 10/3 = 17, 24 - 14/3 = 20
+  EXPECT_EQ(span(202), (std::pair{14, 15}));  // 20 - 20/3 = 14, 24 - 28/3 = 15
+}
+
 TEST_F(BackBufferTest, EllipsesAndRings) {
   auto count = [](int y) {
     int n = 0;

@@ -6,6 +6,7 @@
 namespace {
 const int kLevels[] = {-300, -1, 0, 1, 33, 50, 99, 100, 101, 150, 400};
 const int kWeights[] = {-5, 0, 1, 127, 128, 255, 256, 257, 1000};
+constexpr std::uint32_t Grey(int v) { return static_cast<std::uint32_t>(v) * 0x010101u; }
 
 class KernelSweepTest : public GraphicsTest {
  protected:
@@ -159,4 +160,78 @@ TEST_F(KernelSweepTest, JpegPicturesDecodeAlike) {
     ASSERT_EQ(LoadBytes(b, file), 1);
     EXPECT_TRUE(std::equal(a.Pixels(), a.Pixels() + 77 * 45, b.Pixels())) << tables[k]->name;
   }
+}
+
+namespace {
+enum class EKernel { Copy, Key, Mask, Fade, KeyFade, MaskFade, Add, Fill, Tint, Mix, Adjust, Tone };
+// One kernel over n pixels; s doubles as the key or the colour, a, b and c as the weights or the
+// tone offsets.
+void RunKernel(const SPixelKernels& k, EKernel which, std::uint32_t* d, const std::uint32_t* s, const std::uint8_t* m, int n,
+               int a, int b, int c) {
+  switch (which) {
+    case EKernel::Copy: k.copy(d, s, n); break;
+    case EKernel::Key: k.key(d, s, n, static_cast<std::uint32_t>(a)); break;
+    case EKernel::Mask: k.mask(d, s, m, n); break;
+    case EKernel::Fade: k.fade(d, s, n, a); break;
+    case EKernel::KeyFade: k.keyFade(d, s, n, a, static_cast<std::uint32_t>(b)); break;
+    case EKernel::MaskFade: k.maskFade(d, s, m, n, a); break;
+    case EKernel::Add: k.add(d, s, n); break;
+    case EKernel::Fill: k.fill(d, n, s[0]); break;
+    case EKernel::Tint: k.tint(d, n, s[0], a); break;
+    case EKernel::Mix: k.mix(d, n, s[0], a, b); break;
+    case EKernel::Adjust: k.adjust(d, n, s[0], a, b); break;
+    case EKernel::Tone: k.tone(d, n, a, b, c); break;
+  }
+}
+}  // namespace
+
+// The sweep holds the vector tables to the reference; this holds every table, the reference
+// included, to bytes worked out by hand. Each kernel runs over 16 equal pixels so that the vector
+// bodies run too.
+TEST(PixelKernelsTest, EveryTableGivesTheHandPinnedBytes) {
+  const struct {
+    const char* what;
+    EKernel kernel;
+    int a, b, c;
+    std::uint32_t s, d;
+    std::uint8_t m;
+    std::uint32_t want;
+  } cases[] = {
+      {"copy", EKernel::Copy, 0, 0, 0, 0x12345678u, 0u, 0, 0x12345678u},
+      {"key skips", EKernel::Key, 0x00FF00FF, 0, 0, 0x00FF00FFu, Grey(7), 0, Grey(7)},
+      {"key copies", EKernel::Key, 0x00FF00FF, 0, 0, Grey(9), Grey(7), 0, Grey(9)},
+      // Mask: floor(s*a/256) + floor(d*(256 - a)/256), the top byte alike.
+      {"mask 128", EKernel::Mask, 0, 0, 0, 0xFFFFFFFFu, 0u, 128, 0x7F7F7F7Fu},  // 255*128/256 = 127.5
+      {"mask 1", EKernel::Mask, 0, 0, 0, Grey(255), Grey(255), 1, Grey(254)},   // 0 + 255*255/256
+      {"mask 0", EKernel::Mask, 0, 0, 0, Grey(255), Grey(3), 0, Grey(3)},
+      {"mask 255", EKernel::Mask, 0, 0, 0, 0x01020304u, Grey(3), 255, 0x01020304u},
+      // Fade: floor((s*t + d*(256 - t))/256), held to 0..255.
+      {"fade 128", EKernel::Fade, 128, 0, 0, Grey(255), 0u, 0, Grey(127)},
+      {"fade 384", EKernel::Fade, 384, 0, 0, Grey(100), Grey(255), 0, Grey(22)},  // (38400 - 32640)/256 = 22.5
+      {"fade -26", EKernel::Fade, -26, 0, 0, Grey(200), Grey(100), 0, Grey(89)},  // (-5200 + 28200)/256 = 89.8
+      {"keyFade", EKernel::KeyFade, 64, 1, 0, Grey(200), Grey(100), 0, Grey(125)},  // (12800 + 19200)/256
+      {"keyFade key", EKernel::KeyFade, 64, 0x00C8C8C8, 0, Grey(200), Grey(100), 0, Grey(100)},
+      // A partial mask at t: k = a*t/256 weighs k and 255 - k.
+      {"maskFade 128", EKernel::MaskFade, 128, 0, 0, Grey(0), Grey(255), 128, Grey(190)},  // k = 64: 255*191/256
+      {"maskFade 255", EKernel::MaskFade, 128, 0, 0, Grey(255), 0u, 255, Grey(127)},      // the fade itself
+      {"add", EKernel::Add, 0, 0, 0, 0x000A64C8u, 0x00146464u, 0, 0x001EC8FFu},  // 10 + 20, 100 + 100, 200 + 100
+      {"fill", EKernel::Fill, 0, 0, 0, 0x00010203u, Grey(9), 0, 0x00010203u},
+      {"tint", EKernel::Tint, 128, 0, 0, Grey(200), Grey(100), 0, Grey(150)},  // (200*128 + 100*128)/256
+      // Level 50: 2*201*16384/65536 = 100.5 and 2*(100*16384/65536) = 50.
+      {"mix", EKernel::Mix, 16384, 16384, 0, Grey(100), Grey(201), 0, Grey(150)},
+      // 50/50: 2*100*16383/65536 = 49.99 and 2*200*16383/65536 = 99.99.
+      {"adjust", EKernel::Adjust, 16383, 16383, 0, Grey(200), Grey(100), 0, Grey(148)},
+      {"tone", EKernel::Tone, 200, -150, 10, 0u, 0x05808080u, 0, 0x05FF008Au},  // held to a byte; top byte kept
+  };
+  std::vector<const SPixelKernels*> all = {&CPixelKernels::Reference()};
+  const SPixelKernels* fast[4] = {};
+  all.insert(all.end(), fast, fast + CPixelKernels::Supported(fast, 4));
+  constexpr int n = 16;
+  for (const SPixelKernels* table : all)
+    for (const auto& c : cases) {
+      std::vector<std::uint32_t> s(n, c.s), d(n, c.d);
+      std::vector<std::uint8_t> m(n, c.m);
+      RunKernel(*table, c.kernel, d.data(), s.data(), m.data(), n, c.a, c.b, c.c);
+      EXPECT_EQ(d, std::vector<std::uint32_t>(n, c.want)) << c.what << " (" << table->name << ")";
+    }
 }
