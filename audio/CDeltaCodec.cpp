@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/Endian.h"
+
 std::size_t CDeltaCodec::Decode(const std::uint8_t* in, std::size_t inBytes, std::uint8_t* out,
                                 std::size_t outCapacity) {
   if (!in || !out) return 0;
@@ -33,8 +35,8 @@ std::size_t CDeltaCodec::Decode(const std::uint8_t* in, std::size_t inBytes, std
       d = (v & half) ? v - (3 * half - 1) : v + half;
     }
     s = static_cast<std::uint16_t>(s + d);
-    out[written++] = static_cast<std::uint8_t>(s);
-    out[written++] = static_cast<std::uint8_t>(s >> 8);
+    WriteLE16(out + written, s);
+    written += 2;
   }
   return written;
 }

@@ -8,6 +8,7 @@
 
 #include "audio/CMixer.h"
 #include "platform/CDataPaths.h"
+#include "platform/CFileHandle.h"
 #include "platform/CPlatform.h"
 #include "platform/audio/CAudioOutput.h"
 #include "platform/audio/CMidiFile.h"
@@ -46,11 +47,11 @@ int CMusicPlayer::FindOrAdd(const char* name) {
 bool CMusicPlayer::ReadPiece(const char* name, std::vector<std::uint8_t>& bytes, std::int64_t& lengthMs) {
   char path[kNameSize + 16];
   std::snprintf(path, sizeof path, "bgm\\%s.mid", name);
-  std::FILE* f = DataOpen(path, "rb");
+  CFileHandle f(DataOpen(path, "rb"));
   if (!f) return false;
   bytes.assign(CMidiFile::kMaxFileBytes + 1, 0);
-  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
+  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f.get());
+  f.reset();
   bytes.resize(got);
   bytes.shrink_to_fit();
   CMidiFile file;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/CPlatform.h"
+#include "platform/Endian.h"
 
 namespace {
 constexpr std::size_t kFeedBytes = 4096;
@@ -187,9 +188,8 @@ std::size_t COggVorbisDecoder::Read(std::uint8_t* out, std::size_t room) {
           float f = pcm[c][i] * 32767.0f;
           if (!(f > -32768.0f)) f = -32768.0f;
           if (f > 32767.0f) f = 32767.0f;
-          const int v = static_cast<int>(f);
-          out[written++] = static_cast<std::uint8_t>(v);
-          out[written++] = static_cast<std::uint8_t>(v >> 8);
+          WriteLE16(out + written, static_cast<std::uint16_t>(static_cast<int>(f)));
+          written += 2;
         }
       }
       vorbis_synthesis_read(&m_dsp, take);

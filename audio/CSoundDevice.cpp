@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Endian.h"
 #include "platform/audio/CAudioOutput.h"
 
 CSoundDevice::~CSoundDevice() {
@@ -32,7 +33,7 @@ bool CSoundDevice::PlayOnce(const std::uint8_t* samples, int bytes) {
   clip->rate = 22050;
   clip->samples.resize(static_cast<std::size_t>(bytes) / 2);
   for (std::size_t i = 0; i < clip->samples.size(); ++i)
-    clip->samples[i] = static_cast<std::int16_t>(samples[2 * i] | (samples[2 * i + 1] << 8));
+    clip->samples[i] = static_cast<std::int16_t>(ReadLE16(samples + 2 * i));
   return PlayClip(std::move(clip));
 }
 

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "platform/CDataPaths.h"
+#include "platform/CFileHandle.h"
+#include "platform/Endian.h"
 
 int CVoiceTableCache::Find(const char* voiceName) {
   if (!voiceName || !voiceName[0] || !voiceName[1]) return -1;
@@ -15,12 +17,12 @@ int CVoiceTableCache::Find(const char* voiceName) {
   if (Count() >= kMaxTables) return -1;
   char path[64];
   std::snprintf(path, sizeof path, "cdvaw\\%s.vtb", prefix);
-  std::FILE* f = DataOpen(path, "rb");
+  CFileHandle f(DataOpen(path, "rb"));
   if (!f) return -1;
   ++m_reads;
   STable table{{prefix[0], prefix[1], 0}, std::vector<std::uint8_t>(kMaxTableBytes)};
-  const std::size_t got = std::fread(table.bytes.data(), 1, kMaxTableBytes, f);
-  std::fclose(f);
+  const std::size_t got = std::fread(table.bytes.data(), 1, kMaxTableBytes, f.get());
+  f.reset();
   if (got == 0) return -1;
   table.bytes.resize(got);
   m_tables.push_back(std::move(table));
@@ -33,15 +35,12 @@ bool CVoiceTableCache::Lookup(int table, const char* voiceName, std::uint32_t& o
   if (length == 0 || length > static_cast<std::size_t>(kNameBytes)) return false;
   const std::vector<std::uint8_t>& bytes = m_tables[table].bytes;
   const std::size_t entries = bytes.size() / kEntryBytes;
-  auto u32 = [&](std::size_t at) {
-    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (std::uint32_t{bytes[at + 3]} << 24);
-  };
   for (std::size_t i = 0; i + 1 < entries; ++i) {
     const char* name = reinterpret_cast<const char*>(&bytes[i * kEntryBytes]);
     const std::size_t nameLength = strnlen(name, kNameBytes);
     if (nameLength != length || strncasecmp(name, voiceName, length) != 0) continue;
-    const std::uint32_t start = u32(i * kEntryBytes + kNameBytes);
-    const std::uint32_t next = u32((i + 1) * kEntryBytes + kNameBytes);
+    const std::uint32_t start = ReadLE32(&bytes[i * kEntryBytes + kNameBytes]);
+    const std::uint32_t next = ReadLE32(&bytes[(i + 1) * kEntryBytes + kNameBytes]);
     if (next < start) return false;
     offset = start;
     size = next - start;

@@ -10,14 +10,17 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "audio/CDeltaCodec.h"
 #include "audio/COggVorbisDecoder.h"
 #include "audio/CVoiceTableCache.h"
 #include "platform/CDataPaths.h"
+#include "platform/CFileHandle.h"
 #include "platform/CPlatform.h"
 #include "platform/CTextCodec.h"
+#include "platform/Endian.h"
 #include "platform/audio/CWaveImage.h"
 
 // The rest of a long Ogg Vorbis sound, decoded on a thread of its own into the image area,
@@ -110,23 +113,18 @@ void DecodeTail(std::shared_ptr<SOggTail> tail) {
   tail->finished.notify_all();
 }
 
-std::uint32_t U32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24); }
-void Put32(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
 // A pack in a folder outside the data tree (an installation setting may name one).
-std::FILE* OpenPack(const std::string& directory, const char* prefix) {
+CFileHandle OpenPack(const std::string& directory, const char* prefix) {
   char path[512];
   if (!directory.empty() && directory[0] == '/') {
     for (const char* extension : {".vpk", ".VPK"}) {
       std::snprintf(path, sizeof path, "%s/%s%s", directory.c_str(), prefix, extension);
-      if (std::FILE* f = std::fopen(path, "rb")) return f;
+      if (CFileHandle f{std::fopen(path, "rb")}) return f;
     }
     return nullptr;
   }
   std::snprintf(path, sizeof path, "%s\\%s.vpk", directory.c_str(), prefix);
-  return DataOpen(path, "rb");
+  return CFileHandle(DataOpen(path, "rb"));
 }
 }  // namespace
 
@@ -227,7 +225,7 @@ void CWaveBuffer::Forget() {
 }
 
 int CWaveBuffer::GetLengthMs() const {
-  const std::uint32_t rate = U32(m_format + 8);
+  const std::uint32_t rate = ReadLE32(m_format + 8);
   if (rate == 0) return 0;
   return static_cast<int>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(m_sampleBytes)) * 1000 / rate);
 }
@@ -237,9 +235,9 @@ bool CWaveBuffer::LoadFile(const char* name) {
   if (!name) return false;
   char path[kNameSize + 16];
   if (std::snprintf(path, sizeof path, "vaw\\%s.vaw", name) >= static_cast<int>(sizeof path)) return false;
-  std::FILE* f = DataOpen(path, "rb");
+  CFileHandle f(DataOpen(path, "rb"));
   if (!f) return false;
-  if (!ParseVaw(f, -1, name)) return false;
+  if (!ParseVaw(std::move(f), -1, name)) return false;
   std::snprintf(m_name, sizeof m_name, "%s", name);
   return true;
 }
@@ -257,26 +255,21 @@ bool CWaveBuffer::LoadFromPack(const char* name, const std::string& voiceDirecto
   std::uint32_t offset = 0, size = 0;
   if (!tables.Lookup(table, name, offset, size)) return false;
   const char prefix[3] = {name[0], name[1], 0};
-  std::FILE* f = OpenPack(voiceDirectory, prefix);
+  CFileHandle f = OpenPack(voiceDirectory, prefix);
   if (!f) return false;
   ++g_shared->packOpens;
-  if (size > static_cast<std::uint32_t>(kMaxRiffSize) || std::fseek(f, static_cast<long>(offset), SEEK_SET) != 0) {
-    std::fclose(f);
+  if (size > static_cast<std::uint32_t>(kMaxRiffSize) || std::fseek(f.get(), static_cast<long>(offset), SEEK_SET) != 0)
     return false;
-  }
-  if (!ParseVaw(f, static_cast<long>(size), name)) return false;
+  if (!ParseVaw(std::move(f), static_cast<long>(size), name)) return false;
   std::snprintf(m_name, sizeof m_name, "%s", name);
   return true;
 }
 
-bool CWaveBuffer::ParseVaw(std::FILE* file, long entrySize, const char* nameForMessages) {
+bool CWaveBuffer::ParseVaw(CFileHandle handle, long entrySize, const char* nameForMessages) {
   Forget();
   ShowLateMessages();
-  if (!file) return false;
-  struct SCloser {
-    std::FILE* f;
-    ~SCloser() { std::fclose(f); }
-  } closer{file};
+  if (!handle) return false;
+  std::FILE* file = handle.get();
   const char* what = nameForMessages ? nameForMessages : "";
   if (!g_shared) return false;
 
@@ -286,8 +279,8 @@ bool CWaveBuffer::ParseVaw(std::FILE* file, long entrySize, const char* nameForM
     return false;
   }
   const char kind = static_cast<char>(header[kKindOffset]);
-  const std::uint32_t riffSize = U32(riff + 4);
-  const std::uint32_t n = U32(riff + 16);
+  const std::uint32_t riffSize = ReadLE32(riff + 4);
+  const std::uint32_t n = ReadLE32(riff + 16);
   const bool compressed = kind != '0' && kind != '1';
   if (n < static_cast<std::uint32_t>(kMinFormatBlock) || n > static_cast<std::uint32_t>(kMaxFormatBlock) ||
       (compressed && n != 16)) {
@@ -331,7 +324,7 @@ bool CWaveBuffer::ParseVaw(std::FILE* file, long entrySize, const char* nameForM
       DebugOutputf("vaw %s: no data chunk", what);
       return false;
     }
-    dataBytes = U32(image + base + 4);
+    dataBytes = ReadLE32(image + base + 4);
     if (dataBytes > got - 8) {
       DebugOutputf("vaw %s: data cut short (%u of %u bytes)", what, static_cast<unsigned>(got - 8), dataBytes);
       dataBytes = static_cast<std::uint32_t>(got - 8);
@@ -345,7 +338,7 @@ bool CWaveBuffer::ParseVaw(std::FILE* file, long entrySize, const char* nameForM
       DebugOutputf("vaw %s: no data chunk", what);
       return false;
     }
-    dataBytes = U32(image + base + 4);
+    dataBytes = ReadLE32(image + base + 4);
     if (dataBytes > decoded - 8) {
       DebugOutputf("vaw %s: data cut short (%u of %u bytes)", what, static_cast<unsigned>(decoded - 8), dataBytes);
       dataBytes = static_cast<std::uint32_t>(decoded - 8);
@@ -355,7 +348,7 @@ bool CWaveBuffer::ParseVaw(std::FILE* file, long entrySize, const char* nameForM
       DebugOutputf("vaw %s: no data chunk", what);
       return false;
     }
-    dataBytes = U32(image + base + 4);
+    dataBytes = ReadLE32(image + base + 4);
     // The declared samples must fit the image the RIFF size promised.
     const std::uint32_t room = riffSize + 8 - static_cast<std::uint32_t>(samplesOffset);
     if (dataBytes > room) {
@@ -395,7 +388,7 @@ bool CWaveBuffer::ParseVaw(std::FILE* file, long entrySize, const char* nameForM
   std::memcpy(image + 8, "WAVEfmt ", 8);
   // The image says what will be played, so it stays a valid WAVE file.
   std::memcpy(image + base, "data", 4);
-  Put32(image + base + 4, dataBytes);
+  WriteLE32(image + base + 4, dataBytes);
   m_samplesOffset = samplesOffset;
   m_sampleBytes = static_cast<int>(dataBytes);
   m_imageSize = static_cast<int>(compressed ? riffSize : riffSize + 8);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/CFileHandle.h"
 #include "platform/audio/CPcmClip.h"
 
 class COggVorbisDecoder;
@@ -53,8 +54,8 @@ class CWaveBuffer {
   // Loading the name already held succeeds at once.
   bool LoadFromPack(const char* name, const std::string& voiceDirectory = "cdvaw");
   // Builds the image from an open file positioned at a `vaw`; entrySize is the size of the pack
-  // entry, or -1 for a loose file. Closes the file.
-  bool ParseVaw(std::FILE* file, long entrySize, const char* nameForMessages = "");
+  // entry, or -1 for a loose file. Takes the file and closes it.
+  bool ParseVaw(CFileHandle file, long entrySize, const char* nameForMessages = "");
 
   // Both wait until the whole sound is decoded.
   const std::uint8_t* Image() const;

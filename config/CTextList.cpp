@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/CDataPaths.h"
+#include "platform/CFileHandle.h"
 #include "platform/CPlatform.h"
 #include "platform/CTextCodec.h"
 
@@ -50,15 +51,15 @@ bool CTextList::Read(const char* fileName) {
     ShowMessageBox(SJ("メモリー不足にゃ"), "ERROR", MB_OK);
     return false;
   }
-  std::FILE* file = DataOpen(fileName, "rb");
+  CFileHandle file(DataOpen(fileName, "rb"));
   if (!file) {
     m_count = 0;
     std::fill(m_cells.begin(), m_cells.end(), 0);
     ShowMessageBox(fileName, "file not found", MB_OK);
     return false;
   }
-  std::size_t got = std::fread(buffer.data(), 1, limit, file);
-  std::fclose(file);
+  std::size_t got = std::fread(buffer.data(), 1, limit, file.get());
+  file.reset();
   return ReadFromMemory(buffer.data(), got);
 }
 

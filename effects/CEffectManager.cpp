@@ -10,20 +10,11 @@
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 #include "platform/CPlatform.h"
+#include "platform/Endian.h"
 
 namespace {
 constexpr int kTransitionKind = 59;
 constexpr int kCaptureKind = 73;
-
-std::int32_t Get32(const std::uint8_t* p) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                                   static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
-}
-void Put32(std::uint8_t* p, std::int32_t v) {
-  const auto u = static_cast<std::uint32_t>(v);
-  p[0] = static_cast<std::uint8_t>(u), p[1] = static_cast<std::uint8_t>(u >> 8);
-  p[2] = static_cast<std::uint8_t>(u >> 16), p[3] = static_cast<std::uint8_t>(u >> 24);
-}
 }  // namespace
 
 CEffectManager::CEffectManager() {
@@ -279,7 +270,7 @@ void CEffectManager::LayerRectCommand(int i, const std::int32_t* r) {
 
 void CEffectManager::Save(std::uint8_t* records, std::uint8_t* names) const {
   for (int i = 0; i < kLayers; ++i)
-    for (int k = 0; k < EffectLayer::kWords; ++k) Put32(records + i * EffectLayer::kBytes + k * 4, m_layers[i][k]);
+    for (int k = 0; k < EffectLayer::kWords; ++k) WriteLE32s(records + i * EffectLayer::kBytes + k * 4, m_layers[i][k]);
   std::memset(names, 0, kNameBytes);
   for (int i = 0; i < kLayers; ++i) {
     const char* name = m_pictures[i]->Name();
@@ -293,7 +284,7 @@ bool CEffectManager::Load(const std::uint8_t* records, std::size_t recordBytes, 
   if (!records || !names || recordBytes != kRecordBytes || nameBytes != kNameBytes) return false;
   for (int i = 0; i < kLayers; ++i) {
     EffectLayer& layer = m_layers[i];
-    for (int k = 0; k < EffectLayer::kWords; ++k) layer[k] = Get32(records + i * EffectLayer::kBytes + k * 4);
+    for (int k = 0; k < EffectLayer::kWords; ++k) layer[k] = ReadLE32s(records + i * EffectLayer::kBytes + k * 4);
     // A slot outside the table would show another layer's picture (or none at all).
     if (layer[EffectLayer::kSlot] < -1 || layer[EffectLayer::kSlot] >= kLayers) layer[EffectLayer::kSlot] = -1;
     layer[EffectLayer::kActive] = layer[EffectLayer::kActive] != 0;

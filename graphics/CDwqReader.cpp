@@ -7,6 +7,7 @@
 #include "graphics/CPicture.h"
 #include "graphics/CPixelKernels.h"
 #include "platform/CPlatform.h"
+#include "platform/Endian.h"
 
 std::uint8_t* CDwqReader::s_readBuffer = nullptr;
 std::uint8_t* CDwqReader::s_indexWork = nullptr;
@@ -16,13 +17,6 @@ std::size_t CDwqReader::s_maskWorkSize = 0;
 const char* CDwqReader::s_lastError = "";
 
 namespace {
-std::uint32_t U32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 | static_cast<std::uint32_t>(p[2]) << 16 |
-         static_cast<std::uint32_t>(p[3]) << 24;
-}
-std::int32_t I32(const std::uint8_t* p) { return static_cast<std::int32_t>(U32(p)); }
-int U16(const std::uint8_t* p) { return p[0] | p[1] << 8; }
-
 bool ReadExact(std::FILE* file, void* dst, std::size_t n) { return n == 0 || std::fread(dst, 1, n, file) == n; }
 
 // Offsets inside the 14-byte file header + 40-byte info header.
@@ -30,7 +24,7 @@ constexpr int kBiWidth = 18, kBiHeight = 22, kBiBitCount = 28, kBiClrUsed = 46;
 
 // Palette entries given by biClrUsed (0 means 256); -1 beyond 256.
 int PaletteEntries(const std::uint8_t* bitmapHeaders) {
-  const std::uint32_t n = U32(bitmapHeaders + kBiClrUsed);
+  const std::uint32_t n = ReadLE32(bitmapHeaders + kBiClrUsed);
   if (n == 0) return 256;
   return n > 256 ? -1 : static_cast<int>(n);
 }
@@ -143,7 +137,7 @@ int CDwqReader::ReadPicture(std::FILE* file, bool keepPalette, CPicture& pic) {
   if (!ReadExact(file, header, sizeof header)) return Fail("file shorter than the DWQ header");
   const char kind = static_cast<char>(header[57]);
   const bool compressed = kind == '3', jpeg = kind == '5' || kind == '7', hasMask = kind == '3' || kind == '7';
-  const std::uint32_t partLength = U32(header + 32);
+  const std::uint32_t partLength = ReadLE32(header + 32);
 
   int width = 0, height = 0;
   std::uint32_t palette[256] = {};
@@ -161,8 +155,8 @@ int CDwqReader::ReadPicture(std::FILE* file, bool keepPalette, CPicture& pic) {
   } else {
     std::uint8_t bmp[kBitmapHeadersSize];
     if (!ReadExact(file, bmp, sizeof bmp)) return Fail("file shorter than its bitmap header");
-    const std::int32_t biWidth = I32(bmp + kBiWidth), biHeight = I32(bmp + kBiHeight);
-    if (U16(bmp + kBiBitCount) != 8) return Fail("bitmap is not 8 bits per pixel");
+    const std::int32_t biWidth = ReadLE32s(bmp + kBiWidth), biHeight = ReadLE32s(bmp + kBiHeight);
+    if (ReadLE16(bmp + kBiBitCount) != 8) return Fail("bitmap is not 8 bits per pixel");
     if (biWidth < 1 || biWidth > CPicture::kMaxWidth || biHeight == 0 || biHeight < -CPicture::kMaxHeight ||
         biHeight > CPicture::kMaxHeight)
       return Fail("bitmap size out of range");

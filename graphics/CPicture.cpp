@@ -9,6 +9,7 @@
 #include "graphics/CDwqReader.h"
 #include "graphics/CPixelKernels.h"
 #include "platform/CDataPaths.h"
+#include "platform/CFileHandle.h"
 #include "platform/CPlatform.h"
 
 namespace {
@@ -128,10 +129,10 @@ int CPicture::Load(const char* name, bool keepPalette) {
   std::snprintf(path, sizeof path, "%s\\%s.%s", "dwq", name, "dwq");
   if (std::strlen(path) >= sizeof m_path) return 0;
   std::memcpy(m_path, path, std::strlen(path) + 1);
-  std::FILE* file = DataOpen(path, "rb");
+  CFileHandle file(DataOpen(path, "rb"));
   if (!file) return 0;
-  const int result = LoadFromFile(file, keepPalette);
-  std::fclose(file);
+  const int result = LoadFromFile(file.get(), keepPalette);
+  file.reset();
   if (!result) DebugOutputf("DWQ %s: %s", path, CDwqReader::LastError());
   m_nameOk = result != 0;
   return result;
@@ -158,10 +159,10 @@ int CPicture::LoadMaskFile(const char* maskName) {
   m_maskNameOk = false;
   char path[2 * kNameSize];
   std::snprintf(path, sizeof path, "%s\\%sm.%s", "dwq", m_name, "dwq");
-  std::FILE* file = DataOpen(path, "rb");
+  CFileHandle file(DataOpen(path, "rb"));
   if (!file) return 0;
-  const int result = LoadMaskFromFile(file);
-  std::fclose(file);
+  const int result = LoadMaskFromFile(file.get());
+  file.reset();
   if (!result) DebugOutputf("DWQ %s: %s", path, CDwqReader::LastError());
   m_maskNameOk = result != 0;
   return result;

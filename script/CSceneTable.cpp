@@ -4,17 +4,14 @@
 #include <cstring>
 
 #include "platform/CDataPaths.h"
+#include "platform/CFileHandle.h"
 #include "platform/CPlatform.h"
 #include "platform/CTextCodec.h"
+#include "platform/Endian.h"
 
 namespace {
 
 constexpr std::int32_t kDefaultSize = 16000;
-
-std::int32_t ReadLittle(const std::uint8_t* p) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                                   static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 std::int64_t Magnitude(std::int32_t v) { return v < 0 ? -static_cast<std::int64_t>(v) : v; }
 
@@ -23,7 +20,7 @@ std::int64_t Magnitude(std::int32_t v) { return v < 0 ? -static_cast<std::int64_
 CSceneTable::CSceneTable() { Load(); }
 
 void CSceneTable::Load() {
-  std::FILE* f = DataOpen("kvrdir\\scene.dat", "rb");
+  CFileHandle f(DataOpen("kvrdir\\scene.dat", "rb"));
   if (!f) {
     UseBuiltIn();
     ShowMessageBox(SJ("kvrdir\\scene.datがみつからにゃいよ"), "ERROR");
@@ -32,8 +29,8 @@ void CSceneTable::Load() {
   std::vector<std::uint8_t> bytes;
   std::uint8_t chunk[4096];
   std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof(chunk), f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-  std::fclose(f);
+  while ((n = std::fread(chunk, 1, sizeof(chunk), f.get())) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+  f.reset();
   LoadFromBytes(bytes.data(), bytes.size());
 }
 
@@ -46,7 +43,7 @@ void CSceneTable::UseBuiltIn() {
 
 void CSceneTable::LoadFromBytes(const std::uint8_t* data, std::size_t size) {
   m_builtIn = false;
-  std::int32_t declared = size >= 4 ? ReadLittle(data) : 0;
+  std::int32_t declared = size >= 4 ? ReadLE32s(data) : 0;
   if (declared < 4) declared = kDefaultSize;
   // The size word says how much to read; the words are taken only as far as the file holds
   // them, so a short file or an inflated size word never leads past the data.
@@ -54,7 +51,7 @@ void CSceneTable::LoadFromBytes(const std::uint8_t* data, std::size_t size) {
   if (words > size / 4) words = size / 4;
   if (words < 1) words = 1;
   m_words.assign(words, 0);
-  for (std::size_t i = 1; i < words; ++i) m_words[i] = ReadLittle(data + 4 * i);
+  for (std::size_t i = 1; i < words; ++i) m_words[i] = ReadLE32s(data + 4 * i);
   m_words[0] = declared;
   Index();
 }

@@ -6,6 +6,7 @@
 
 #include "script/CScriptHost.h"
 #include "platform/CDataPaths.h"
+#include "platform/CFileHandle.h"
 #include "platform/CTextCodec.h"
 #include "script/ScriptFormat.h"
 
@@ -66,13 +67,13 @@ bool CScriptVM::Load(const char* fileName) {
   m_callDepth = 0;
   if (m_loaded && m_name == fileName) return true;
 
-  std::FILE* f = DataOpen(fileName, "rb");
+  CFileHandle f(DataOpen(fileName, "rb"));
   if (!f) {
     m_errors.Logf("Script File not found:%s", fileName);
     return false;
   }
-  std::size_t words = std::fread(m_code.get(), sizeof(std::uint32_t), static_cast<std::size_t>(m_capacity), f);
-  std::fclose(f);
+  std::size_t words = std::fread(m_code.get(), sizeof(std::uint32_t), static_cast<std::size_t>(m_capacity), f.get());
+  f.reset();
   m_wordCount = static_cast<int>(words);
   for (int i = 0; i < m_wordCount; ++i) m_code[i] ^= m_mask;
 

@@ -16,6 +16,7 @@
 #include "audio/CDeltaCodec.h"
 #include "audio/COggVorbisDecoder.h"
 #include "audio/CWaveBuffer.h"
+#include "platform/CFileHandle.h"
 #include "platform/audio/CAudioOutput.h"
 #include "platform/audio/CMidiFile.h"
 #include "platform/audio/CMidiStream.h"
@@ -191,8 +192,7 @@ void OggLoad30s(benchmark::State& state, bool untilDecoded) {
   const std::string& vaw = ThirtySecondVaw(rate, channels);
   CWaveBuffer buffer;
   for (auto _ : state) {
-    std::FILE* f = fmemopen(const_cast<char*>(vaw.data()), vaw.size(), "rb");
-    if (!buffer.ParseVaw(f, -1, "bench")) {
+    if (!buffer.ParseVaw(CFileHandle(fmemopen(const_cast<char*>(vaw.data()), vaw.size(), "rb")), -1, "bench")) {
       state.SkipWithError("the sound did not load");
       return;
     }

@@ -18,6 +18,7 @@
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 #include "platform/CDataPaths.h"
+#include "platform/CFileHandle.h"
 #include "tools/dwq/CDwqWriter.h"
 
 namespace {
@@ -92,9 +93,8 @@ struct SScene {
       }
     CDwqWriter::Bytes out;
     CDwqWriter::Write(kind, px.data(), alpha ? a.data() : nullptr, w, h, out);
-    std::FILE* file = std::fopen((dir / "dwq" / (name + ".dwq")).c_str(), "wb");
-    std::fwrite(out.data(), 1, out.size(), file);
-    std::fclose(file);
+    CFileHandle file(std::fopen((dir / "dwq" / (name + ".dwq")).c_str(), "wb"));
+    std::fwrite(out.data(), 1, out.size(), file.get());
   }
 };
 

@@ -18,6 +18,7 @@
 #include "graphics/CGraphics.h"
 #include "graphics/CPicture.h"
 #include "graphics/CPixelConverter.h"
+#include "platform/CFileHandle.h"
 #include "tools/dwq/CDwqWriter.h"
 
 namespace {
@@ -57,9 +58,8 @@ struct SData {
     Load(partial, partialFile);
   }
   static void Load(CPicture& p, std::vector<std::uint8_t>& bytes) {
-    std::FILE* f = fmemopen(bytes.data(), bytes.size(), "rb");
-    if (!f || !p.LoadFromFile(f, false)) std::abort();
-    std::fclose(f);
+    CFileHandle f(fmemopen(bytes.data(), bytes.size(), "rb"));
+    if (!f || !p.LoadFromFile(f.get(), false)) std::abort();
   }
 };
 
@@ -182,18 +182,16 @@ void BM_DecodeKind5(benchmark::State& st) {
   auto& file = Data().kind5;
   CPicture p;
   for (auto _ : st) {
-    std::FILE* f = fmemopen(file.data(), file.size(), "rb");
-    benchmark::DoNotOptimize(p.LoadFromFile(f, false));
-    std::fclose(f);
+    CFileHandle f(fmemopen(file.data(), file.size(), "rb"));
+    benchmark::DoNotOptimize(p.LoadFromFile(f.get(), false));
   }
 }
 void BM_DecodeKind3WithMask(benchmark::State& st) {
   auto& file = Data().kind3;
   CPicture p;
   for (auto _ : st) {
-    std::FILE* f = fmemopen(file.data(), file.size(), "rb");
-    benchmark::DoNotOptimize(p.LoadFromFile(f, false));
-    std::fclose(f);
+    CFileHandle f(fmemopen(file.data(), file.size(), "rb"));
+    benchmark::DoNotOptimize(p.LoadFromFile(f.get(), false));
   }
 }
 

@@ -9,6 +9,8 @@
 
 #include "script/CScriptHost.h"
 #include "platform/CDataPaths.h"
+#include "platform/CFileHandle.h"
+#include "platform/Endian.h"
 #include "script/CCalculator.h"
 #include "script/CScriptErrorLog.h"
 #include "script/CScriptVM.h"
@@ -73,12 +75,11 @@ void BM_RunSegment(benchmark::State& state) {
   w.insert(w.end(), {3, kClassControl, kOpYield, 0});
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "orvalle-bench-script";
   std::filesystem::create_directories(dir / "spt");
-  std::FILE* f = std::fopen((dir / "spt" / "bench.spt").c_str(), "wb");
-  for (std::uint32_t v : w) {
-    v ^= kScriptScrambleMask;
-    std::fwrite(&v, 4, 1, f);
-  }
-  std::fclose(f);
+  std::vector<std::uint8_t> bytes;
+  for (std::uint32_t v : w) AppendLE32(bytes, v ^ kScriptScrambleMask);
+  CFileHandle f(std::fopen((dir / "spt" / "bench.spt").c_str(), "wb"));
+  std::fwrite(bytes.data(), 1, bytes.size(), f.get());
+  f.reset();
   CDataPaths::SetDataRoot(dir.string());
 
   CBenchHost host;

@@ -7,13 +7,7 @@
 #include "graphics/CBackBuffer.h"
 #include "platform/CDataPaths.h"
 #include "platform/CPlatform.h"
-
-namespace {
-std::uint32_t Read32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 | static_cast<std::uint32_t>(p[2]) << 16 |
-         static_cast<std::uint32_t>(p[3]) << 24;
-}
-}  // namespace
+#include "platform/Endian.h"
 
 CMovieEffect::CMovieEffect(CEffectManager* manager, int kind) : CEffect(manager, kind) {
   m_frame.assign(static_cast<std::size_t>(std::max(W(), 0)) * std::max(H(), 0), 0);
@@ -35,7 +29,7 @@ void CMovieEffect::FramePath(int movie, int frame, char* path, int size) {
                 static_cast<int>(f / 10 % 10), static_cast<int>(f % 10));
 }
 
-std::FILE* CMovieEffect::OpenFrame(const char* path) {
+CFileHandle CMovieEffect::OpenFrame(const char* path) {
   if (!m_folderLooked || m_folderRoot != CDataPaths::DataRoot()) {
     m_folderLooked = true;
     m_folderRoot = CDataPaths::DataRoot();
@@ -46,13 +40,14 @@ std::FILE* CMovieEffect::OpenFrame(const char* path) {
     m_file.assign(m_folder);
     m_file.push_back('/');
     m_file.append(name + 1);
-    if (std::FILE* file = std::fopen(m_file.c_str(), "rb")) return file;
+    if (CFileHandle file{std::fopen(m_file.c_str(), "rb")}) return file;
   }
-  return DataOpen(path, "rb");
+  return CFileHandle(DataOpen(path, "rb"));
 }
 
 bool CMovieEffect::ReadFrame(const char* path) {
-  std::FILE* file = OpenFrame(path);
+  CFileHandle handle = OpenFrame(path);
+  std::FILE* file = handle.get();
   if (!file) {
     DebugOutputf("movie frame %s: missing", path);
     return false;
@@ -61,11 +56,11 @@ bool CMovieEffect::ReadFrame(const char* path) {
   std::uint8_t head[64 + 54];
   std::uint32_t palette[256] = {};
   bool ok = std::fread(head, 1, sizeof head, file) == sizeof head;
-  const int bits = ok ? head[64 + 28] | head[64 + 29] << 8 : 0;
+  const int bits = ok ? ReadLE16(head + 64 + 28) : 0;
   // Only 8-bit frames carry the palette the index bytes need.
   ok = ok && bits == 8;
   if (ok) {
-    std::uint32_t colours = Read32(head + 64 + 46);
+    std::uint32_t colours = ReadLE32(head + 64 + 46);
     if (colours == 0 || colours > 256) colours = 256;
     std::uint8_t entries[256 * 4];
     ok = std::fread(entries, 4, colours, file) == colours;
@@ -78,7 +73,7 @@ bool CMovieEffect::ReadFrame(const char* path) {
     std::uint32_t* d = m_frame.data() + static_cast<std::size_t>(y) * w;
     for (int x = 0; ok && x < w; ++x) d[x] = palette[m_row[x]];
   }
-  std::fclose(file);
+  handle.reset();
   if (!ok) DebugOutputf("movie frame %s: not an 8-bit frame of the screen's size", path);
   return ok;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "effects/CEffect.h"
+#include "platform/CFileHandle.h"
 
 class CMovieEffect : public CEffect {
  public:
@@ -23,7 +24,7 @@ class CMovieEffect : public CEffect {
   bool ReadFrame(const char* path);
   // Opens a frame by the host path of the movie folder found once, so that a frame costs no
   // path lookup; a file of another letter case is looked up the usual way.
-  std::FILE* OpenFrame(const char* path);
+  CFileHandle OpenFrame(const char* path);
 
   std::vector<std::uint32_t> m_frame;  // the last frame read, screen-sized
   std::vector<std::uint8_t> m_row;

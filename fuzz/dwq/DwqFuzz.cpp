@@ -6,14 +6,16 @@
 
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
+#include "platform/CFileHandle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static bool ready = CBackBuffer::Create(800, 600);
   (void)ready;
   if (size == 0) return 0;
   const bool keepPalette = data[0] & 1;
-  std::FILE* f = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
-  if (!f) return 0;
+  CFileHandle handle(fmemopen(const_cast<std::uint8_t*>(data), size, "rb"));
+  if (!handle) return 0;
+  std::FILE* f = handle.get();
   CPicture picture;
   if (picture.LoadFromFile(f, keepPalette)) {
     picture.DrawAt(-3, -2, 1);
@@ -22,6 +24,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::rewind(f);
     if (picture.LoadMaskFromFile(f)) picture.FillThroughMask(0, 0, 0, 0, 800, 600, 1, 2, 3);
   }
-  std::fclose(f);
   return 0;
 }

@@ -9,6 +9,8 @@
 
 #include "script/CScriptHost.h"
 #include "platform/CDataPaths.h"
+#include "platform/CFileHandle.h"
+#include "platform/Endian.h"
 #include "script/CScriptVM.h"
 #include "script/ScriptCodes.h"
 
@@ -59,10 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CDataPaths::SetDataRoot(g_dir);
   }
   std::string path = g_dir + "/spt/fuzz.spt";
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  CFileHandle f(std::fopen(path.c_str(), "wb"));
   if (!f) return 0;
-  if (size > 0) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  if (size > 0) std::fwrite(data, 1, size, f.get());
+  f.reset();  // written out before the VM reads it
 
   CFuzzHost host;
   CScriptVM vm(&host, 4096);
@@ -78,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       vm.SetPosition(vm.GetPosition() + 3);
     }
   }
-  const std::int32_t probe = size >= 4 ? static_cast<std::int32_t>(data[0] | data[1] << 8 | data[2] << 16 | data[3] << 24) : 0;
+  const std::int32_t probe = size >= 4 ? ReadLE32s(data) : 0;
   vm.GotoLabel(probe & 0xFF);
   vm.FindMessage(probe & 0xFFF);
   vm.FindChoice(probe & 0xF);

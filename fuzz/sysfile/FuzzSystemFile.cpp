@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/CDataPaths.h"
+#include "platform/CFileHandle.h"
 #include "platform/CNullPlatform.h"
 #include "save/CSystemFile.h"
 
@@ -21,9 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CDataPaths::SetSaveRoot(dir);
   CDataPaths::SetDataRoot(dir);
   const std::string path = dir + "/sysfile.sav";
-  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
+  if (CFileHandle f{std::fopen(path.c_str(), "wb")}) {
+    if (size) std::fwrite(data, 1, size, f.get());
   }
   CSystemFile file;
   file.Load();

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "audio/CWaveBuffer.h"
+#include "platform/CFileHandle.h"
 #include "platform/CNullPlatform.h"
 #include "platform/audio/CWaveImage.h"
 
@@ -15,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static CWaveBuffer buffer;
   std::string bytes(reinterpret_cast<const char*>(data), size);
   for (long entry : {-1L, static_cast<long>(size)}) {
-    std::FILE* f = bytes.empty() ? nullptr : fmemopen(bytes.data(), bytes.size(), "rb");
+    CFileHandle f(bytes.empty() ? nullptr : fmemopen(bytes.data(), bytes.size(), "rb"));
     if (!f) continue;
-    if (buffer.ParseVaw(f, entry, "fuzz")) {
+    if (buffer.ParseVaw(std::move(f), entry, "fuzz")) {
       if (buffer.PlayableBytes() > buffer.Capacity()) __builtin_trap();
       std::string error;
       if (!CWaveImage::Decode(buffer.Image(), static_cast<std::size_t>(buffer.PlayableBytes()), error) &&

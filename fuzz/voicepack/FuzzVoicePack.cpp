@@ -10,7 +10,9 @@
 #include "audio/CVoiceTableCache.h"
 #include "audio/CWaveBuffer.h"
 #include "platform/CDataPaths.h"
+#include "platform/CFileHandle.h"
 #include "platform/CNullPlatform.h"
+#include "platform/Endian.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static CNullPlatform platform;
@@ -24,14 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   InstallPlatform(&platform);
   platform.ClearRecords();
   CDataPaths::SetDataRoot(dir);
-  std::size_t tableBytes = size >= 2 ? (data[0] | (data[1] << 8)) : 0;
+  std::size_t tableBytes = size >= 2 ? ReadLE16(data) : 0;
   const std::uint8_t* rest = size >= 2 ? data + 2 : data;
   const std::size_t restBytes = size >= 2 ? size - 2 : 0;
   if (tableBytes > restBytes) tableBytes = restBytes;
   auto write = [&](const char* name, const std::uint8_t* bytes, std::size_t n) {
-    if (std::FILE* f = std::fopen((dir + "/cdvaw/" + name).c_str(), "wb")) {
-      if (n) std::fwrite(bytes, 1, n, f);
-      std::fclose(f);
+    if (CFileHandle f{std::fopen((dir + "/cdvaw/" + name).c_str(), "wb")}) {
+      if (n) std::fwrite(bytes, 1, n, f.get());
     }
   };
   write("zz.vtb", rest, tableBytes);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Endian.h"
+
 namespace {
 constexpr int kSlotRate = 22050;
 }
@@ -155,7 +157,7 @@ void CSoftMixer::MixShort(SShortSound& sound, float* out, int frames, float line
     const int ready = static_cast<int>(fill->ReadyBytes() / frameBytes);
     const std::uint8_t* bytes = fill->Data();
     auto sample = [bytes](std::size_t k) {
-      return static_cast<float>(static_cast<std::int16_t>(bytes[2 * k] | (bytes[2 * k + 1] << 8)));
+      return static_cast<float>(static_cast<std::int16_t>(ReadLE16(bytes + 2 * k)));
     };
     going = MixFrames(sample, channels, total, ready, sound.position, sound.step, scale, out, frames, lineLeft, lineRight);
   } else {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/CFileHandle.h"
 #include "platform/audio/CWaveImage.h"
 
 // Memory callbacks for the Vorbis file decoder.
@@ -45,22 +46,21 @@ CTrackStream::~CTrackStream() {
 }
 
 bool CTrackStream::Open(const std::string& hostPath, std::string& error) {
-  std::FILE* f = std::fopen(hostPath.c_str(), "rb");
+  CFileHandle f(std::fopen(hostPath.c_str(), "rb"));
   if (!f) {
     error = "cannot open " + hostPath;
     return false;
   }
-  std::fseek(f, 0, SEEK_END);
-  const long size = std::ftell(f);
-  std::fseek(f, 0, SEEK_SET);
+  std::fseek(f.get(), 0, SEEK_END);
+  const long size = std::ftell(f.get());
+  std::fseek(f.get(), 0, SEEK_SET);
   if (size <= 0 || static_cast<unsigned long>(size) > kMaxTrackFileBytes) {
-    std::fclose(f);
     error = "unusable track file size";
     return false;
   }
   m_file.resize(static_cast<size_t>(size));
-  const size_t got = std::fread(m_file.data(), 1, m_file.size(), f);
-  std::fclose(f);
+  const size_t got = std::fread(m_file.data(), 1, m_file.size(), f.get());
+  f.reset();
   m_file.resize(got);
   if (m_file.size() >= 4 && std::memcmp(m_file.data(), "OggS", 4) == 0) {
     m_vorbis = new OggVorbis_File;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/CFileHandle.h"
+
 class CWavWriter {
  public:
   CWavWriter() = default;
@@ -22,7 +24,7 @@ class CWavWriter {
   static std::string Image(const std::int16_t* samples, std::size_t count, int channels, int rate);
 
  private:
-  std::FILE* m_file = nullptr;
+  CFileHandle m_file;
   int m_channels = 0;
   std::uint32_t m_bytes = 0;
   int m_rateForClose = 0;

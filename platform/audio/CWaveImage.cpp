@@ -2,10 +2,7 @@
 
 #include <cstring>
 
-namespace {
-std::uint32_t U32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24); }
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-}  // namespace
+#include "platform/Endian.h"
 
 bool CWaveImage::Locate(const std::uint8_t* data, std::size_t size, SFormat& format, std::size_t& samplesAt,
                         std::size_t& sampleBytes, std::string& error) {
@@ -18,7 +15,7 @@ bool CWaveImage::Locate(const std::uint8_t* data, std::size_t size, SFormat& for
   sampleBytes = 0;
   std::size_t at = 12;
   while (at + 8 <= size) {
-    const std::uint32_t chunk = U32(data + at + 4);
+    const std::uint32_t chunk = ReadLE32(data + at + 4);
     const std::uint8_t* body = data + at + 8;
     const std::size_t left = size - at - 8;
     if (std::memcmp(data + at, "fmt ", 4) == 0) {
@@ -26,13 +23,13 @@ bool CWaveImage::Locate(const std::uint8_t* data, std::size_t size, SFormat& for
         error = "damaged format chunk";
         return false;
       }
-      format.formatTag = U16(body);
-      format.channels = U16(body + 2);
-      format.rate = static_cast<int>(U32(body + 4));
-      format.blockAlign = U16(body + 12);
-      format.bitsPerSample = U16(body + 14);
+      format.formatTag = ReadLE16(body);
+      format.channels = ReadLE16(body + 2);
+      format.rate = static_cast<int>(ReadLE32(body + 4));
+      format.blockAlign = ReadLE16(body + 12);
+      format.bitsPerSample = ReadLE16(body + 14);
       // The extensible form carries plain PCM as its sub-format.
-      if (format.formatTag == 0xFFFE && chunk >= 26) format.formatTag = U16(body + 24);
+      if (format.formatTag == 0xFFFE && chunk >= 26) format.formatTag = ReadLE16(body + 24);
       haveFormat = true;
     } else if (std::memcmp(data + at, "data", 4) == 0) {
       samplesAt = at + 8;
@@ -71,7 +68,7 @@ PcmClipPtr CWaveImage::Decode(const std::uint8_t* data, std::size_t size, std::s
   clip->samples.resize(frames * format.channels);
   if (format.bitsPerSample == 16) {
     for (std::size_t i = 0; i < clip->samples.size(); ++i)
-      clip->samples[i] = static_cast<std::int16_t>(U16(samples + 2 * i));
+      clip->samples[i] = static_cast<std::int16_t>(ReadLE16(samples + 2 * i));
   } else {
     for (std::size_t i = 0; i < clip->samples.size(); ++i)
       clip->samples[i] = static_cast<std::int16_t>((samples[i] - 128) << 8);

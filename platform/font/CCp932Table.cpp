@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/Endian.h"
+
 namespace {
 
 bool IsLead(unsigned c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
@@ -19,7 +21,7 @@ char32_t Convert(iconv_t cd, const unsigned char* bytes, std::size_t length) {
   if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || srcLeft != 0) return 0;
   // One code must give exactly one code point.
   if (sizeof out - dstLeft != 4) return 0;
-  return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+  return static_cast<char32_t>(ReadLE32(out));
 }
 
 // Built once: every valid code converted by the host's CP932 tables.

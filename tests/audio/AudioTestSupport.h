@@ -8,6 +8,7 @@
 
 #include "engine/CEngine.h"
 #include "platform/CPlatform.h"
+#include "platform/Endian.h"
 #include "platform/audio/CAudioOutput.h"
 #include "platform/audio/CPcmClip.h"
 #include "tools/vaw/CMidiWriter.h"
@@ -23,6 +24,13 @@ inline CPcmClip Sine(int frames, int rate = 22050, int channels = 1, double hz =
     for (int c = 0; c < channels; ++c)
       clip.samples.push_back(static_cast<std::int16_t>(amplitude * std::sin(2 * M_PI * hz * i / rate + c)));
   return clip;
+}
+
+// The samples held by little-endian 16-bit bytes (a WAVE image's data, a decoder's output).
+inline std::vector<std::int16_t> SamplesOfBytes(const std::uint8_t* bytes, std::size_t count) {
+  std::vector<std::int16_t> samples(count);
+  for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<std::int16_t>(ReadLE16(bytes + 2 * i));
+  return samples;
 }
 
 inline std::string Vaw(char kind, const CPcmClip& clip) {

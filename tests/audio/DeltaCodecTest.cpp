@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/CDeltaCodec.h"
+#include "platform/Endian.h"
 
 namespace {
 // Packs (value, bit count) pairs least significant bit first.
@@ -24,7 +25,7 @@ std::vector<std::int16_t> DecodeAll(const std::vector<std::uint8_t>& in, std::si
   std::vector<std::uint8_t> out(maxValues * 2);
   const std::size_t n = CDeltaCodec::Decode(in.data(), in.size(), out.data(), out.size());
   std::vector<std::int16_t> values(n / 2);
-  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::int16_t>(out[2 * i] | (out[2 * i + 1] << 8));
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::int16_t>(ReadLE16(&out[2 * i]));
   return values;
 }
 }  // namespace
@@ -61,7 +62,7 @@ TEST(DeltaCodec, RoundTripsEveryStepSizeAndRandomSound) {
   ASSERT_GE(n, values.size() * 2);
   int mismatches = 0, carried = 0;
   for (std::size_t i = 0; i < values.size(); ++i) {
-    const std::uint16_t got = static_cast<std::uint16_t>(out[2 * i] | (out[2 * i + 1] << 8));
+    const std::uint16_t got = ReadLE16(&out[2 * i]);
     if (got != values[i]) {
       ++mismatches;
       // Only a step of exactly 32768 may miss, by one, and the next value is exact again.

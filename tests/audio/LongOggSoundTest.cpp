@@ -38,12 +38,12 @@ const SLongSound& LongSound(int seconds, int rate, int channels) {
     s.vaw = Vaw('V', clip);
     s.whole.rate = rate;
     s.whole.channels = channels;
-    s.whole.samples.resize(clip.samples.size());
     std::vector<std::uint8_t> out(clip.samples.size() * 2 + CWaveBuffer::kSpareBytes);
     COggVorbisDecoder decoder;
     const std::size_t n = decoder.Decode(reinterpret_cast<const std::uint8_t*>(s.vaw.data()) + kBodyAt,
                                          s.vaw.size() - kBodyAt, out.data(), out.size());
-    std::memcpy(s.whole.samples.data(), out.data(), std::min(n, clip.samples.size() * 2));
+    s.whole.samples = SamplesOfBytes(out.data(), std::min(n / 2, clip.samples.size()));
+    s.whole.samples.resize(clip.samples.size());
   }
   return s;
 }
@@ -229,7 +229,7 @@ TEST_F(LongOggSoundTest, ASoundLetGoOfWhileItsRestIsDecodedIsSafe) {
     if (player) {
       // The sound that replaced it has an area of its own, which the old decoding never wrote.
       ASSERT_EQ(player->Buffer().SampleBytes(), static_cast<int>(shortClip.samples.size() * 2));
-      EXPECT_EQ(std::memcmp(player->Buffer().Samples(), shortClip.samples.data(), shortClip.samples.size() * 2), 0);
+      EXPECT_EQ(SamplesOfBytes(player->Buffer().Samples(), shortClip.samples.size()), shortClip.samples);
     }
   }
 }

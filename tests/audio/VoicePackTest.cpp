@@ -6,6 +6,7 @@
 #include "audio/CWaveBuffer.h"
 #include "platform/CDataPaths.h"
 #include "platform/CNullPlatform.h"
+#include "platform/Endian.h"
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tools/vaw/CVoicePackWriter.h"
@@ -113,7 +114,7 @@ TEST_F(VoicePackTest, DamagedTablesAndPacksFailQuietly) {
   auto entry = [](const std::string& name, std::uint32_t offset) {
     std::string e(12, '\0');
     e.replace(0, name.size(), name);
-    for (int i = 0; i < 4; ++i) e[8 + i] = static_cast<char>(offset >> (8 * i));
+    WriteLE32(reinterpret_cast<std::uint8_t*>(&e[8]), offset);
     return e;
   };
   const std::string vaw = Vaw('0', Sine(100));

@@ -9,6 +9,7 @@
 #include "audio/CWaveBuffer.h"
 #include "platform/CDataPaths.h"
 #include "platform/CNullPlatform.h"
+#include "platform/Endian.h"
 #include "platform/audio/CWaveImage.h"
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/support/TempDir.h"
@@ -27,14 +28,6 @@ class WaveBufferTest : public ::testing::Test {
     InstallPlatform(nullptr);
     CDataPaths::SetDataRoot(".");
   }
-  std::vector<std::int16_t> SamplesOf(const CWaveBuffer& b) {
-    std::vector<std::int16_t> s(static_cast<std::size_t>(b.SampleBytes()) / 2);
-    std::memcpy(s.data(), b.Samples(), s.size() * 2);
-    return s;
-  }
-  void Put32(std::string& s, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
-  }
   CNullPlatform platform;
   TempDir data;
 };
@@ -51,7 +44,7 @@ TEST_F(WaveBufferTest, LoadsEachBodyKindIntoAWaveImage) {
     EXPECT_EQ(buffer.GetLengthMs(), 5000 * 1000 / 22050);
     EXPECT_EQ(std::memcmp(buffer.Image(), "RIFF", 4), 0);
     EXPECT_EQ(buffer.Samples() - buffer.Image(), 44);
-    const auto samples = SamplesOf(buffer);
+    const auto samples = SamplesOfBytes(buffer.Samples(), static_cast<std::size_t>(buffer.SampleBytes()) / 2);
     if (kind == 'V') {
       // Lossy: close to the original, far from silence.
       double error = 0, energy = 0;
@@ -78,7 +71,7 @@ TEST_F(WaveBufferTest, DeltaBodyPlaysOnlyTheDeclaredBytes) {
   CPcmClip shortClip = Sine(2000);
   std::string error;
   auto shortVaw = CVawWriter::Build('0', shortClip, error);
-  Put32(shortVaw, 64 + 40, 1000);
+  WriteLE32(reinterpret_cast<std::uint8_t*>(&shortVaw[64 + 40]), 1000);
   data.Write("vaw/b.vaw", shortVaw);
   ASSERT_TRUE(buffer.LoadFile("b"));
   EXPECT_EQ(buffer.SampleBytes(), 1000);
@@ -159,7 +152,7 @@ TEST_F(WaveBufferTest, DamagedFilesFailOrStayWithinTheirImage) {
     bool loads;
   };
   auto with32 = [&](std::string s, std::size_t at, std::uint32_t v) {
-    Put32(s, at, v);
+    WriteLE32(reinterpret_cast<std::uint8_t*>(&s[at]), v);
     return s;
   };
   const std::vector<SCase> cases = {

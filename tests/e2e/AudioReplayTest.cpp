@@ -6,6 +6,7 @@
 #include <regex>
 #include <vector>
 
+#include "platform/Endian.h"
 #include "tests/support/Replay.h"
 
 namespace {
@@ -16,14 +17,17 @@ std::vector<double> FrameLoudness(const std::string& path) {
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
   std::vector<double> out;
   if (bytes.size() < 44) return out;
-  auto u16 = [&](size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8); };
-  const unsigned channels = u16(22), rate = u16(24) | u16(26) << 16;
+  const auto* wav = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const unsigned channels = ReadLE16(wav + 22), rate = ReadLE32(wav + 24);
   const size_t perFrame = rate / 20 * channels;
-  const auto* samples = reinterpret_cast<const std::int16_t*>(bytes.data() + 44);
+  const std::uint8_t* samples = wav + 44;
   const size_t count = (bytes.size() - 44) / 2;
   for (size_t at = 0; at + perFrame <= count; at += perFrame) {
     double sum = 0;
-    for (size_t i = 0; i < perFrame; ++i) sum += double(samples[at + i]) * samples[at + i];
+    for (size_t i = 0; i < perFrame; ++i) {
+      const double s = static_cast<std::int16_t>(ReadLE16(samples + 2 * (at + i)));
+      sum += s * s;
+    }
     out.push_back(std::sqrt(sum / double(perFrame)));
   }
   return out;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/Endian.h"
 #include "tests/support/Replay.h"
 
 namespace {
@@ -17,9 +18,8 @@ std::string ClickAt(int frame, int x, int y, const char* button = "") {
 }
 
 std::int32_t SystemDataInt(const std::string& file, int offset) {
-  std::int32_t v = 0;
-  if (file.size() >= 64u + offset + 4) std::memcpy(&v, file.data() + 64 + offset, 4);
-  return v;
+  if (file.size() < 64u + offset + 4) return 0;
+  return ReadLE32s(reinterpret_cast<const std::uint8_t*>(file.data()) + 64 + offset);
 }
 
 TEST(MenuReplay, SaveIntoTheSecondPageAndLoadItBackFromTheTitle) {

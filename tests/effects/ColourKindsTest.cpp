@@ -125,9 +125,13 @@ TEST_F(EffectsTest, NegativeHandPinned) {
   for (int s = 0; s <= 20; ++s) {
     CNegativeEffect::Table(s, 20, table);
     for (int v = 1; v < 256; ++v) {
-      if (s < 10) ASSERT_GE(table[v], table[v - 1]) << s << " " << v;
-      if (s == 10) ASSERT_EQ(table[v], 128) << v;
-      if (s > 10) ASSERT_LE(table[v], table[v - 1]) << s << " " << v;
+      if (s < 10) {
+        ASSERT_GE(table[v], table[v - 1]) << s << " " << v;
+      } else if (s == 10) {
+        ASSERT_EQ(table[v], 128) << v;
+      } else {
+        ASSERT_LE(table[v], table[v - 1]) << s << " " << v;
+      }
     }
   }
   // The negative at the end of the count over (0x10, 0x20, 0x30) and a top byte of 0: 128 + 111,

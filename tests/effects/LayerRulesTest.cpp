@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "effects/CEffect.h"
+#include "platform/Endian.h"
 #include "tests/effects/EffectsFixture.h"
 
 namespace {
@@ -231,7 +232,7 @@ TEST_F(EffectsTest, HostileSavedRecordsNeverReachOutside) {
         std::int32_t v = nasty[CRandom::Next() % 16];
         if (k == EffectLayer::kKind) v = CRandom::Next() % 300 - 20;
         if (k == EffectLayer::kActive) v = 1;
-        std::memcpy(records.data() + i * 1024 + k * 4, &v, 4);
+        WriteLE32s(records.data() + i * 1024 + k * 4, v);
       }
     std::memset(names.data(), 'x', names.size());  // no terminators at all
     std::memcpy(names.data(), "bg", 3);

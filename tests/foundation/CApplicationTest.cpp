@@ -6,6 +6,7 @@
 
 #include "app/CFrameClock.h"
 #include "platform/CDataPaths.h"
+#include "platform/CFileHandle.h"
 #include "platform/CNullPlatform.h"
 #include "platform/CPngFile.h"
 #include "platform/CTextCodec.h"
@@ -141,9 +142,8 @@ TEST_F(ApplicationTest, SavedWindowPositionIsPulledOntoTheDesktop) {
 TEST_F(ApplicationTest, ScriptedInputAndScreenshots) {
   std::string input = save / "input.txt";
   {
-    std::FILE* f = std::fopen(input.c_str(), "w");
-    std::fputs("# close the window with F9 during frame 2\n2 key f9\n", f);
-    std::fclose(f);
+    CFileHandle f(std::fopen(input.c_str(), "w"));
+    std::fputs("# close the window with F9 during frame 2\n2 key f9\n", f.get());
   }
   options.inputFile = input;
   options.frames = 50;

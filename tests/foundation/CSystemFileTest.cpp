@@ -7,15 +7,12 @@
 #include "platform/CDataPaths.h"
 #include "platform/CNullPlatform.h"
 #include "platform/CTextCodec.h"
+#include "platform/Endian.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-std::int32_t Le(const std::string& bytes, size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-  return static_cast<std::int32_t>(v);
-}
+std::int32_t Le(const std::string& bytes, size_t at) { return ReadLE32s(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at); }
 
 class SystemFileTest : public ::testing::Test {
  protected:

@@ -11,7 +11,9 @@
 
 #include "GraphicsFixture.h"
 #include "graphics/CDwqReader.h"
+#include "platform/CFileHandle.h"
 #include "platform/CPngFile.h"
+#include "platform/Endian.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ std::uint32_t Jfif(int Y, int Cb, int Cr) {
 // Decodes the JPEG part of a DWQ file to Y, Cb, Cr with libjpeg's plain interface and converts
 // it with the formula above.
 std::vector<std::uint32_t> ExpectedJpegPixels(const Bytes& file, int& w, int& h) {
-  const std::uint32_t len = file[32] | file[33] << 8 | file[34] << 16 | static_cast<std::uint32_t>(file[35]) << 24;
+  const std::uint32_t len = ReadLE32(&file[32]);
   jpeg_decompress_struct cinfo;
   jpeg_error_mgr err;
   cinfo.err = jpeg_std_error(&err);
@@ -316,7 +318,7 @@ TEST_F(DwqReaderTest, MalformedFilesAreRefused) {
   const Bytes good5 = Picture('5', Smooth(16, 16), nullptr, 16, 16), good7 = Picture('7', Smooth(16, 16), nullptr, 16, 16);
   auto cut = [](Bytes b, std::size_t n) { return Bytes(b.begin(), b.end() - static_cast<std::ptrdiff_t>(n)); };
   auto patch32 = [](Bytes b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    WriteLE32(&b[at], v);
     return b;
   };
   auto jpegWith = [&](auto setup) {
@@ -356,7 +358,7 @@ TEST_F(DwqReaderTest, MalformedFilesAreRefused) {
       {"plain rows cut short", cut(good0, 1)},
       {"coded picture part cut short", Bytes(good3.begin(), good3.begin() + 64 + 60)},
       {"mask rows cut short", cut(good3, 3)},
-      {"mask header missing", Bytes(good3.begin(), good3.begin() + 64 + (good3[32] | good3[33] << 8) + 20)},
+      {"mask header missing", Bytes(good3.begin(), good3.begin() + 64 + ReadLE32(&good3[32]) + 20)},
       {"palette of 257", patch32(good0, bmp + 46, 257)},
       {"24 bits per pixel", patch32(good0, bmp + 28, 24)},
       {"width 0", patch32(good0, bmp + 18, 0)},
@@ -409,10 +411,9 @@ TEST_F(DwqReaderTest, CheckedInFiles) {
   int w = 0, h = 0, gw = 0, gh = 0;
   ASSERT_TRUE(CPngFile::Read(data + "fixture.png", px, alpha, w, h));
   auto load = [&](const char* name, CPicture& p) {
-    std::FILE* f = std::fopen((data + name).c_str(), "rb");
-    ASSERT_NE(f, nullptr) << name;
-    EXPECT_EQ(p.LoadFromFile(f, false), 1) << name;
-    std::fclose(f);
+    CFileHandle f(std::fopen((data + name).c_str(), "rb"));
+    ASSERT_NE(f.get(), nullptr) << name;
+    EXPECT_EQ(p.LoadFromFile(f.get(), false), 1) << name;
   };
   CPicture k0, k3, k5, k7;
   load("k0.dwq", k0);
@@ -420,10 +421,10 @@ TEST_F(DwqReaderTest, CheckedInFiles) {
   EXPECT_EQ(PixelsOf(k0), px);
   EXPECT_EQ(PixelsOf(k3), px);
   EXPECT_EQ(std::vector<std::uint8_t>(k3.Mask(), k3.Mask() + w * h), alpha);
-  std::FILE* m = std::fopen((data + "k0m.dwq").c_str(), "rb");
-  ASSERT_NE(m, nullptr);
-  EXPECT_EQ(k0.LoadMaskFromFile(m), 1);
-  std::fclose(m);
+  CFileHandle m(std::fopen((data + "k0m.dwq").c_str(), "rb"));
+  ASSERT_NE(m.get(), nullptr);
+  EXPECT_EQ(k0.LoadMaskFromFile(m.get()), 1);
+  m.reset();
   EXPECT_EQ(std::vector<std::uint8_t>(k0.Mask(), k0.Mask() + w * h), alpha);
   for (auto [name, png] : {std::pair{"k5.dwq", "k5.png"}, std::pair{"k7.dwq", "k7.png"}}) {
     CPicture& p = name[1] == '5' ? k5 : k7;

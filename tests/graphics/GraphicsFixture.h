@@ -13,6 +13,7 @@
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 #include "platform/CDataPaths.h"
+#include "platform/CFileHandle.h"
 #include "tools/dwq/CDwqWriter.h"
 
 using Bytes = std::vector<std::uint8_t>;
@@ -36,11 +37,9 @@ class GraphicsTest : public ::testing::Test {
   }
   // Reads a file image through a memory stream.
   static int LoadBytes(CPicture& p, const Bytes& bytes, bool keepPalette = false) {
-    std::FILE* f = fmemopen(const_cast<std::uint8_t*>(bytes.data()), bytes.size(), "rb");
+    CFileHandle f(fmemopen(const_cast<std::uint8_t*>(bytes.data()), bytes.size(), "rb"));
     if (!f) return -1;
-    const int r = p.LoadFromFile(f, keepPalette);
-    std::fclose(f);
-    return r;
+    return p.LoadFromFile(f.get(), keepPalette);
   }
   static Bytes Picture(char kind, const std::vector<std::uint32_t>& px, const std::vector<std::uint8_t>* alpha, int w, int h,
                        int quality = 95) {

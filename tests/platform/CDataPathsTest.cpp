@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/CFileHandle.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -21,12 +22,11 @@ class DataPathsTest : public ::testing::Test {
     CDataPaths::SetSaveRoot("sav");
   }
   std::string ReadAll(const char* path) {
-    std::FILE* f = CDataPaths::Open(path, "rb");
+    CFileHandle f(CDataPaths::Open(path, "rb"));
     if (!f) return "<missing>";
     std::string s;
     int c;
-    while ((c = std::fgetc(f)) != EOF) s += static_cast<char>(c);
-    std::fclose(f);
+    while ((c = std::fgetc(f.get())) != EOF) s += static_cast<char>(c);
     return s;
   }
   TempDir data, save;
@@ -52,10 +52,10 @@ TEST_F(DataPathsTest, RefusesPathsThatLeaveTheRoot) {
 
 TEST_F(DataPathsTest, WritesOnlyIntoTheSaveFolder) {
   EXPECT_EQ(CDataPaths::Open("kvrdir\\new.txt", "wb"), nullptr);
-  std::FILE* f = CDataPaths::Open("sav\\data1.sav", "wb");
-  ASSERT_NE(f, nullptr);
-  std::fputs("slot", f);
-  std::fclose(f);
+  CFileHandle f(CDataPaths::Open("sav\\data1.sav", "wb"));
+  ASSERT_NE(f.get(), nullptr);
+  std::fputs("slot", f.get());
+  f.reset();
   EXPECT_EQ(save.Read("data1.sav"), "slot");
   EXPECT_EQ(ReadAll("SAV\\DATA1.SAV"), "slot");
   EXPECT_EQ(CDataPaths::Open("sav\\..\\escape.sav", "wb"), nullptr);

@@ -13,18 +13,15 @@
 
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
+#include "platform/Endian.h"
 #include "script/CScriptVM.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/ScriptProject.h"
 
 namespace {
 
-std::int32_t Le(const std::string& b, size_t at) {
-  std::int32_t v;
-  std::memcpy(&v, b.data() + at, 4);
-  return v;
-}
-void SetLe(std::string& b, size_t at, std::int32_t v) { std::memcpy(b.data() + at, &v, 4); }
+std::int32_t Le(const std::string& b, size_t at) { return ReadLE32s(reinterpret_cast<const std::uint8_t*>(b.data()) + at); }
+void SetLe(std::string& b, size_t at, std::int32_t v) { WriteLE32s(reinterpret_cast<std::uint8_t*>(b.data()) + at, v); }
 
 // Chunk offsets in the file.
 constexpr size_t kInfoAt = 32, kStateAt = 96, kThumbAt = 2528, kVarAt = 55360, kEffectAt = 59488,

@@ -5,6 +5,7 @@
 #include "platform/CDataPaths.h"
 #include "platform/CNullPlatform.h"
 #include "platform/CTextCodec.h"
+#include "platform/Endian.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -12,8 +13,7 @@ namespace {
 std::vector<std::uint8_t> Bytes(std::vector<std::int32_t> words, bool fixSize = true) {
   if (fixSize) words[0] = static_cast<std::int32_t>(words.size() * 4);
   std::vector<std::uint8_t> b;
-  for (std::int32_t w : words)
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(w) >> (8 * i)));
+  for (std::int32_t w : words) AppendLE32(b, static_cast<std::uint32_t>(w));
   return b;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Endian.h"
 #include "script/CScriptHost.h"
 #include "script/CScriptVM.h"
 #include "script/ScriptCodes.h"
@@ -121,11 +122,7 @@ class CScriptImage {
       std::string b = s;
       b.push_back('\0');
       while (b.size() % 4) b.push_back('\0');
-      for (std::size_t i = 0; i < b.size(); i += 4) {
-        std::uint32_t v;
-        std::memcpy(&v, b.data() + i, 4);
-        w.push_back(v);
-      }
+      for (std::size_t i = 0; i < b.size(); i += 4) w.push_back(ReadLE32(reinterpret_cast<const std::uint8_t*>(b.data()) + i));
       return at;
     };
     for (std::size_t i = 0; i < m_messages.size(); ++i) w[mBase + i] = text(m_messages[i]);
@@ -152,10 +149,7 @@ class CScriptImage {
 // The bytes of an spt file holding these words.
 inline std::string SptBytes(const std::vector<std::uint32_t>& words, std::uint32_t mask = script::kScriptScrambleMask) {
   std::string bytes;
-  for (std::uint32_t w : words) {
-    w ^= mask;
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(w >> (8 * i)));
-  }
+  for (std::uint32_t w : words) AppendLE32(bytes, w ^ mask);
   return bytes;
 }
 

@@ -7,12 +7,10 @@
 
 #include <jpeglib.h>
 
+#include "platform/Endian.h"
 #include "tools/dwq/CColourQuantizer.h"
 
 namespace {
-void Put32(CDwqWriter::Bytes& b, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 void Append(CDwqWriter::Bytes& to, const CDwqWriter::Bytes& from) { to.insert(to.end(), from.begin(), from.end()); }
 
 struct SJpegError {
@@ -26,9 +24,9 @@ CDwqWriter::Bytes CDwqWriter::Header(char kind, std::uint32_t partLength, int wi
   Bytes b(64, 0);
   static const char kTag[] = "DWQ picture (Orvalle)";
   std::memcpy(b.data(), kTag, sizeof kTag - 1);
-  Put32(b, 32, partLength);
-  Put32(b, 36, static_cast<std::uint32_t>(width));
-  Put32(b, 40, static_cast<std::uint32_t>(height));
+  WriteLE32(&b[32], partLength);
+  WriteLE32(&b[36], static_cast<std::uint32_t>(width));
+  WriteLE32(&b[40], static_cast<std::uint32_t>(height));
   b[57] = static_cast<std::uint8_t>(kind);
   return b;
 }
@@ -36,14 +34,13 @@ CDwqWriter::Bytes CDwqWriter::Header(char kind, std::uint32_t partLength, int wi
 CDwqWriter::Bytes CDwqWriter::BitmapHeaders(int width, int biHeight, std::uint32_t clrUsed, int bitCount) {
   Bytes b(54, 0);
   b[0] = 'B', b[1] = 'M';
-  Put32(b, 10, 54 + 4 * (clrUsed ? clrUsed : 256));
-  Put32(b, 14, 40);
-  Put32(b, 18, static_cast<std::uint32_t>(width));
-  Put32(b, 22, static_cast<std::uint32_t>(biHeight));
-  b[26] = 1;
-  b[28] = static_cast<std::uint8_t>(bitCount);
-  b[29] = static_cast<std::uint8_t>(bitCount >> 8);
-  Put32(b, 46, clrUsed);
+  WriteLE32(&b[10], 54 + 4 * (clrUsed ? clrUsed : 256));
+  WriteLE32(&b[14], 40);
+  WriteLE32(&b[18], static_cast<std::uint32_t>(width));
+  WriteLE32(&b[22], static_cast<std::uint32_t>(biHeight));
+  WriteLE16(&b[26], 1);
+  WriteLE16(&b[28], static_cast<std::uint16_t>(bitCount));
+  WriteLE32(&b[46], clrUsed);
   return b;
 }
 

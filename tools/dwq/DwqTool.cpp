@@ -12,6 +12,8 @@
 
 #include "graphics/CDwqReader.h"
 #include "graphics/CPicture.h"
+#include "platform/CFileHandle.h"
+#include "platform/Endian.h"
 #include "platform/CPngFile.h"
 #include "tools/dwq/CDwqWriter.h"
 
@@ -110,25 +112,23 @@ int Decode(int argc, char** argv) {
   }
   if (files.size() != 2) return Usage();
   CPicture picture;
-  std::FILE* f = std::fopen(files[0].c_str(), "rb");
+  CFileHandle f(std::fopen(files[0].c_str(), "rb"));
   if (!f) {
     std::fprintf(stderr, "orvalle-dwq: cannot open %s\n", files[0].c_str());
     return 1;
   }
-  const int ok = picture.LoadFromFile(f, false);
-  std::fclose(f);
+  const int ok = picture.LoadFromFile(f.get(), false);
+  f.reset();
   if (!ok) {
     std::fprintf(stderr, "orvalle-dwq: %s: %s\n", files[0].c_str(), CDwqReader::LastError());
     return 1;
   }
   if (!maskPath.empty()) {
-    std::FILE* m = std::fopen(maskPath.c_str(), "rb");
-    if (!m || !picture.LoadMaskFromFile(m)) {
+    CFileHandle m(std::fopen(maskPath.c_str(), "rb"));
+    if (!m || !picture.LoadMaskFromFile(m.get())) {
       std::fprintf(stderr, "orvalle-dwq: %s: %s\n", maskPath.c_str(), m ? CDwqReader::LastError() : "cannot open");
-      if (m) std::fclose(m);
       return 1;
     }
-    std::fclose(m);
   }
   if (!CPngFile::WriteRgb(files[1], picture.Pixels(), picture.Width(), picture.Height(), picture.Width(),
                           picture.Mask())) {
@@ -137,8 +137,6 @@ int Decode(int argc, char** argv) {
   }
   return 0;
 }
-
-std::uint32_t U32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24; }
 
 int Info(int argc, char** argv) {
   if (argc != 1) return Usage();
@@ -155,17 +153,17 @@ int Info(int argc, char** argv) {
   const char kind = static_cast<char>(b[57]);
   const char* kindName = kind == '3' ? "coded bitmap + mask" : kind == '5' ? "JPEG" : kind == '7' ? "JPEG + mask" : "plain bitmap";
   std::printf("kind: '%c' (%s)\n", kind >= 32 && kind < 127 ? kind : '?', kindName);
-  std::printf("picture part: %u bytes\n", U32(&b[32]));
-  std::printf("header size: %d x %d\n", static_cast<std::int32_t>(U32(&b[36])), static_cast<std::int32_t>(U32(&b[40])));
+  std::printf("picture part: %u bytes\n", ReadLE32(&b[32]));
+  std::printf("header size: %d x %d\n", ReadLE32s(&b[36]), ReadLE32s(&b[40]));
   if (kind != '5' && kind != '7' && b.size() >= 64 + 54) {
     const std::uint8_t* h = &b[64];
-    std::printf("bitmap: %d x %d, %d bits, %u palette entries\n", static_cast<std::int32_t>(U32(h + 18)),
-                static_cast<std::int32_t>(U32(h + 22)), h[28] | h[29] << 8, U32(h + 46) ? U32(h + 46) : 256);
+    std::printf("bitmap: %d x %d, %d bits, %u palette entries\n", ReadLE32s(h + 18), ReadLE32s(h + 22), ReadLE16(h + 28),
+                ReadLE32(h + 46) ? ReadLE32(h + 46) : 256);
   }
   CPicture picture;
-  std::FILE* f = std::fopen(argv[0], "rb");
-  const int ok = f && picture.LoadFromFile(f, false);
-  if (f) std::fclose(f);
+  CFileHandle f(std::fopen(argv[0], "rb"));
+  const int ok = f && picture.LoadFromFile(f.get(), false);
+  f.reset();
   if (!ok) {
     std::printf("reads: no (%s)\n", CDwqReader::LastError());
     return 1;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Endian.h"
 #include "script/ScriptCodes.h"
 #include "script/ScriptFormat.h"
 #include "tools/scriptc/CScriptParser.h"
@@ -36,10 +37,7 @@ bool IsFileName(const std::string& s) {
 std::vector<std::uint8_t> LittleEndian(const std::vector<std::uint32_t>& words, std::uint32_t mask) {
   std::vector<std::uint8_t> out;
   out.reserve(words.size() * 4);
-  for (std::uint32_t w : words) {
-    w ^= mask;
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(w >> (8 * i)));
-  }
+  for (std::uint32_t w : words) AppendLE32(out, w ^ mask);
   return out;
 }
 

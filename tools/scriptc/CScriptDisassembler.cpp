@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/Endian.h"
 #include "script/CScriptTrace.h"
 #include "script/CommandTable.h"
 #include "script/ScriptCodes.h"
@@ -106,10 +107,7 @@ std::string Words(const CWalker& w, int from, int end) {
 
 std::vector<std::uint32_t> CScriptDisassembler::Unscramble(const std::vector<std::uint8_t>& bytes, std::uint32_t mask) {
   std::vector<std::uint32_t> words(bytes.size() / 4);
-  for (std::size_t i = 0; i < words.size(); ++i)
-    words[i] = (static_cast<std::uint32_t>(bytes[4 * i]) | static_cast<std::uint32_t>(bytes[4 * i + 1]) << 8 |
-                static_cast<std::uint32_t>(bytes[4 * i + 2]) << 16 | static_cast<std::uint32_t>(bytes[4 * i + 3]) << 24) ^
-               mask;
+  for (std::size_t i = 0; i < words.size(); ++i) words[i] = ReadLE32(&bytes[4 * i]) ^ mask;
   return words;
 }
 

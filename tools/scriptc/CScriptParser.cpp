@@ -1,6 +1,7 @@
 #include "tools/scriptc/CScriptParser.h"
 
 #include "platform/CTextCodec.h"
+#include "platform/Endian.h"
 #include "script/ScriptCodes.h"
 #include "tools/scriptc/CSjisText.h"
 
@@ -601,11 +602,8 @@ void CScriptParser::Parse(CScriptCompiler::SCompiled& out) {
     std::string padded = bytes;
     padded.push_back('\0');
     while (padded.size() % 4) padded.push_back('\0');
-    for (std::size_t i = 0; i < padded.size(); i += 4)
-      w.push_back(static_cast<std::uint32_t>(static_cast<unsigned char>(padded[i])) |
-                  static_cast<std::uint32_t>(static_cast<unsigned char>(padded[i + 1])) << 8 |
-                  static_cast<std::uint32_t>(static_cast<unsigned char>(padded[i + 2])) << 16 |
-                  static_cast<std::uint32_t>(static_cast<unsigned char>(padded[i + 3])) << 24);
+    const auto* text = reinterpret_cast<const std::uint8_t*>(padded.data());
+    for (std::size_t i = 0; i < padded.size(); i += 4) w.push_back(ReadLE32(text + i));
     return at;
   };
   for (std::size_t i = 0; i < m_messages.size(); ++i) w[messageBase + i] = appendText(m_messages[i]);

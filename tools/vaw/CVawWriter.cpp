@@ -2,51 +2,46 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "audio/CDeltaCodec.h"
 #include "audio/CWaveBuffer.h"
+#include "platform/CFileHandle.h"
+#include "platform/Endian.h"
 #include "platform/audio/CWaveImage.h"
 #include "tools/vaw/COggVorbisEncoder.h"
 
 namespace {
-void Put32(std::string& s, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
-}
-void Put16(std::string& s, std::size_t at, std::uint32_t v) {
-  s[at] = static_cast<char>(v);
-  s[at + 1] = static_cast<char>(v >> 8);
-}
-
 std::string Header(char kind, std::uint32_t bodyBytes) {
-  std::string h(64, '\0');
-  std::memcpy(h.data(), "ORVALLE SOUND", 13);
-  Put32(h, 32, bodyBytes);
+  std::string h("ORVALLE SOUND");
+  h.resize(32, '\0');
+  AppendLE32(h, bodyBytes);
+  h.resize(64, '\0');
   h[57] = kind;
   return h;
 }
 
 // RIFF head and a 16-byte PCM format block for a WAVE file whose data holds dataBytes.
 std::string RiffAndFormat(const CPcmClip& clip, std::uint32_t dataBytes) {
-  std::string s(20 + 16, '\0');
-  std::memcpy(s.data(), "RIFF", 4);
-  Put32(s, 4, 4 + 8 + 16 + 8 + dataBytes);
-  std::memcpy(s.data() + 8, "WAVEfmt ", 8);
-  Put32(s, 16, 16);
-  Put16(s, 20, 1);
-  Put16(s, 22, static_cast<std::uint32_t>(clip.channels));
-  Put32(s, 24, static_cast<std::uint32_t>(clip.rate));
-  Put32(s, 28, static_cast<std::uint32_t>(clip.rate * clip.channels * 2));
-  Put16(s, 32, static_cast<std::uint32_t>(clip.channels * 2));
-  Put16(s, 34, 16);
+  std::string s("RIFF");
+  AppendLE32(s, 4 + 8 + 16 + 8 + dataBytes);
+  s += "WAVEfmt ";
+  AppendLE32(s, 16);
+  AppendLE16(s, 1);
+  AppendLE16(s, static_cast<std::uint16_t>(clip.channels));
+  AppendLE32(s, static_cast<std::uint32_t>(clip.rate));
+  AppendLE32(s, static_cast<std::uint32_t>(clip.rate * clip.channels * 2));
+  AppendLE16(s, static_cast<std::uint16_t>(clip.channels * 2));
+  AppendLE16(s, 16);
   return s;
 }
 
 std::string DataChunk(const CPcmClip& clip) {
-  std::string s(8 + clip.samples.size() * 2, '\0');
-  std::memcpy(s.data(), "data", 4);
-  Put32(s, 4, static_cast<std::uint32_t>(clip.samples.size() * 2));
-  for (std::size_t i = 0; i < clip.samples.size(); ++i) Put16(s, 8 + 2 * i, static_cast<std::uint16_t>(clip.samples[i]));
+  std::string s("data");
+  s.reserve(8 + clip.samples.size() * 2);
+  AppendLE32(s, static_cast<std::uint32_t>(clip.samples.size() * 2));
+  for (const std::int16_t v : clip.samples) AppendLE16(s, static_cast<std::uint16_t>(v));
   return s;
 }
 }  // namespace
@@ -72,9 +67,8 @@ std::string CVawWriter::Build(char kind, const CPcmClip& clip, std::string& erro
     for (int attempt = 0; attempt < 2; ++attempt) {
       const std::string chunk = DataChunk(body);
       std::vector<std::uint16_t> values(chunk.size() / 2);
-      for (std::size_t i = 0; i < values.size(); ++i)
-        values[i] = static_cast<std::uint16_t>(static_cast<std::uint8_t>(chunk[2 * i]) |
-                                               (static_cast<std::uint8_t>(chunk[2 * i + 1]) << 8));
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(chunk.data());
+      for (std::size_t i = 0; i < values.size(); ++i) values[i] = ReadLE16(bytes + 2 * i);
       const std::string coded = CDeltaCodec::Encode(values.data(), values.size());
       std::uint8_t check[8];
       if (CDeltaCodec::Decode(reinterpret_cast<const std::uint8_t*>(coded.data()), coded.size(), check, 8) == 8 &&
@@ -92,9 +86,8 @@ std::string CVawWriter::Build(char kind, const CPcmClip& clip, std::string& erro
     error = "the Ogg Vorbis encoder refused the sound";
     return {};
   }
-  std::string dataHeader(8, '\0');
-  std::memcpy(dataHeader.data(), "data", 4);
-  Put32(dataHeader, 4, dataBytes);
+  std::string dataHeader("data");
+  AppendLE32(dataHeader, dataBytes);
   return Header(kind, static_cast<std::uint32_t>(20 + 16 + 8 + ogg.size())) + RiffAndFormat(body, dataBytes) +
          dataHeader + ogg;
 }
@@ -105,13 +98,13 @@ PcmClipPtr CVawWriter::Read(const std::string& bytes, std::string& error, char* 
     return nullptr;
   }
   if (kind) *kind = bytes[57];
-  std::FILE* f = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+  CFileHandle f(fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb"));
   if (!f) {
     error = "cannot read";
     return nullptr;
   }
   CWaveBuffer buffer;
-  if (!buffer.ParseVaw(f, -1, "input")) {
+  if (!buffer.ParseVaw(std::move(f), -1, "input")) {
     error = "not a readable vaw file";
     return nullptr;
   }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "audio/CVoiceTableCache.h"
+#include "platform/Endian.h"
 
 bool CVoicePackWriter::Build(const std::vector<SEntry>& entries, std::string& pack, std::string& table,
                              std::string& error) {
@@ -16,7 +17,7 @@ bool CVoicePackWriter::Build(const std::vector<SEntry>& entries, std::string& pa
   auto put = [&](const std::string& name, std::uint64_t offset) {
     std::string e(CVoiceTableCache::kEntryBytes, '\0');
     std::memcpy(e.data(), name.data(), name.size());
-    for (int i = 0; i < 4; ++i) e[8 + i] = static_cast<char>(offset >> (8 * i));
+    WriteLE32(reinterpret_cast<std::uint8_t*>(e.data()) + 8, static_cast<std::uint32_t>(offset));
     table += e;
   };
   for (const SEntry& entry : entries) {
@@ -39,11 +40,8 @@ std::vector<CVoicePackWriter::STableEntry> CVoicePackWriter::ReadTable(const std
   std::vector<STableEntry> out;
   const std::size_t count = std::min<std::size_t>(table.size(), CVoiceTableCache::kMaxTableBytes) /
                             CVoiceTableCache::kEntryBytes;
-  auto u32 = [&](std::size_t at) {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(table[at + i])) << (8 * i);
-    return v;
-  };
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(table.data());
+  auto u32 = [&](std::size_t at) { return ReadLE32(bytes + at); };
   for (std::size_t i = 0; i + 1 < count; ++i) {
     const char* name = table.data() + i * CVoiceTableCache::kEntryBytes;
     STableEntry e;

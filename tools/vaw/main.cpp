@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/Endian.h"
 #include "platform/audio/CWavWriter.h"
 #include "platform/audio/CWaveImage.h"
 #include "tools/vaw/CVawWriter.h"
@@ -54,9 +55,9 @@ PcmClipPtr ReadOgg(const std::string& path, std::string& error) {
   long n;
   while ((n = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section)) != 0) {
     if (n < 0) continue;
+    // Asked for little-endian 16-bit samples.
     for (long i = 0; i + 1 < n; i += 2)
-      clip->samples.push_back(static_cast<std::int16_t>(static_cast<std::uint8_t>(buffer[i]) |
-                                                        (static_cast<std::uint8_t>(buffer[i + 1]) << 8)));
+      clip->samples.push_back(static_cast<std::int16_t>(ReadLE16(reinterpret_cast<const std::uint8_t*>(buffer + i))));
   }
   ov_clear(&file);
   return clip;
