@@ -113,25 +113,25 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
   m_scrollBar = std::make_unique<UpDownButtonGroup>();
   m_scrollBar->Setup(m_pictures->Get("ta_scr_cur1"), m_pictures->Get("ta_scr_cur2"), 378, 78, 378, 475, 41, 20, true,
                      nullptr, false, 5);
-  m_savedGame = std::make_unique<CSavedGame>(CSavedGame::SParts{*m_runner, *m_variables, *m_modes, *m_stage, *m_sound,
-                                                                *m_settings, m_storyState});
+  m_savedGame = std::make_unique<CSavedGame>(CSavedGame::SParts{*m_runner, *m_stage, *m_modes, m_storyState, *m_sound,
+                                                                *m_settings, *m_variables});
 
-  m_services.input = m_inputState.get();
-  m_services.workPicture = m_stage->WorkPicture();
-  m_services.workPicture2 = m_stage->WorkPicture2();
-  m_services.modes = m_modes.get();
-  m_services.story = m_story.get();
-  m_services.scene = m_stage.get();
-  m_services.overlays = m_game.get();
-  m_services.sound = m_sound.get();
-  m_services.window = m_window.get();
-  m_services.pacing = m_pacer.get();
-  m_services.settings = m_settings.get();
-  m_services.pictures = m_pictures.get();
-  m_services.font = m_font.get();
-  m_services.printer = m_printer.get();
-  m_services.backButton = m_backButton.get();
-  m_services.scrollBar = m_scrollBar.get();
+  m_services = SScreenServices{.input = m_inputState.get(),
+                               .workPicture = m_stage->WorkPicture(),
+                               .workPicture2 = m_stage->WorkPicture2(),
+                               .modes = m_modes.get(),
+                               .story = m_story.get(),
+                               .scene = m_stage.get(),
+                               .overlays = m_game.get(),
+                               .sound = m_sound.get(),
+                               .window = m_window.get(),
+                               .pacing = m_pacer.get(),
+                               .settings = m_settings.get(),
+                               .pictures = m_pictures.get(),
+                               .font = m_font.get(),
+                               .printer = m_printer.get(),
+                               .backButton = m_backButton.get(),
+                               .scrollBar = m_scrollBar.get()};
   m_slotHolder = std::make_unique<CSlotHolder>(m_services, *m_savedGame);
   m_services.slots = m_slotHolder.get();
 

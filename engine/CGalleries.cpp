@@ -5,7 +5,15 @@
 #include "script/CSceneTable.h"
 
 namespace {
-int Percent(int seen, int total) {
+// Seen x 100 / total over groups first..last; 0 only when nothing is seen, at least 1 otherwise.
+template <class Count, class Seen>
+int CompletionOver(int first, int last, Count count, Seen isSeen) {
+  int seen = 0, total = 0;
+  for (int g = first; g <= last; ++g) {
+    const int n = count(g);
+    total += n;
+    for (int i = 0; i < n; ++i) seen += isSeen(g, i) ? 1 : 0;
+  }
   if (total == 0) total = 1;
   const int p = static_cast<int>(static_cast<long long>(seen) * 100 / total);
   return (p == 0 && seen > 0) ? 1 : p;
@@ -49,36 +57,17 @@ bool CGalleries::IsSceneSeen(int group, int scene) const {
   return true;
 }
 
-int CGalleries::CgGroupCompletion(int group) const {
-  int seen = 0;
-  const int count = CgCount(group);
-  for (int i = 0; i < count; ++i) seen += IsCgSeen(group, i) ? 1 : 0;
-  return Percent(seen, count);
+int CGalleries::CgGroupCompletion(int group) const { return CgCompletionOver(group, group); }
+int CGalleries::CgCompletion() const { return CgCompletionOver(0, kGroupCount - 1); }
+int CGalleries::SceneGroupCompletion(int group) const { return SceneCompletionOver(group, group); }
+int CGalleries::SceneCompletion() const { return SceneCompletionOver(0, kGroupCount - 1); }
+
+int CGalleries::CgCompletionOver(int first, int last) const {
+  return CompletionOver(first, last, [this](int g) { return CgCount(g); },
+                        [this](int g, int i) { return IsCgSeen(g, i); });
 }
 
-int CGalleries::CgCompletion() const {
-  int seen = 0, total = 0;
-  for (int g = 0; g < kGroupCount; ++g) {
-    const int count = CgCount(g);
-    total += count;
-    for (int i = 0; i < count; ++i) seen += IsCgSeen(g, i) ? 1 : 0;
-  }
-  return Percent(seen, total);
-}
-
-int CGalleries::SceneGroupCompletion(int group) const {
-  int seen = 0;
-  const int count = SceneCount(group);
-  for (int i = 0; i < count; ++i) seen += IsSceneSeen(group, i) ? 1 : 0;
-  return Percent(seen, count);
-}
-
-int CGalleries::SceneCompletion() const {
-  int seen = 0, total = 0;
-  for (int g = 0; g < kGroupCount; ++g) {
-    const int count = SceneCount(g);
-    total += count;
-    for (int i = 0; i < count; ++i) seen += IsSceneSeen(g, i) ? 1 : 0;
-  }
-  return Percent(seen, total);
+int CGalleries::SceneCompletionOver(int first, int last) const {
+  return CompletionOver(first, last, [this](int g) { return SceneCount(g); },
+                        [this](int g, int i) { return IsSceneSeen(g, i); });
 }

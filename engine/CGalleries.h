@@ -45,6 +45,8 @@ class CGalleries {
 
  private:
   int StepToSeenCg(int direction);
+  int CgCompletionOver(int first, int last) const;
+  int SceneCompletionOver(int first, int last) const;
 
   const CDataLists& m_lists;
   const CSceneTable* m_scenes;

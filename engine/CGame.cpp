@@ -81,15 +81,18 @@ void CGame::DrawMenuCorner() {
   m_parts.stage.DrawSprite(kSpriteBase2, Picture(kPicMenuBase2), kBase2X, kBase2Y, 0, 0, kBase2W, kBase2H);
 }
 
+// The menu corner with a button in it, in its second frame while the pointer is over it.
+void CGame::DrawCornerButton(int picture, bool hover) {
+  DrawMenuCorner();
+  if (CPicture* button = Picture(picture)) {
+    button->Draw(kButtonX, kButtonY, hover ? kButtonSize : 0, 0, kButtonSize, kButtonSize, 1);
+    CBackBuffer::AddDirtyRect(kButtonX, kButtonY, kButtonSize, kButtonSize);
+  }
+}
+
 void CGame::DrawOverlays() {
   if (m_sceneButtonRedraw) {
-    if (m_parts.runner.IsReplaying()) {
-      DrawMenuCorner();
-      if (CPicture* button = Picture(kPicSceneBack)) {
-        button->Draw(kButtonX, kButtonY, m_sceneButtonHover ? kButtonSize : 0, 0, kButtonSize, kButtonSize, 1);
-        CBackBuffer::AddDirtyRect(kButtonX, kButtonY, kButtonSize, kButtonSize);
-      }
-    }
+    if (m_parts.runner.IsReplaying()) DrawCornerButton(kPicSceneBack, m_sceneButtonHover);
     m_sceneButtonHover = false;
     m_sceneButtonRedraw = false;
   }
@@ -107,13 +110,7 @@ void CGame::DrawOverlays() {
   m_calendarRedraw = false;
 
   if (m_menuRedraw) {
-    if (!m_parts.stage.IsEffectBusy() && !IsOptionOff()) {
-      DrawMenuCorner();
-      if (CPicture* button = Picture(kPicMenuButton)) {
-        button->Draw(kButtonX, kButtonY, m_menuHover ? kButtonSize : 0, 0, kButtonSize, kButtonSize, 1);
-        CBackBuffer::AddDirtyRect(kButtonX, kButtonY, kButtonSize, kButtonSize);
-      }
-    }
+    if (!m_parts.stage.IsEffectBusy() && !IsOptionOff()) DrawCornerButton(kPicMenuButton, m_menuHover);
     m_menuHover = false;
     m_menuRedraw = false;
   }

@@ -63,6 +63,7 @@ class CGame : public COverlayControl {
   // The overlay's interface picture, fetched on first use.
   CPicture* Picture(int which);
   void DrawMenuCorner();
+  void DrawCornerButton(int picture, bool hover);
   static bool OnButton(CPicture* picture, int x, int y);
 
   SParts m_parts;

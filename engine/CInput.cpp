@@ -28,19 +28,17 @@ bool CInput::HandleMessage(std::uint32_t message, WPARAM wParam, LPARAM lParam) 
     }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: {
-      const int b = message == WM_LBUTTONDOWN ? 0 : message == WM_RBUTTONDOWN ? 1 : 2;
-      m_state.SetHeld(b, true);
-      m_buttonDown[b] = true;
-      m_buttonHeld[b] = true;
-      return true;
-    }
+    case WM_MBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP: {
-      const int b = message == WM_LBUTTONUP ? 0 : message == WM_RBUTTONUP ? 1 : 2;
-      m_state.SetHeld(b, false);
-      m_buttonHeld[b] = false;
+      const bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+      const int b = (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)   ? 0
+                    : (message == WM_RBUTTONDOWN || message == WM_RBUTTONUP) ? 1
+                                                                             : 2;
+      m_state.SetHeld(b, down);
+      if (down) m_buttonDown[b] = true;
+      m_buttonHeld[b] = down;
       return true;
     }
     case WM_MOUSEWHEEL:

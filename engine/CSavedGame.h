@@ -18,13 +18,14 @@ struct SStoryState;
 class CSavedGame : public CGameSnapshot {
  public:
   struct SParts {
+    // In the order a slot's chunks hold them.
     CScriptRunner& runner;
-    CVariableStore& variables;
-    CModeTable& modes;
     CStage& stage;
+    CModeTable& modes;
+    SStoryState& story;
     CSoundSystem& sound;
     CSettings& settings;
-    SStoryState& story;
+    CVariableStore& variables;
   };
   explicit CSavedGame(const SParts& parts) : m_parts(parts) {}
 

@@ -33,29 +33,28 @@ CWindowModes::CWindowModes(HWND window, HINSTANCE instance, int width, int heigh
 CWindowModes::~CWindowModes() = default;
 
 void CWindowModes::SwitchToFullScreen() {
-  if (m_fullScreen) return;
-  m_fullScreen = true;
-  m_settings.Set(ESetting::kFullScreen, 1);
-  m_screen->Destroy();
-  Platform().Sleep(100);
-  Platform().SetFullScreen(true);
-  m_screen->Create(m_window, m_instance, m_width, m_height, m_depth, true);
-  m_screen->SetDisplaySize(m_width, m_height);
-  CBackBuffer::RequestFullRedraw();
-  m_input.SetWheelCoolDown(kSwitchCoolDown);
+  if (!m_fullScreen) Switch(true);
 }
 
 void CWindowModes::SwitchToWindow() {
-  if (!m_fullScreen) return;
-  m_fullScreen = false;
-  m_settings.Set(ESetting::kFullScreen, 0);
+  if (m_fullScreen) Switch(false);
+}
+
+// The screen is made anew in the other form; the wheel rests for a moment after.
+void CWindowModes::Switch(bool fullScreen) {
+  m_fullScreen = fullScreen;
+  m_settings.Set(ESetting::kFullScreen, fullScreen ? 1 : 0);
   m_screen->Destroy();
   Platform().Sleep(100);
-  Platform().SetFullScreen(false);
-  m_screen->Create(m_window, m_instance, m_width, m_height, m_depth, false);
-  Platform().MoveMainWindow(m_windowX, m_windowY);
-  m_screen->SetDisplaySize(kUnclippedDisplay, kUnclippedDisplay);
-  m_screen->ReadWindowPosition();
+  Platform().SetFullScreen(fullScreen);
+  m_screen->Create(m_window, m_instance, m_width, m_height, m_depth, fullScreen);
+  if (fullScreen) {
+    m_screen->SetDisplaySize(m_width, m_height);
+  } else {
+    Platform().MoveMainWindow(m_windowX, m_windowY);
+    m_screen->SetDisplaySize(kUnclippedDisplay, kUnclippedDisplay);
+    m_screen->ReadWindowPosition();
+  }
   CBackBuffer::RequestFullRedraw();
   m_input.SetWheelCoolDown(kSwitchCoolDown);
 }

@@ -34,6 +34,8 @@ class CWindowModes : public CWindowControl {
   void GetWindowPos(int& x, int& y) const { x = m_windowX, y = m_windowY; }
 
  private:
+  void Switch(bool fullScreen);
+
   HWND m_window;
   HINSTANCE m_instance;
   int m_width, m_height, m_depth;

@@ -249,28 +249,27 @@ int CSystemFile::TestSceneMark(int index) const {
 // Message and part numbers outside their script's range count as 0, as they always have; only the
 // low 24 bits of the script number are used. Script numbers beyond the section are ignored
 // rather than written past its end.
+namespace {
+long long ScriptBit(int script, int index, int perScript) {
+  if (index < 0 || index >= perScript) index = 0;
+  return static_cast<long long>(script & 0xFFFFFF) * perScript + index;
+}
+}  // namespace
+
 void CSystemFile::SetReadBit(int script, int message) {
-  if (message < 0 || message >= kReadBitsPerScript) message = 0;
-  const long long s = script & 0xFFFFFF;
-  SetBit(kMesFlag, s * kReadBitsPerScript + message, 32768LL * 8);
+  SetBit(kMesFlag, ScriptBit(script, message, kReadBitsPerScript), 32768LL * 8);
 }
 
 int CSystemFile::TestReadBit(int script, int message) const {
-  if (message < 0 || message >= kReadBitsPerScript) message = 0;
-  const long long s = script & 0xFFFFFF;
-  return TestBit(kMesFlag, s * kReadBitsPerScript + message, 32768LL * 8);
+  return TestBit(kMesFlag, ScriptBit(script, message, kReadBitsPerScript), 32768LL * 8);
 }
 
 void CSystemFile::SetFilmBit(int script, int part) {
-  if (part < 0 || part >= kFilmBitsPerScript) part = 0;
-  const long long s = script & 0xFFFFFF;
-  SetBit(kFilmFlag, s * kFilmBitsPerScript + part, 16384LL * 8);
+  SetBit(kFilmFlag, ScriptBit(script, part, kFilmBitsPerScript), 16384LL * 8);
 }
 
 int CSystemFile::TestFilmBit(int script, int part) const {
-  if (part < 0 || part >= kFilmBitsPerScript) part = 0;
-  const long long s = script & 0xFFFFFF;
-  return TestBit(kFilmFlag, s * kFilmBitsPerScript + part, 16384LL * 8);
+  return TestBit(kFilmFlag, ScriptBit(script, part, kFilmBitsPerScript), 16384LL * 8);
 }
 
 bool CSystemFile::IsVoiceOff(int character) const {

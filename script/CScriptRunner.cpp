@@ -61,8 +61,7 @@ int CScriptRunner::SystemCommand(int code, int count, const std::int32_t* words,
 int CScriptRunner::GameCommand(int number, int count, const std::int32_t* values) {
   Trace(CScriptTrace::GameCommand(number, count, values, m_lists.List(CDataLists::kCommand).GetCell(2 * number)));
   m_gameCommand = number;
-  m_argumentCount = std::clamp(count, 0, 256);
-  for (int i = 0; i < m_argumentCount; ++i) m_arguments[i] = values ? values[i] : 0;
+  KeepArguments(count, values);
   m_fastForward = false;
   return 0;
 }
@@ -70,11 +69,15 @@ int CScriptRunner::GameCommand(int number, int count, const std::int32_t* values
 int CScriptRunner::GameFunction(int number, int count, const std::int32_t* values) {
   Trace(CScriptTrace::GameFunction(number, count, values, m_lists.List(CDataLists::kFunction).GetCell(2 * number)));
   m_gameFunction = number;
-  m_argumentCount = std::clamp(count, 0, 256);
-  for (int i = 0; i < m_argumentCount; ++i) m_arguments[i] = values ? values[i] : 0;
+  KeepArguments(count, values);
   if (number == m_dateFunction && m_variables.DateVariable() >= 0)
     m_variables.SetDate(CGameCalendar::NormaliseDate(m_variables.Date()));
   return 0;
+}
+
+void CScriptRunner::KeepArguments(int count, const std::int32_t* values) {
+  m_argumentCount = std::clamp(count, 0, 256);
+  for (int i = 0; i < m_argumentCount; ++i) m_arguments[i] = values ? values[i] : 0;
 }
 
 std::int32_t CScriptRunner::GetVar(int number) { return m_variables.Get(number); }

@@ -86,6 +86,8 @@ class CScriptRunner : public CScriptHost {
   // Acts on one result of the scenario interpreter; false when the frame's script step stops.
   bool ActOnResult(int result);
   int RunTraced(CScriptVM& vm, const char* tag);
+  // The arguments of the last game command or function (at most 256).
+  void KeepArguments(int count, const std::int32_t* values);
   void Trace(const std::string& line) const;
 
   CVariableStore& m_variables;
