@@ -7,193 +7,31 @@
 //   orvalle_demo_menus OUTDIR
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/CPngFile.h"
-#include "platform/font/CFontFace.h"
+#include "demo/common/CDemoCanvas.h"
+#include "demo/common/CLabelWriter.h"
+#include "demo/common/CPictureFolder.h"
+#include "demo/common/CPixelFont.h"
+#include "demo/common/DemoColour.h"
+#include "demo/common/DemoShapes.h"
 
 namespace {
 
-struct SImage {
-  int w, h;
-  std::vector<std::uint32_t> px;
-  std::vector<std::uint8_t> alpha;
-  SImage(int width, int height, std::uint32_t fill = 0, std::uint8_t a = 0)
-      : w(width), h(height), px(static_cast<std::size_t>(width) * height, fill), alpha(px.size(), a) {}
-  std::uint32_t& at(int x, int y) { return px[static_cast<std::size_t>(y) * w + x]; }
-  std::uint8_t& a(int x, int y) { return alpha[static_cast<std::size_t>(y) * w + x]; }
-};
-
-struct SColour {
-  double r, g, b;
-};
-
-std::uint32_t Rgb(SColour c) {
-  auto k = [](double v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0, 255.0) + 0.5); };
-  return k(c.r) << 16 | k(c.g) << 8 | k(c.b);
-}
-
-SColour Mix(SColour a, SColour b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-SColour Unpack(std::uint32_t p) { return {double(p >> 16 & 0xFF), double(p >> 8 & 0xFF), double(p & 0xFF)}; }
-
-using Shape = std::function<bool(double x, double y)>;
-using Fill = std::function<SColour(double x, double y)>;
-
-double Coverage(const Shape& inside, int x, int y) {
-  int n = 0;
-  for (int j = 0; j < 4; ++j)
-    for (int i = 0; i < 4; ++i) n += inside(x + (i + 0.5) / 4, y + (j + 0.5) / 4) ? 1 : 0;
-  return n / 16.0;
-}
-
-// Paints a shape over the image ("over" compositing with its own opacity), inside a box.
-void Paint(SImage& im, const Shape& inside, const Fill& colour, double opacity = 1, int x0 = 0, int y0 = 0, int x1 = -1,
-           int y1 = -1) {
-  if (x1 < 0) x1 = im.w;
-  if (y1 < 0) y1 = im.h;
-  x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, im.w), y1 = std::min(y1, im.h);
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const double c = Coverage(inside, x, y) * opacity;
-      if (c <= 0) continue;
-      const double da = im.a(x, y) / 255.0;
-      const double oa = c + da * (1 - c);
-      const SColour src = colour(x + 0.5, y + 0.5), dst = Unpack(im.at(x, y));
-      const SColour out = oa > 0 ? SColour{(src.r * c + dst.r * da * (1 - c)) / oa, (src.g * c + dst.g * da * (1 - c)) / oa,
-                                           (src.b * c + dst.b * da * (1 - c)) / oa}
-                                 : src;
-      im.at(x, y) = Rgb(out);
-      im.a(x, y) = static_cast<std::uint8_t>(std::lround(oa * 255));
-    }
-}
-
-Fill Flat(SColour c) {
-  return [c](double, double) { return c; };
-}
-Fill Vertical(SColour top, SColour bottom, double y0, double y1) {
-  return [=](double, double y) { return Mix(top, bottom, std::clamp((y - y0) / (y1 - y0), 0.0, 1.0)); };
-}
-
-Shape RoundRect(double x0, double y0, double x1, double y1, double r) {
-  return [=](double x, double y) {
-    if (x < x0 || x > x1 || y < y0 || y > y1) return false;
-    const double cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
-    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
-  };
-}
-Shape Frame(double x0, double y0, double x1, double y1, double r, double width) {
-  const Shape outer = RoundRect(x0, y0, x1, y1, r), inner = RoundRect(x0 + width, y0 + width, x1 - width, y1 - width,
-                                                                         std::max(0.0, r - width));
-  return [=](double x, double y) { return outer(x, y) && !inner(x, y); };
-}
-Shape Circle(double cx, double cy, double r) {
-  return [=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
-}
-Shape Triangle(double ax, double ay, double bx, double by, double cx, double cy) {
-  return [=](double x, double y) {
-    auto side = [](double x0, double y0, double x1, double y1, double px, double py) {
-      return (x1 - x0) * (py - y0) - (y1 - y0) * (px - x0);
-    };
-    const double d1 = side(ax, ay, bx, by, x, y), d2 = side(bx, by, cx, cy, x, y), d3 = side(cx, cy, ax, ay, x, y);
-    return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
-  };
-}
-Shape Union(std::vector<Shape> shapes) {
-  return [shapes](double x, double y) {
-    for (const auto& s : shapes)
-      if (s(x, y)) return true;
-    return false;
-  };
-}
-Shape Line(double ax, double ay, double bx, double by, double halfWidth) {
-  return [=](double x, double y) {
-    const double vx = bx - ax, vy = by - ay, len2 = vx * vx + vy * vy;
-    const double t = std::clamp(((x - ax) * vx + (y - ay) * vy) / len2, 0.0, 1.0);
-    const double dx = x - (ax + t * vx), dy = y - (ay + t * vy);
-    return dx * dx + dy * dy <= halfWidth * halfWidth;
-  };
-}
+using namespace DemoColour;
+using namespace DemoShapes;
 
 const SColour kNavy{22, 34, 70}, kDeepNavy{10, 16, 38}, kGold{226, 196, 120}, kCream{250, 244, 226}, kSky{120, 170, 230},
     kTeal{60, 150, 150}, kRose{200, 90, 110};
 
-// Text through the engine's font layer, drawn four times larger and reduced, with an outline.
-class CLabelWriter {
- public:
-  enum Align { kLeft, kCentre, kRight };
-  bool Open() { return m_face.OpenFamily("IPAGothic") || m_face.OpenBestMatch("sans-serif:lang=ja"); }
-  static int Width(const std::u32string& text, int height) {
-    int w = 0;
-    for (char32_t c : text) w += c < 0x100 ? height / 2 : height;
-    return w;
-  }
-  // (x, cy): the anchor on the left, centre or right edge and the vertical centre.
-  void Write(SImage& im, const std::u32string& text, double x, double cy, int height, SColour fill, SColour edge,
-             Align align = kCentre, double edgeOpacity = 0.9) {
-    const int k = 4;
-    const int cellH = height * k;
-    m_face.SetCellHeight(cellH);
-    const int width = Width(text, cellH);
-    const int W = width + 8 * k, H = cellH + 8 * k;
-    std::vector<std::uint32_t> px(static_cast<std::size_t>(W) * H, 0);
-    std::vector<std::uint8_t> cov(px.size(), 0);
-    SGlyphTarget target{px.data(), cov.data(), W, W, H};
-    int pen = 4 * k;
-    for (char32_t c : text) {
-      m_face.DrawChar(c, pen, 4 * k, 1, target);
-      pen += c < 0x100 ? cellH / 2 : cellH;
-    }
-    const double left = align == kLeft ? x - 4 : align == kRight ? x - W / double(k) + 4 : x - W / (2.0 * k);
-    const int ox = static_cast<int>(std::lround(left)), oy = static_cast<int>(std::lround(cy - H / (2.0 * k)));
-    auto sample = [&](int gx, int gy) {
-      int n = 0;
-      for (int j = 0; j < k; ++j)
-        for (int i = 0; i < k; ++i) {
-          const int sx = gx * k + i, sy = gy * k + j;
-          if (sx >= 0 && sy >= 0 && sx < W && sy < H) n += cov[static_cast<std::size_t>(sy) * W + sx];
-        }
-      return n / double(k * k);
-    };
-    const int gw = W / k, gh = H / k;
-    for (int pass = 0; pass < 2; ++pass)
-      for (int gy = 0; gy < gh; ++gy)
-        for (int gx = 0; gx < gw; ++gx) {
-          double c = sample(gx, gy);
-          if (pass == 0) {
-            if (edgeOpacity <= 0) continue;
-            for (int dy = -1; dy <= 1; ++dy)
-              for (int dx = -1; dx <= 1; ++dx) c = std::max(c, sample(gx + dx, gy + dy) * edgeOpacity);
-          }
-          const int x0 = ox + gx, y0 = oy + gy;
-          if (c <= 0 || x0 < 0 || y0 < 0 || x0 >= im.w || y0 >= im.h) continue;
-          Paint(im, [](double, double) { return true; }, Flat(pass == 0 ? edge : fill), c, x0, y0, x0 + 1, y0 + 1);
-        }
-  }
-
- private:
-  CFontFace m_face;
-};
-
-// 5x7 digits, ':' (10) and '/' (11); each row is five bits, high bit on the left.
-const char* DigitRows(int g) {
-  static const char* rows[12] = {"\x0E\x11\x13\x15\x19\x11\x0E", "\x04\x0C\x04\x04\x04\x04\x0E",
-                                 "\x0E\x11\x01\x02\x04\x08\x1F", "\x1F\x02\x04\x02\x01\x11\x0E",
-                                 "\x02\x06\x0A\x12\x1F\x02\x02", "\x1F\x10\x1E\x01\x01\x11\x0E",
-                                 "\x06\x08\x10\x1E\x11\x11\x0E", "\x1F\x01\x02\x04\x08\x08\x08",
-                                 "\x0E\x11\x11\x0E\x11\x11\x0E", "\x0E\x11\x11\x0F\x01\x02\x0C",
-                                 "\x00\x0C\x0C\x00\x0C\x0C\x00", "\x01\x02\x02\x04\x08\x08\x10"};
-  return rows[g];
-}
-
 // A sheet of glyphs in cells of cellW x cellH: the 5x7 patterns stretched to gw x gh in the
 // middle of the cell, with a dark edge `spread` pixels wide so the digits read over any picture.
-SImage DigitSheet(int cellW, int cellH, int glyphs, int gw, int gh, double spread, SColour ink, SColour edge) {
-  SImage im(cellW * glyphs, cellH);
+CDemoCanvas DigitSheet(int cellW, int cellH, int glyphs, int gw, int gh, double spread, SColour ink, SColour edge) {
+  CDemoCanvas im(cellW * glyphs, cellH);
   for (int g = 0; g < glyphs; ++g) {
-    const char* rows = DigitRows(g);
+    const char* rows = CPixelFont::Rows("0123456789:/"[g]);
     const int ox = g * cellW + (cellW - gw) / 2, oy = (cellH - gh) / 2;
     const Shape glyph = [=](double x, double y) {
       const double u = (x - ox) / gw * 5, v = (y - oy) / gh * 7;
@@ -206,90 +44,89 @@ SImage DigitSheet(int cellW, int cellH, int glyphs, int gw, int gh, double sprea
           if (glyph(x + dx, y + dy)) return true;
       return false;
     };
-    Paint(im, outline, Flat(edge), 1, g * cellW, 0, (g + 1) * cellW, cellH);
-    Paint(im, glyph, Vertical(ink, Mix(ink, kGold, 0.5), oy, oy + gh), 1, g * cellW, 0, (g + 1) * cellW, cellH);
+    im.Paint(outline, Flat(edge), 1, g * cellW, 0, (g + 1) * cellW, cellH);
+    im.Paint(glyph, Vertical(ink, Mix(ink, kGold, 0.5), oy, oy + gh), 1, g * cellW, 0, (g + 1) * cellW, cellH);
   }
   return im;
 }
 
 // A screen's backdrop: a night-blue gradient with faint diagonal light and a title plate.
-SImage Backdrop(CLabelWriter& writer, const std::u32string& title, const std::u32string& subtitle, SColour accent) {
-  SImage im(800, 600, 0, 255);
-  for (int y = 0; y < 600; ++y)
-    for (int x = 0; x < 800; ++x) {
-      SColour c = Mix({34, 48, 92}, kDeepNavy, y / 599.0);
-      const double band = std::sin((x + y * 0.6) / 90.0);
-      c = Mix(c, accent, 0.06 + 0.04 * band);
-      im.at(x, y) = Rgb(c);
-    }
-  Paint(im, RoundRect(-20, 18, 300, 62, 20), Vertical(Mix(accent, kNavy, 0.2), Mix(accent, kDeepNavy, 0.6), 18, 62), 0.9);
-  Paint(im, RoundRect(-20, 60, 300, 62.5, 0), Flat(kGold));
+CDemoCanvas Backdrop(CLabelWriter& writer, const std::u32string& title, const std::u32string& subtitle, SColour accent) {
+  CDemoCanvas im(800, 600, 0, 255);
+  im.SetEach([&](int x, int y) {
+    SColour c = Mix({34, 48, 92}, kDeepNavy, y / 599.0);
+    const double band = std::sin((x + y * 0.6) / 90.0);
+    c = Mix(c, accent, 0.06 + 0.04 * band);
+    return RgbRound(c);
+  });
+  im.Paint(RoundRect(-20, 18, 300, 62, 20), Vertical(Mix(accent, kNavy, 0.2), Mix(accent, kDeepNavy, 0.6), 18, 62), 0.9);
+  im.Paint(RoundRect(-20, 60, 300, 62.5, 0), Flat(kGold));
   writer.Write(im, title, 32, 40, 28, kCream, kDeepNavy, CLabelWriter::kLeft);
   writer.Write(im, subtitle, 32 + CLabelWriter::Width(title, 28) + 14, 44, 14, kGold, kDeepNavy, CLabelWriter::kLeft);
   return im;
 }
 
 // The save or load page: twelve framed slots, the page plate and the help line.
-SImage SlotPage(CLabelWriter& writer, bool save) {
+CDemoCanvas SlotPage(CLabelWriter& writer, bool save) {
   const SColour accent = save ? kRose : kTeal;
-  SImage im = Backdrop(writer, save ? U"セーブ" : U"ロード", save ? U"SAVE" : U"LOAD", accent);
+  CDemoCanvas im = Backdrop(writer, save ? U"セーブ" : U"ロード", save ? U"SAVE" : U"LOAD", accent);
   for (int i = 0; i < 12; ++i) {
     const int x = 85 + 166 * (i % 4), y = 113 + 124 * (i / 4);
-    Paint(im, RoundRect(x - 6, y - 6, x + 138, y + 106, 7), Flat({4, 8, 20}), 0.5);
-    Paint(im, RoundRect(x, y, x + 132, y + 100, 0), Vertical({28, 38, 70}, {14, 20, 44}, y, y + 100));
-    Paint(im, Frame(x - 4, y - 4, x + 136, y + 104, 5, 2), Flat(Mix(kGold, accent, 0.3)));
+    im.Paint(RoundRect(x - 6, y - 6, x + 138, y + 106, 7), Flat({4, 8, 20}), 0.5);
+    im.Paint(RoundRect(x, y, x + 132, y + 100, 0), Vertical({28, 38, 70}, {14, 20, 44}, y, y + 100));
+    im.Paint(Frame(x - 4, y - 4, x + 136, y + 104, 5, 2), Flat(Mix(kGold, accent, 0.3)));
     writer.Write(im, U"NO DATA", x + 66, y + 50, 14, Mix(kCream, kNavy, 0.45), kDeepNavy);
   }
   // The page plate: the page number at x 361, the page count at x 418, both 27 high at y 526.
-  Paint(im, RoundRect(300, 518, 470, 560, 10), Vertical(Mix(accent, kNavy, 0.5), kDeepNavy, 518, 560), 0.9);
-  Paint(im, Frame(300, 518, 470, 560, 10, 1.5), Flat(kGold));
+  im.Paint(RoundRect(300, 518, 470, 560, 10), Vertical(Mix(accent, kNavy, 0.5), kDeepNavy, 518, 560), 0.9);
+  im.Paint(Frame(300, 518, 470, 560, 10, 1.5), Flat(kGold));
   writer.Write(im, U"PAGE", 332, 540, 12, kGold, kDeepNavy);
-  Paint(im, Line(416, 529, 406, 551, 1.6), Flat(kCream));
+  im.Paint(Line(416, 529, 406, 551, 1.6), Flat(kCream));
   const std::u32string help = save ? U"空いている枠をクリックするとセーブします" : U"ロードする枠をクリックしてください";
   writer.Write(im, help, 440, 40, 14, kCream, kDeepNavy, CLabelWriter::kLeft);
   return im;
 }
 
 // The mark over a slot whose file is damaged: a dark veil, a red cross and its word.
-SImage BrokenSlot(CLabelWriter& writer) {
-  SImage im(132, 100);
-  Paint(im, RoundRect(0, 0, 132, 100, 0), Flat({30, 8, 12}), 0.7);
-  Paint(im, Union({Line(40, 22, 92, 66, 4), Line(92, 22, 40, 66, 4)}), Flat({220, 60, 60}), 0.9);
+CDemoCanvas BrokenSlot(CLabelWriter& writer) {
+  CDemoCanvas im(132, 100);
+  im.Paint(RoundRect(0, 0, 132, 100, 0), Flat({30, 8, 12}), 0.7);
+  im.Paint(Union({Line(40, 22, 92, 66, 4), Line(92, 22, 40, 66, 4)}), Flat({220, 60, 60}), 0.9);
   writer.Write(im, U"破損", 66, 82, 16, kCream, {60, 10, 10});
   return im;
 }
 
 // The system menu's base, 264x321: a panel hanging from the top right with a gold rim.
-SImage MenuBase() {
-  SImage im(264, 321);
+CDemoCanvas MenuBase() {
+  CDemoCanvas im(264, 321);
   const Shape panel = RoundRect(8, -30, 290, 315, 22);
-  Paint(im, RoundRect(4, -30, 290, 320, 24), Flat({0, 0, 0}), 0.35);
-  Paint(im, panel, Vertical(Mix(kNavy, kSky, 0.15), kDeepNavy, 0, 321), 0.94);
-  Paint(im, Frame(8, -30, 290, 315, 22, 2.5), Flat(kGold));
-  Paint(im, Frame(14, -30, 290, 309, 17, 1), Flat(Mix(kGold, kNavy, 0.5)));
+  im.Paint(RoundRect(4, -30, 290, 320, 24), Flat({0, 0, 0}), 0.35);
+  im.Paint(panel, Vertical(Mix(kNavy, kSky, 0.15), kDeepNavy, 0, 321), 0.94);
+  im.Paint(Frame(8, -30, 290, 315, 22, 2.5), Flat(kGold));
+  im.Paint(Frame(14, -30, 290, 309, 17, 1), Flat(Mix(kGold, kNavy, 0.5)));
   for (int i = 0; i < 8; ++i)
-    Paint(im, RoundRect(60, 40 + 30 * i, 240, 40.8 + 30 * i, 0), Flat(Mix(kGold, kNavy, 0.7)), 0.7);
+    im.Paint(RoundRect(60, 40 + 30 * i, 240, 40.8 + 30 * i, 0), Flat(Mix(kGold, kNavy, 0.7)), 0.7);
   return im;
 }
 
 // The label sheet: ten rows of 205x30, the normal frame at x 0 and the frame under the pointer at
 // x 205. Row 9 is the skip label used while only read text may be skipped.
-SImage MenuLabels(CLabelWriter& writer) {
+CDemoCanvas MenuLabels(CLabelWriter& writer) {
   const std::u32string labels[10] = {U"セーブ",     U"ロード",     U"コンフィグ", U"ウィンドウを消す", U"スキップ",
                                      U"バックログ", U"オートモード", U"戻る",       U"タイトルへ",       U"既読スキップ"};
   const std::u32string keys[10] = {U"S", U"L", U"C", U"Space", U"Shift", U"↑", U"A", U"", U"", U"Shift"};
-  SImage im(410, 300);
+  CDemoCanvas im(410, 300);
   for (int row = 0; row < 10; ++row)
     for (int f = 0; f < 2; ++f) {
       const int ox = 205 * f, oy = 30 * row;
       if (f == 1) {
-        Paint(im, RoundRect(ox + 2, oy + 3, ox + 203, oy + 27, 12), [=](double x, double) {
+        im.Paint(RoundRect(ox + 2, oy + 3, ox + 203, oy + 27, 12), [=](double x, double) {
           return Mix(Mix(kSky, kNavy, 0.2), kNavy, (x - ox) / 205);
         }, 0.85, ox, oy, ox + 205, oy + 30);
-        Paint(im, Frame(ox + 2, oy + 3, ox + 203, oy + 27, 12, 1.2), Flat(kGold), 1, ox, oy, ox + 205, oy + 30);
+        im.Paint(Frame(ox + 2, oy + 3, ox + 203, oy + 27, 12, 1.2), Flat(kGold), 1, ox, oy, ox + 205, oy + 30);
       }
-      Paint(im, Triangle(ox + 12, oy + 15, ox + 17, oy + 10, ox + 17, oy + 20), Flat(kGold), 1, ox, oy, ox + 205, oy + 30);
-      Paint(im, Triangle(ox + 22, oy + 15, ox + 17, oy + 10, ox + 17, oy + 20), Flat(kGold), 1, ox, oy, ox + 205, oy + 30);
+      im.Paint(Triangle(ox + 12, oy + 15, ox + 17, oy + 10, ox + 17, oy + 20), Flat(kGold), 1, ox, oy, ox + 205, oy + 30);
+      im.Paint(Triangle(ox + 22, oy + 15, ox + 17, oy + 10, ox + 17, oy + 20), Flat(kGold), 1, ox, oy, ox + 205, oy + 30);
       writer.Write(im, labels[row], ox + 30, oy + 15, 17, f ? SColour{255, 250, 235} : kCream, kDeepNavy,
                    CLabelWriter::kLeft);
       if (!keys[row].empty())
@@ -301,12 +138,12 @@ SImage MenuLabels(CLabelWriter& writer) {
 
 // A dialog of 340x145 with one or two lines of text above its buttons (which lie at y 95..116
 // or 100..121, x 48..197 of the dialog).
-SImage Dialog(CLabelWriter& writer, const std::u32string& line1, const std::u32string& line2, SColour accent) {
-  SImage im(340, 145);
-  Paint(im, RoundRect(4, 6, 340, 145, 14), Flat({0, 0, 0}), 0.4);
-  Paint(im, RoundRect(0, 0, 334, 139, 14), Vertical(Mix(accent, kNavy, 0.55), kDeepNavy, 0, 139), 0.97);
-  Paint(im, Frame(0, 0, 334, 139, 14, 2.5), Flat(kGold));
-  Paint(im, RoundRect(20, 80, 314, 81, 0), Flat(Mix(kGold, kNavy, 0.5)));
+CDemoCanvas Dialog(CLabelWriter& writer, const std::u32string& line1, const std::u32string& line2, SColour accent) {
+  CDemoCanvas im(340, 145);
+  im.Paint(RoundRect(4, 6, 340, 145, 14), Flat({0, 0, 0}), 0.4);
+  im.Paint(RoundRect(0, 0, 334, 139, 14), Vertical(Mix(accent, kNavy, 0.55), kDeepNavy, 0, 139), 0.97);
+  im.Paint(Frame(0, 0, 334, 139, 14, 2.5), Flat(kGold));
+  im.Paint(RoundRect(20, 80, 314, 81, 0), Flat(Mix(kGold, kNavy, 0.5)));
   writer.Write(im, line1, 167, line2.empty() ? 44 : 34, 18, kCream, kDeepNavy);
   if (!line2.empty()) writer.Write(im, line2, 167, 60, 13, Mix(kCream, kSky, 0.3), kDeepNavy);
   return im;
@@ -314,8 +151,8 @@ SImage Dialog(CLabelWriter& writer, const std::u32string& line1, const std::u32s
 
 // Two buttons side by side, 42x21 and 61x21, each with its normal frame above its frame under
 // the pointer.
-SImage DialogButtons(CLabelWriter& writer, const std::u32string& first, const std::u32string& second) {
-  SImage im(103, 42);
+CDemoCanvas DialogButtons(CLabelWriter& writer, const std::u32string& first, const std::u32string& second) {
+  CDemoCanvas im(103, 42);
   const struct {
     int x, w;
     const std::u32string& label;
@@ -324,9 +161,9 @@ SImage DialogButtons(CLabelWriter& writer, const std::u32string& first, const st
     for (int f = 0; f < 2; ++f) {
       const int oy = 21 * f;
       const SColour top = f ? SColour{255, 226, 150} : Mix(kSky, kNavy, 0.3), bottom = f ? SColour{220, 150, 70} : kNavy;
-      Paint(im, RoundRect(b.x + 0.5, oy + 0.5, b.x + b.w - 0.5, oy + 20.5, 6), Vertical(top, bottom, oy, oy + 21), 1, b.x, oy,
+      im.Paint(RoundRect(b.x + 0.5, oy + 0.5, b.x + b.w - 0.5, oy + 20.5, 6), Vertical(top, bottom, oy, oy + 21), 1, b.x, oy,
             b.x + b.w, oy + 21);
-      Paint(im, Frame(b.x + 0.5, oy + 0.5, b.x + b.w - 0.5, oy + 20.5, 6, 1.2), Flat(f ? kCream : kGold), 1, b.x, oy,
+      im.Paint(Frame(b.x + 0.5, oy + 0.5, b.x + b.w - 0.5, oy + 20.5, 6, 1.2), Flat(f ? kCream : kGold), 1, b.x, oy,
             b.x + b.w, oy + 21);
       const int size = b.label.size() > 2 && b.w < 50 ? 11 : 13;  // three characters in a narrow button
       writer.Write(im, b.label, b.x + b.w / 2.0, oy + 10.5, size, f ? SColour{70, 30, 10} : kCream,
@@ -336,14 +173,14 @@ SImage DialogButtons(CLabelWriter& writer, const std::u32string& first, const st
 }
 
 // The back button: 55x38, its normal frame and its frame under the pointer side by side.
-SImage BackButton(CLabelWriter& writer) {
-  SImage im(110, 38);
+CDemoCanvas BackButton(CLabelWriter& writer) {
+  CDemoCanvas im(110, 38);
   for (int f = 0; f < 2; ++f) {
     const int ox = 55 * f;
     const SColour top = f ? SColour{255, 226, 150} : Mix(kSky, kNavy, 0.25), bottom = f ? SColour{215, 140, 60} : kDeepNavy;
-    Paint(im, RoundRect(ox + 1, 1, ox + 54, 37, 12), Vertical(top, bottom, 0, 38), 1, ox, 0, ox + 55, 38);
-    Paint(im, Frame(ox + 1, 1, ox + 54, 37, 12, 1.5), Flat(kGold), 1, ox, 0, ox + 55, 38);
-    Paint(im, Union({Triangle(ox + 8, 19, ox + 17, 11, ox + 17, 27), RoundRect(ox + 15, 16.5, ox + 22, 21.5, 1)}),
+    im.Paint(RoundRect(ox + 1, 1, ox + 54, 37, 12), Vertical(top, bottom, 0, 38), 1, ox, 0, ox + 55, 38);
+    im.Paint(Frame(ox + 1, 1, ox + 54, 37, 12, 1.5), Flat(kGold), 1, ox, 0, ox + 55, 38);
+    im.Paint(Union({Triangle(ox + 8, 19, ox + 17, 11, ox + 17, 27), RoundRect(ox + 15, 16.5, ox + 22, 21.5, 1)}),
           Flat(f ? SColour{90, 40, 10} : kCream), 1, ox, 0, ox + 55, 38);
     writer.Write(im, U"戻る", ox + 36, 19.5, 13, f ? SColour{90, 40, 10} : kCream, f ? SColour{255, 240, 200} : kDeepNavy);
   }
@@ -351,16 +188,16 @@ SImage BackButton(CLabelWriter& writer) {
 }
 
 // A scroll arrow in five 41x20 frames: a chevron whose shine runs along it.
-SImage ScrollArrow(bool up) {
-  SImage im(205, 20);
+CDemoCanvas ScrollArrow(bool up) {
+  CDemoCanvas im(205, 20);
   for (int f = 0; f < 5; ++f) {
     const double ox = 41.0 * f;
     auto flip = [up](double y) { return up ? y : 20 - y; };
     const Shape chevron = Triangle(ox + 6, flip(17), ox + 35, flip(17), ox + 20.5, flip(3));
     const double shine = ox + 6 + f * 7.0;
-    Paint(im, Triangle(ox + 4, flip(18.5), ox + 37, flip(18.5), ox + 20.5, flip(1.5)), Flat(kDeepNavy), 0.7, int(ox), 0,
+    im.Paint(Triangle(ox + 4, flip(18.5), ox + 37, flip(18.5), ox + 20.5, flip(1.5)), Flat(kDeepNavy), 0.7, int(ox), 0,
           int(ox) + 41, 20);
-    Paint(im, chevron, [=](double x, double) {
+    im.Paint(chevron, [=](double x, double) {
       const double d = std::abs(x - shine - 3.5);
       return Mix(kCream, kGold, std::clamp(d / 10, 0.0, 1.0));
     }, 1, int(ox), 0, int(ox) + 41, 20);
@@ -370,12 +207,12 @@ SImage ScrollArrow(bool up) {
 
 // The configuration screen's background: labels, the tracks of the four bars, the empty boxes of
 // the radios and voice switches with their names. The places follow demo/data/init/Config.xtx.
-SImage ConfigPage(CLabelWriter& writer) {
-  SImage im = Backdrop(writer, U"コンフィグ", U"CONFIG", kSky);
+CDemoCanvas ConfigPage(CLabelWriter& writer) {
+  CDemoCanvas im = Backdrop(writer, U"コンフィグ", U"CONFIG", kSky);
   const SColour label = kCream, edge = kDeepNavy;
   auto panel = [&](double x0, double y0, double x1, double y1) {
-    Paint(im, RoundRect(x0, y0, x1, y1, 12), Flat({6, 10, 26}), 0.55);
-    Paint(im, Frame(x0, y0, x1, y1, 12, 1.2), Flat(Mix(kGold, kNavy, 0.4)));
+    im.Paint(RoundRect(x0, y0, x1, y1, 12), Flat({6, 10, 26}), 0.55);
+    im.Paint(Frame(x0, y0, x1, y1, 12, 1.2), Flat(Mix(kGold, kNavy, 0.4)));
   };
   panel(36, 84, 424, 392);
   panel(440, 84, 770, 392);
@@ -386,12 +223,12 @@ SImage ConfigPage(CLabelWriter& writer) {
   } bars[4] = {{U"音楽の音量", 120}, {U"効果音の音量", 180}, {U"音声の音量", 240}, {U"文字の速さ", 340}};
   for (const auto& b : bars) {
     writer.Write(im, b.name, 60, b.y - 12, 14, label, edge, CLabelWriter::kLeft);
-    Paint(im, RoundRect(58, b.y - 2, 400, b.y + 21, 6), Flat({4, 6, 16}), 0.9);
-    Paint(im, Frame(58, b.y - 2, 400, b.y + 21, 6, 1), Flat(Mix(kGold, kNavy, 0.3)));
+    im.Paint(RoundRect(58, b.y - 2, 400, b.y + 21, 6), Flat({4, 6, 16}), 0.9);
+    im.Paint(Frame(58, b.y - 2, 400, b.y + 21, 6, 1), Flat(Mix(kGold, kNavy, 0.3)));
   }
   for (int step = 0; step <= 4; ++step) {
     const double x = 60 + 338.0 * step / 4;
-    Paint(im, RoundRect(x - 0.8, 362, x + 0.8, 367, 0), Flat(kGold));
+    im.Paint(RoundRect(x - 0.8, 362, x + 0.8, 367, 0), Flat(kGold));
   }
   writer.Write(im, U"遅い", 60, 377, 11, Mix(label, kNavy, 0.2), edge, CLabelWriter::kLeft);
   writer.Write(im, U"速い", 398, 377, 11, Mix(label, kNavy, 0.2), edge, CLabelWriter::kRight);
@@ -399,8 +236,8 @@ SImage ConfigPage(CLabelWriter& writer) {
   // voiced characters in the order of kvrdir/charaname.txt.
   const char32_t* names[4] = {U"アキ", U"春香", U"莉子", U"楓"};
   auto box = [&](double x, double y) {
-    Paint(im, RoundRect(x, y, x + 18, y + 18, 3), Flat({4, 6, 16}), 0.95);
-    Paint(im, Frame(x, y, x + 18, y + 18, 3, 1.2), Flat(kGold));
+    im.Paint(RoundRect(x, y, x + 18, y + 18, 3), Flat({4, 6, 16}), 0.95);
+    im.Paint(Frame(x, y, x + 18, y + 18, 3, 1.2), Flat(kGold));
   };
   writer.Write(im, U"ボイス", 60, 289, 13, Mix(label, kSky, 0.3), edge, CLabelWriter::kLeft);
   for (int i = 0; i < 4; ++i) {
@@ -420,8 +257,8 @@ SImage ConfigPage(CLabelWriter& writer) {
     writer.Write(im, pairs[p].title, 460, y - 16, 14, label, edge, CLabelWriter::kLeft);
     for (int c = 0; c < 2; ++c) {
       const double x = 470 + 150 * c;
-      Paint(im, Circle(x + 9, y + 9, 9), Flat({4, 6, 16}), 0.95);
-      Paint(im, [=](double px, double py) {
+      im.Paint(Circle(x + 9, y + 9, 9), Flat({4, 6, 16}), 0.95);
+      im.Paint([=](double px, double py) {
         const double d = std::hypot(px - x - 9, py - y - 9);
         return d <= 9 && d >= 7.6;
       }, Flat(kGold));
@@ -433,9 +270,9 @@ SImage ConfigPage(CLabelWriter& writer) {
 }
 
 // The filled part of a bar, 338x19.
-SImage ConfigBar() {
-  SImage im(338, 19);
-  Paint(im, RoundRect(0, 0, 338, 19, 5), [](double x, double y) {
+CDemoCanvas ConfigBar() {
+  CDemoCanvas im(338, 19);
+  im.Paint(RoundRect(0, 0, 338, 19, 5), [](double x, double y) {
     const SColour c = Mix({90, 150, 230}, {250, 200, 110}, x / 338);
     return Mix(c, kCream, std::max(0.0, 0.35 - y / 19));
   });
@@ -443,25 +280,24 @@ SImage ConfigBar() {
 }
 
 // The mark of a chosen radio or a voice switch that is on, 18x18.
-SImage ConfigMark() {
-  SImage im(18, 18);
-  Paint(im, Circle(9, 9, 5.8), [](double, double y) { return Mix({255, 240, 190}, {230, 160, 60}, y / 18); });
+CDemoCanvas ConfigMark() {
+  CDemoCanvas im(18, 18);
+  im.Paint(Circle(9, 9, 5.8), [](double, double y) { return Mix({255, 240, 190}, {230, 160, 60}, y / 18); });
   return im;
 }
 
 // The CD dialog's background: a disc under a soft light.
-SImage CdBackground(CLabelWriter& writer) {
-  SImage im(800, 600, 0, 255);
-  for (int y = 0; y < 600; ++y)
-    for (int x = 0; x < 800; ++x) {
-      const double d = std::hypot(x - 400.0, y - 300.0);
-      im.at(x, y) = Rgb(Mix({40, 46, 80}, {6, 8, 18}, std::min(1.0, d / 520)));
-    }
+CDemoCanvas CdBackground(CLabelWriter& writer) {
+  CDemoCanvas im(800, 600, 0, 255);
+  im.SetEach([&](int x, int y) {
+    const double d = std::hypot(x - 400.0, y - 300.0);
+    return RgbRound(Mix({40, 46, 80}, {6, 8, 18}, std::min(1.0, d / 520)));
+  });
   const Shape disc = [](double x, double y) {
     const double d = std::hypot(x - 400, y - 300);
     return d <= 250 && d >= 40;
   };
-  Paint(im, disc, [](double x, double y) {
+  im.Paint(disc, [](double x, double y) {
     const double t = std::atan2(y - 300, x - 400);
     return Mix({70, 80, 120}, {150, 170, 220}, 0.5 + 0.5 * std::sin(3 * t));
   }, 0.35);
@@ -469,41 +305,28 @@ SImage CdBackground(CLabelWriter& writer) {
   return im;
 }
 
-bool Save(const std::string& dir, const char* name, const SImage& im, bool alpha) {
-  const std::string path = dir + "/" + name + ".png";
-  if (CPngFile::WriteRgb(path, im.px.data(), im.w, im.h, im.w, alpha ? im.alpha.data() : nullptr)) return true;
-  std::fprintf(stderr, "orvalle_demo_menus: cannot write %s\n", path.c_str());
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: orvalle_demo_menus OUTDIR\n");
-    return 2;
-  }
-  const std::string dir = argv[1];
+  const CPictureFolder folder("orvalle_demo_menus", argc, argv);
   CLabelWriter writer;
-  if (!writer.Open()) {
-    std::fprintf(stderr, "orvalle_demo_menus: no Japanese font is installed (fonts-ipafont-gothic)\n");
-    return 1;
-  }
-  bool ok = Save(dir, "ta_menulistbase", MenuBase(), true) && Save(dir, "ta_menulist", MenuLabels(writer), true);
-  ok = ok && Save(dir, "ta_dialog3", Dialog(writer, U"タイトルに戻りますか？", U"セーブしていない進行は失われます", kRose), true);
-  ok = ok && Save(dir, "ta_dialog4", Dialog(writer, U"上書きしますか？", U"この枠のセーブデータは消えます", kSky), true);
-  ok = ok && Save(dir, "ta_dialog5", Dialog(writer, U"音楽CDが見つかりません", U"入れ直して再試行するか MIDI で続けます", kTeal), true);
-  ok = ok && Save(dir, "ta_dialog_bt1", DialogButtons(writer, U"はい", U"いいえ"), true) &&
-       Save(dir, "ta_dialog_bt2", DialogButtons(writer, U"再試行", U"MIDI"), true);
-  ok = ok && Save(dir, "cderror", CdBackground(writer), false);
-  ok = ok && Save(dir, "save_bg", SlotPage(writer, true), false) && Save(dir, "load_bg", SlotPage(writer, false), false);
-  ok = ok && Save(dir, "ta_sl_font", DigitSheet(7, 9, 12, 5, 7, 1, kCream, {8, 10, 20}), true) &&
-       Save(dir, "ta_sl_font2", DigitSheet(7, 11, 12, 5, 9, 1, {255, 236, 190}, {8, 10, 20}), true) &&
-       Save(dir, "ta_sl_font3", DigitSheet(21, 27, 10, 15, 21, 2, kCream, kDeepNavy), true);
-  ok = ok && Save(dir, "ta_sl_broken", BrokenSlot(writer), true);
-  ok = ok && Save(dir, "ta_back_bt", BackButton(writer), true) && Save(dir, "ta_scr_cur1", ScrollArrow(true), true) &&
-       Save(dir, "ta_scr_cur2", ScrollArrow(false), true);
-  ok = ok && Save(dir, "opt_bg", ConfigPage(writer), false) && Save(dir, "ta_opt_bar", ConfigBar(), true) &&
-       Save(dir, "ta_opt_chk", ConfigMark(), true);
+  // Without the font no picture is written.
+  bool ok = writer.Open(folder) && folder.Save("ta_menulistbase", MenuBase(), true) &&
+            folder.Save("ta_menulist", MenuLabels(writer), true);
+  ok = ok && folder.Save("ta_dialog3", Dialog(writer, U"タイトルに戻りますか？", U"セーブしていない進行は失われます", kRose), true);
+  ok = ok && folder.Save("ta_dialog4", Dialog(writer, U"上書きしますか？", U"この枠のセーブデータは消えます", kSky), true);
+  ok = ok && folder.Save("ta_dialog5", Dialog(writer, U"音楽CDが見つかりません", U"入れ直して再試行するか MIDI で続けます", kTeal), true);
+  ok = ok && folder.Save("ta_dialog_bt1", DialogButtons(writer, U"はい", U"いいえ"), true) &&
+       folder.Save("ta_dialog_bt2", DialogButtons(writer, U"再試行", U"MIDI"), true);
+  ok = ok && folder.Save("cderror", CdBackground(writer), false);
+  ok = ok && folder.Save("save_bg", SlotPage(writer, true), false) && folder.Save("load_bg", SlotPage(writer, false), false);
+  ok = ok && folder.Save("ta_sl_font", DigitSheet(7, 9, 12, 5, 7, 1, kCream, {8, 10, 20}), true) &&
+       folder.Save("ta_sl_font2", DigitSheet(7, 11, 12, 5, 9, 1, {255, 236, 190}, {8, 10, 20}), true) &&
+       folder.Save("ta_sl_font3", DigitSheet(21, 27, 10, 15, 21, 2, kCream, kDeepNavy), true);
+  ok = ok && folder.Save("ta_sl_broken", BrokenSlot(writer), true);
+  ok = ok && folder.Save("ta_back_bt", BackButton(writer), true) && folder.Save("ta_scr_cur1", ScrollArrow(true), true) &&
+       folder.Save("ta_scr_cur2", ScrollArrow(false), true);
+  ok = ok && folder.Save("opt_bg", ConfigPage(writer), false) && folder.Save("ta_opt_bar", ConfigBar(), true) &&
+       folder.Save("ta_opt_chk", ConfigMark(), true);
   return ok ? 0 : 1;
 }
