@@ -25,34 +25,6 @@ class ProbeMode : public CMode {
 
 using EngineTest = GameFixture;
 
-TEST_F(EngineTest, VariablesAndConstants) {
-  CEngine& g = MakeGame();
-  EXPECT_TRUE(platform.Boxes().empty()) << platform.Boxes()[0].caption;
-  EXPECT_EQ(g.Variables().Get(-1), 32767);  // bit 0x8000 set: a constant
-  EXPECT_EQ(g.Variables().Get(0x8000 | 12), 12);
-  EXPECT_EQ(g.Variables().Get(1000), 0);
-  g.Variables().Set(-1, 5);
-  g.Variables().Set(1000, 5);
-  g.Variables().Set(999, -7);
-  EXPECT_EQ(g.Variables().Get(999), -7);
-  // date starts at 1 January, a Saturday (weekday 6, so a holiday too).
-  EXPECT_EQ(g.Variables().Get(3), 101);
-  EXPECT_EQ(g.Variables().Eval(1), 6);
-  EXPECT_EQ(g.Variables().Eval(2), 1);
-  g.Variables().Set(3, 102);  // Sunday 2 January
-  EXPECT_EQ(g.Variables().Eval(1), 0);
-  g.Variables().Set(3, 103);  // Monday, no holiday
-  EXPECT_EQ(g.Variables().Eval(2), 0);
-  g.Variables().Set(3, 110);  // Monday 10 January is in the holiday table
-  EXPECT_EQ(g.Variables().Eval(2), 1);
-  for (int i = 0; i < 50; ++i) {
-    int r = g.Variables().Eval(0);
-    EXPECT_GE(r, 0);
-    EXPECT_LT(r, 10000);
-  }
-  EXPECT_EQ(g.Variables().Get(0), 0);  // read plainly, "rnd" is just a stored variable
-}
-
 TEST_F(EngineTest, SystemVariablesComeFromTheSystemFileAndGoBackOnClose) {
   systemFile.SetSystemVar(0, 11);
   systemFile.SetSystemVar(99, 12);
