@@ -29,6 +29,7 @@ TEST_F(EngineTest, SystemVariablesComeFromTheSystemFileAndGoBackOnClose) {
   systemFile.SetSystemVar(0, 11);
   systemFile.SetSystemVar(99, 12);
   CEngine& g = MakeGame();
+  EXPECT_TRUE(platform.Boxes().empty()) << "a complete data tree starts without a message";
   EXPECT_EQ(g.Variables().Get(200), 11);
   EXPECT_EQ(g.Variables().Get(299), 12);
   g.Variables().Set(250, 77);
