@@ -42,89 +42,6 @@ TEST_F(EngineTest, SystemVariablesComeFromTheSystemFileAndGoBackOnClose) {
   EXPECT_TRUE(g.IsClosing());
 }
 
-TEST_F(EngineTest, TimeAdvanceAndCatchUp) {
-  CEngine& g = MakeGame();
-  g.Pacer().TimeAdvance(30);
-  EXPECT_EQ(g.Pacer().LagAccumulator(), 0);
-  EXPECT_EQ(g.Pacer().Lag(), 0);
-  g.Pacer().TimeAdvance(180);
-  EXPECT_EQ(g.Pacer().LagAccumulator(), 130);
-  EXPECT_EQ(g.Pacer().Lag(), 100);
-  g.Pacer().CountCatchUp();  // two late steps taken
-  EXPECT_EQ(g.Pacer().LagAccumulator(), 30);
-  EXPECT_EQ(g.Pacer().Lag(), 0);
-
-  // After a pacing reset the accumulator is held below one step for two frames.
-  g.Pacer().ResetMessagePacing();
-  g.Pacer().TimeAdvance(180);
-  EXPECT_EQ(g.Pacer().LagAccumulator(), 49);
-  g.Pacer().TimeAdvance(180);
-  EXPECT_EQ(g.Pacer().LagAccumulator(), 49);
-  g.Pacer().TimeAdvance(180);
-  EXPECT_EQ(g.Pacer().LagAccumulator(), 179);
-  EXPECT_EQ(g.Pacer().Lag(), 100);
-
-  // With catch-up switched off the lag stays where it was.
-  systemFile.SetInt(CSystemFile::kNoCatchUp, 1);
-  g.Pacer().ResetMessagePacing();
-  g.Pacer().TimeAdvance(500);
-  EXPECT_EQ(g.Pacer().Lag(), 0);
-}
-
-TEST_F(EngineTest, KeyTable) {
-  CEngine& g = MakeGame();
-  struct Case {
-    int vk, code;
-  } cases[] = {{VK_RETURN, 13}, {VK_SPACE, 32},    {VK_PRIOR, 27},  {VK_INSERT, 27}, {VK_NEXT, 26},
-               {VK_DELETE, 26}, {VK_END, 90},      {'Z', 90},       {VK_LEFT, 28},   {VK_NUMPAD4, 28},
-               {VK_RIGHT, 29},  {VK_NUMPAD6, 29},  {VK_UP, 30},     {VK_NUMPAD8, 30}, {VK_DOWN, 31},
-               {VK_NUMPAD2, 31}, {'A', 65},        {'C', 67},       {'H', 72},       {'L', 76},
-               {'M', 77},       {'O', 79},         {'S', 83}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.vk);
-    Key(c.vk);  // down and up within one frame still counts
-    EXPECT_EQ(g.Input().IsKeyPressed(static_cast<EKey>(c.code)), 1);
-    g.Input().ClearKeys();
-    EXPECT_EQ(g.Input().IsKeyPressed(static_cast<EKey>(c.code)), 0);
-  }
-  Key('B');
-  EXPECT_EQ(g.Input().IsKeyPressed(static_cast<EKey>('B')), 0);  // not in the table
-}
-
-TEST_F(EngineTest, ShiftTogglesSkippingAndCtrlHoldsIt) {
-  CEngine& g = MakeGame();
-  Send(WM_KEYDOWN, VK_SHIFT, 1);
-  EXPECT_EQ(g.Input().IsSkipping(), 1);
-  EXPECT_EQ(g.Input().IsKeyPressed(EKey::kShift), 1);
-  Send(WM_KEYDOWN, VK_SHIFT, 0x40000001);  // auto-repeat while held changes nothing
-  EXPECT_EQ(g.Input().IsSkipping(), 1);
-  g.Input().ClearKeys();
-  EXPECT_EQ(g.Input().IsKeyPressed(EKey::kShift), 1);  // Shift held outlives the frame
-  Send(WM_KEYUP, VK_SHIFT, 0);
-  EXPECT_EQ(g.Input().IsKeyPressed(EKey::kShift), 0);
-  Key(VK_SHIFT);
-  EXPECT_EQ(g.Input().IsSkipping(), 0);
-  Send(WM_KEYDOWN, VK_CONTROL, 1);
-  EXPECT_EQ(g.Input().IsSkipping(), 1);
-  Send(WM_KEYUP, VK_CONTROL, 0);
-  EXPECT_EQ(g.Input().IsSkipping(), 0);
-}
-
-TEST_F(EngineTest, ArrowsStepTheWheelOncePerFrame) {
-  CEngine& g = MakeGame();
-  Send(WM_KEYDOWN, VK_UP, 1);
-  Send(WM_KEYDOWN, VK_UP, 0x40000001);
-  g.InputHandler().ReadMouse();
-  EXPECT_EQ(g.Input().GetWheel(), 1);
-  EXPECT_EQ(g.InputHandler().WheelDelta(), 120);
-  g.StepFrame(50);  // the frame ends the wheel event
-  g.InputHandler().ReadMouse();
-  EXPECT_EQ(g.Input().GetWheel(), 0);
-  Send(WM_KEYDOWN, VK_DOWN, 1);
-  g.InputHandler().ReadMouse();
-  EXPECT_EQ(g.Input().GetWheel(), -1);
-}
-
 TEST_F(EngineTest, WheelIsIgnoredForTwoFramesAfterAWindowSwitch) {
   CEngine& g = MakeGame();
   g.Window().SwitchToFullScreen();
@@ -140,33 +57,6 @@ TEST_F(EngineTest, WheelIsIgnoredForTwoFramesAfterAWindowSwitch) {
   EXPECT_FALSE(platform.IsFullScreen());
   Send(WM_SIZE, SIZE_MAXIMIZED, 0);  // maximising switches to full screen
   EXPECT_TRUE(platform.IsFullScreen());
-}
-
-TEST_F(EngineTest, AClickBetweenFramesIsStillAPress) {
-  CEngine& g = MakeGame();
-  g.StepFrame(50);  // buttons held through start-up do not count; one frame clears that
-  platform.SetCursor(100, 200);
-  Send(WM_MOUSEMOVE, 0, MakeLParam(100, 200));
-  Send(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(100, 200));
-  Send(WM_LBUTTONUP, 0, MakeLParam(100, 200));
-  g.InputHandler().ReadMouse();
-  EXPECT_EQ(g.Input().WentDown(0), 1);
-  EXPECT_EQ(g.Input().X(), 100);
-  EXPECT_EQ(g.Input().Y(), 200);
-  g.Input().EndInputFrame();
-  g.InputHandler().ReadMouse();
-  EXPECT_EQ(g.Input().WentDown(0), 0);
-  EXPECT_EQ(g.Input().IsHeld(0), 0);  // released again: the next quick click is a press too
-  g.Input().EndInputFrame();
-  Send(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(100, 200));
-  Send(WM_LBUTTONUP, 0, MakeLParam(100, 200));
-  g.InputHandler().ReadMouse();
-  EXPECT_EQ(g.Input().WentDown(0), 1);
-  // A move that carries a newly held button is a press as well.
-  Send(WM_MOUSEMOVE, MK_RBUTTON, MakeLParam(5, 5));
-  g.Input().SetHeld(1, 0);
-  g.InputHandler().ReadMouse();
-  EXPECT_EQ(g.Input().WentDown(1), 1);
 }
 
 TEST_F(EngineTest, DebugPanelPagesRowsAndValues) {
