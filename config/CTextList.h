@@ -1,15 +1,14 @@
 #pragma once
 // A numbered list of short text cells read from a file of whitespace- or comma-separated tokens.
 // Every data list in kvrdir and every screen's settings file is one of these; settings files are
-// read as key/value pairs (even cells keys, odd cells values).
+// read as key/value pairs (even cells keys, odd cells values). Nothing here shows a message: what
+// goes wrong (a missing file, a cell too long, no memory) is added to the caller's problem list.
 #include <cstddef>
 #include <string>
 #include <vector>
 
 class CProblemList;
 
-// Readers never tell the player anything themselves: what goes wrong (a missing file, a cell
-// too long, memory) is added to the caller's problem list, in the order it happened.
 class CTextList {
  public:
   static constexpr int kCellSize = 64;
