@@ -22,6 +22,7 @@
 #include "platform/CDataPaths.h"
 #include "platform/CPlatform.h"
 #include "platform/CPngFile.h"
+#include "platform/CProblemList.h"
 #include "platform/CTextCodec.h"
 #include "platform/Geometry.h"
 #include "save/CSaveData.h"
@@ -147,8 +148,10 @@ int CApplication::Run() {
   }
 
   m_systemFile = new CSystemFile();
-  if (m_systemFile->Load() == 0)
-    ShowMessageBox(SJ("システムファイル : sav\\sysfile.sav がみつかりません"), SJ("警告"), MB_OK);
+  CProblemList problems;
+  const bool found = m_systemFile->Load(problems);
+  ShowProblems(problems);
+  if (!found) ShowMessageBox(SJ("システムファイル : sav\\sysfile.sav がみつかりません"), SJ("警告"), MB_OK);
   if (m_options.fullScreen) m_systemFile->SetInt(CSystemFile::kFullScreen, 1);
 
   m_wheel = new CWheelTranslator();

@@ -10,23 +10,23 @@ CDataLists::CDataLists() {
 
 CDataLists::~CDataLists() = default;
 
-void CDataLists::ReadVariableNames() { m_lists[kVarList]->Read("kvrdir\\var.txt"); }
+void CDataLists::ReadVariableNames(CProblemList& problems) { m_lists[kVarList]->Read("kvrdir\\var.txt", problems); }
 
-void CDataLists::ReadOthers() {
-  m_lists[kBgmList]->Read("kvrdir\\bgmlist.txt");
-  m_lists[kSystemSe]->Read("kvrdir\\systemse.txt");
-  m_lists[kSeList]->Read("kvrdir\\selist.txt");
-  m_lists[kProject]->Read("kvrdir\\project.txt");
-  m_lists[kCharaName]->Read("kvrdir\\charaname.txt");
-  m_lists[kFunction]->Read("kvrdir\\function.txt");
-  m_lists[kCommand]->Read("kvrdir\\command.txt");
-  m_lists[kSceneVoice]->Read("kvrdir\\scenevoice.txt");
+void CDataLists::ReadOthers(CProblemList& problems) {
+  m_lists[kBgmList]->Read("kvrdir\\bgmlist.txt", problems);
+  m_lists[kSystemSe]->Read("kvrdir\\systemse.txt", problems);
+  m_lists[kSeList]->Read("kvrdir\\selist.txt", problems);
+  m_lists[kProject]->Read("kvrdir\\project.txt", problems);
+  m_lists[kCharaName]->Read("kvrdir\\charaname.txt", problems);
+  m_lists[kFunction]->Read("kvrdir\\function.txt", problems);
+  m_lists[kCommand]->Read("kvrdir\\command.txt", problems);
+  m_lists[kSceneVoice]->Read("kvrdir\\scenevoice.txt", problems);
   m_sceneVoices.Build(m_lists[kSceneVoice].get());
   // Named by the tens and units of 1..11: cglist01 .. cglist11.
   for (int g = 0; g < kCgGroups; ++g) {
     char name[64];
     std::snprintf(name, sizeof name, "kvrdir\\cglist%d%d.txt", (g + 1) / 10, (g + 1) % 10);
-    m_cgLists[g]->Read(name);
+    m_cgLists[g]->Read(name, problems);
     m_cgCounts[g] = m_cgLists[g]->Count();
   }
 }

@@ -8,6 +8,8 @@
 #include "config/CTextList.h"
 #include "config/CVarNames.h"
 
+class CProblemList;
+
 class CDataLists {
  public:
   enum EList { kSystemSe, kBgmList, kProject, kVarList, kSeList, kCharaName, kFunction, kCommand, kSceneVoice, kListCount };
@@ -19,9 +21,10 @@ class CDataLists {
   CDataLists& operator=(const CDataLists&) = delete;
 
   // Reads the variable names first (kvrdir\var.txt), so that lookups may follow before the rest.
-  void ReadVariableNames();
+  // What goes wrong (a missing list, a cell too long) is added to problems in reading order.
+  void ReadVariableNames(CProblemList& problems);
   // Reads every other list and the CG lists, in the game's order.
-  void ReadOthers();
+  void ReadOthers(CProblemList& problems);
 
   [[nodiscard]] const CTextList& List(EList which) const { return *m_lists[which]; }
   [[nodiscard]] const CVarNames& VarNames() const { return m_varNames; }

@@ -7,7 +7,7 @@
 
 #include "platform/CDataPaths.h"
 #include "platform/CFileHandle.h"
-#include "platform/CPlatform.h"
+#include "platform/CProblemList.h"
 #include "platform/CTextCodec.h"
 
 namespace {
@@ -41,38 +41,38 @@ CTextList::CTextList(int capacity) {
   m_cells.assign(static_cast<std::size_t>(capacity) * kCellSize, 0);
 }
 
-bool CTextList::Read(const char* fileName) {
+bool CTextList::Read(const char* fileName, CProblemList& problems) {
   // The read is limited to what the cells could hold, less the two terminating bytes.
   const std::size_t limit = static_cast<std::size_t>(kCellSize) * m_capacity - 2;
   std::vector<char> buffer;
   try {
     buffer.resize(limit + 2);
   } catch (const std::bad_alloc&) {
-    ShowMessageBox(SJ("メモリー不足にゃ"), "ERROR", MB_OK);
+    problems.Add(SJ("メモリー不足にゃ"), "ERROR");
     return false;
   }
   CFileHandle file(DataOpen(fileName, "rb"));
   if (!file) {
     m_count = 0;
     std::fill(m_cells.begin(), m_cells.end(), 0);
-    ShowMessageBox(fileName, "file not found", MB_OK);
+    problems.Add(fileName ? fileName : "", "file not found");
     return false;
   }
   std::size_t got = std::fread(buffer.data(), 1, limit, file.get());
   file.reset();
-  return ReadFromMemory(buffer.data(), got);
+  return ReadFromMemory(buffer.data(), got, problems);
 }
 
-bool CTextList::ReadFromMemory(const char* data, std::size_t size) {
+bool CTextList::ReadFromMemory(const char* data, std::size_t size, CProblemList& problems) {
   const std::size_t limit = static_cast<std::size_t>(kCellSize) * m_capacity - 2;
   if (size > limit) size = limit;
   std::vector<char> buffer(data, data + size);
   buffer.push_back('\0');
   buffer.push_back('\0');
-  return Tokenise(buffer.data(), size);
+  return Tokenise(buffer.data(), size, problems);
 }
 
-bool CTextList::Tokenise(const char* data, std::size_t size) {
+bool CTextList::Tokenise(const char* data, std::size_t size, CProblemList& problems) {
   m_count = 0;
   std::size_t pos = 0;
   const std::size_t end = size;
@@ -83,7 +83,7 @@ bool CTextList::Tokenise(const char* data, std::size_t size) {
     std::size_t len = 0;
     while (pos + len < end && !IsSeparator(data[pos + len])) ++len;
     if (len > kCellSize - 1) {
-      ShowMessageBox(SJ("変数の長さに問題がありますにゃ"), "ERROR", MB_OK);
+      problems.Add(SJ("変数の長さに問題がありますにゃ"), "ERROR");
       break;
     }
     char* cell = Cell(m_count);
@@ -91,22 +91,22 @@ bool CTextList::Tokenise(const char* data, std::size_t size) {
     cell[len] = '\0';
     ++m_count;
     pos += len;
-    if (m_count >= m_capacity && !Expand(100)) break;
+    if (m_count >= m_capacity && !Expand(100, problems)) break;
   }
   std::fill(m_cells.begin() + static_cast<std::ptrdiff_t>(m_count) * kCellSize, m_cells.end(), 0);
   m_cursor = 0;
   return true;
 }
 
-bool CTextList::Expand(int cells) {
+bool CTextList::Expand(int cells, CProblemList& problems) {
   if (cells < 0) {
-    ShowMessageBox("expand error", "error", MB_OK);
+    problems.Add("expand error", "error");
     return false;
   }
   try {
     m_cells.resize(static_cast<std::size_t>(m_capacity + cells) * kCellSize, 0);
   } catch (const std::bad_alloc&) {
-    ShowMessageBox(SJ("メモリー不足にゃ"), "ERROR", MB_OK);
+    problems.Add(SJ("メモリー不足にゃ"), "ERROR");
     return false;
   }
   m_capacity += cells;

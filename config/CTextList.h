@@ -1,10 +1,13 @@
 #pragma once
 // A numbered list of short text cells read from a file of whitespace- or comma-separated tokens.
 // Every data list in kvrdir and every screen's settings file is one of these; settings files are
-// read as key/value pairs (even cells keys, odd cells values).
+// read as key/value pairs (even cells keys, odd cells values). Nothing here shows a message: what
+// goes wrong (a missing file, a cell too long, no memory) is added to the caller's problem list.
 #include <cstddef>
 #include <string>
 #include <vector>
+
+class CProblemList;
 
 class CTextList {
  public:
@@ -12,16 +15,18 @@ class CTextList {
 
   explicit CTextList(int capacity = 1000);
 
-  // Fills the cells from the file (a game path such as "kvrdir\var.txt"). A missing file shows a
-  // dialog with the file name and leaves the list empty.
-  bool Read(const char* fileName);
-  // Same, from bytes already in memory (the tokeniser and its limits are the same).
-  bool ReadFromMemory(const char* data, std::size_t size);
+  // Fills the cells from the file (a game path such as "kvrdir\var.txt"). A missing file leaves
+  // the list empty, adds its name as a problem and answers false.
+  bool Read(const char* fileName, CProblemList& problems);
+  // Same, from bytes already in memory (the tokeniser and its limits are the same). A cell too
+  // long ends the reading there; the cells before it are kept.
+  bool ReadFromMemory(const char* data, std::size_t size, CProblemList& problems);
 
   const char* GetCell(int index) const;  // nullptr outside 0..count-1
   int Count() const { return m_count; }
   int Capacity() const { return m_capacity; }
-  bool Expand(int cells);
+  // Room for `cells` more; a negative count or no memory is a problem and answers false.
+  bool Expand(int cells, CProblemList& problems);
 
   // Exact byte comparison; start -1 means the first (forward) or last (backward) cell; the search
   // wraps around and looks at every filled cell once; empty cells never match.
@@ -34,7 +39,7 @@ class CTextList {
   bool GetString(char* out, std::size_t outSize, const char* key) const;
 
  private:
-  bool Tokenise(const char* data, std::size_t size);
+  bool Tokenise(const char* data, std::size_t size, CProblemList& problems);
   char* Cell(int index) { return &m_cells[static_cast<std::size_t>(index) * kCellSize]; }
   const char* Cell(int index) const { return &m_cells[static_cast<std::size_t>(index) * kCellSize]; }
 

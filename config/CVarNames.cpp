@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "config/CTextList.h"
-#include "platform/CPlatform.h"
 
 int CVarNames::Lookup(const char* name) const {
   if (!m_list || !name) return -1;
@@ -12,12 +11,6 @@ int CVarNames::Lookup(const char* name) const {
     if (cell[0] != '\0' && std::strcmp(cell, name) == 0) return i;
   }
   return -1;
-}
-
-int CVarNames::FindVar(const char* name) const {
-  int n = Lookup(name);
-  if (n < 0) ShowMessageBox(name ? name : "", "var not found", MB_OK);
-  return n;
 }
 
 const char* CVarNames::NameOf(int number) const { return m_list ? m_list->GetCell(number) : nullptr; }

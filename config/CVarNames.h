@@ -5,10 +5,8 @@ class CTextList;
 class CVarNames {
  public:
   void Attach(const CTextList* list) { m_list = list; }
-  // The number of the first non-empty cell equal to name; -1 (after a "var not found" dialog)
-  // when there is none.
-  int FindVar(const char* name) const;
-  // The same lookup without the dialog.
+  // The number of the first non-empty cell equal to name, or -1 when there is none; whoever asks
+  // decides whether a missing name is worth reporting.
   int Lookup(const char* name) const;
   const char* NameOf(int number) const;
 

@@ -62,12 +62,13 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
   m_window = std::make_unique<CWindowModes>(window, instance, width, height, depth, *m_settings, *m_input);
   m_stage = std::make_unique<CStage>(width, height);
   m_sceneTable = std::make_unique<CSceneTable>();
+  m_sceneTable->Load(m_problems);
 
   // The data lists, in the game's reading order; the computed variables are looked up as soon
   // as their names are there.
-  m_lists->ReadVariableNames();
-  for (const char* missing : m_variables->FindSpecialNames()) ShowMessageBox(missing, "var not found", MB_OK);
-  m_lists->ReadOthers();
+  m_lists->ReadVariableNames(m_problems);
+  for (const char* missing : m_variables->FindSpecialNames()) m_problems.Add(missing, "var not found");
+  m_lists->ReadOthers(m_problems);
   m_variables->SetDate(101);
 
   m_modes = std::make_unique<CModeTable>();
@@ -131,12 +132,17 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
                                .font = m_font.get(),
                                .printer = m_printer.get(),
                                .backButton = m_backButton.get(),
-                               .scrollBar = m_scrollBar.get()};
+                               .scrollBar = m_scrollBar.get(),
+                               .problems = &m_problems};
   m_slotHolder = std::make_unique<CSlotHolder>(m_services, *m_savedGame);
   m_services.slots = m_slotHolder.get();
 
+  // The data's problems come before anything the game's sounds may have to say while they load;
+  // the screens' layout files are read after them.
+  ReportProblems();
   m_sound->LoadGameSounds();
   CreateScreens();
+  ReportProblems();
   PaintInitializing();
 }
 
@@ -153,10 +159,15 @@ void CEngine::ReleaseGameObjects() {
   m_sound->ReleaseGameSounds();
 }
 
-int CEngine::FindVariable(const char* name) const {
+int CEngine::FindVariable(const char* name) {
   const int number = m_variables->Find(name);
-  if (number < 0) ShowMessageBox(name ? name : "", "var not found", MB_OK);
+  if (number < 0) m_problems.Add(name ? name : "", "var not found");
   return number;
+}
+
+void CEngine::ReportProblems() {
+  ShowProblems(m_problems);
+  m_problems.Clear();
 }
 
 void CEngine::CreateScreens() {

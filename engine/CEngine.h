@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/CStory.h"
+#include "platform/CProblemList.h"
 #include "platform/WinDefs.h"
 #include "screens/ScreenServices.h"
 
@@ -88,14 +89,19 @@ class CEngine {
     ~SGraphicsSession();
   };
 
-  // The variables the engine and the game look up by name; a missing one is reported.
-  int FindVariable(const char* name) const;
+  // The variables the engine and the game look up by name; a missing one is a problem.
+  int FindVariable(const char* name);
+  // Shows the problems met so far, in order, and forgets them.
+  void ReportProblems();
   void CreateScreens();
   void HandleKeyDown(int key, LPARAM lParam);
   // The window shows the system colour until the first frame is presented.
   void PaintInitializing();
 
   SGraphicsSession m_graphics;
+  // What the data files, the lists and the screens' layouts lacked while the engine was built;
+  // a screen installed after the constructor adds to it unseen.
+  CProblemList m_problems;
   std::unique_ptr<CSettings> m_settings;
   std::unique_ptr<CDataLists> m_lists;
   std::unique_ptr<CVariableStore> m_variables;

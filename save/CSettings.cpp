@@ -65,14 +65,14 @@ void CSettings::SetCharacterVoice(int character, bool on) {
 }
 
 bool CSettings::IsMessageRead(int message, int script) const {
-  return m_file && m_file->TestReadBit(script, message) != 0;
+  return m_file && m_file->TestReadBit(script, message);
 }
 
 void CSettings::MarkMessageRead(int message, int script) {
   if (m_file) m_file->SetReadBit(script, message);
 }
 
-bool CSettings::IsCgSeen(int group, int index) const { return m_file && m_file->TestCgBit(group, index) != 0; }
+bool CSettings::IsCgSeen(int group, int index) const { return m_file && m_file->TestCgBit(group, index); }
 
 void CSettings::MarkCgSeen(int group, int index) {
   if (m_file) m_file->SetCgBit(group, index);
@@ -83,7 +83,7 @@ void CSettings::MarkScene(int index) {
 }
 
 bool CSettings::IsScenePartSeen(int script, int part) const {
-  return m_file && m_file->TestFilmBit(script, part) != 0;
+  return m_file && m_file->TestFilmBit(script, part);
 }
 
 void CSettings::MarkScenePartSeen(int script, int part) {
@@ -105,5 +105,5 @@ void CSettings::StoreNames() {
 bool CSettings::SaveNamesAndSystemFile() {
   if (!m_file) return false;
   StoreNames();
-  return m_file->Save() != 0;
+  return m_file->Save();
 }

@@ -6,6 +6,7 @@
 
 #include "platform/CDataPaths.h"
 #include "platform/CPlatform.h"
+#include "platform/CProblemList.h"
 #include "platform/CTextCodec.h"
 
 namespace {
@@ -86,10 +87,10 @@ CSystemFile::ReadResult CSystemFile::ReadFrom(const char* path, bool shipped) {
   return kRead;
 }
 
-int CSystemFile::Load() {
+bool CSystemFile::Load(CProblemList& problems) {
   m_damaged = false;
   ReadResult main = ReadFrom(kFileName);
-  if (main == kRead) return 1;
+  if (main == kRead) return true;
   if (main == kDamaged) {
     m_damaged = true;
     CopyFileAside(kFileName, kDamagedCopyName);
@@ -98,17 +99,16 @@ int CSystemFile::Load() {
   if (fallback == kMissing) fallback = ReadFrom(kFallbackName, true);
   if (fallback == kRead) {
     if (m_damaged)
-      ShowMessageBox(SJ("システムファイル : sav\\sysfile.sav が壊れていたので sav\\sysfile.org を使います"), SJ("警告"),
-                     MB_OK);
-    return 1;
+      problems.Add(SJ("システムファイル : sav\\sysfile.sav が壊れていたので sav\\sysfile.org を使います"), SJ("警告"));
+    return true;
   }
   MakeDefaults();
   if (m_damaged || fallback == kDamaged) {
     m_damaged = true;
-    ShowMessageBox(SJ("システムファイル : sav\\sysfile.sav が壊れていたので初期設定で始めます"), SJ("警告"), MB_OK);
-    return 1;
+    problems.Add(SJ("システムファイル : sav\\sysfile.sav が壊れていたので初期設定で始めます"), SJ("警告"));
+    return true;
   }
-  return 0;
+  return false;
 }
 
 void CSystemFile::MakeDefaults() {
@@ -156,10 +156,10 @@ void CSystemFile::StampTime() {
   for (int i = 0; i < 8; ++i) SetInt(kSaveTime + 4 * i, fields[i]);
 }
 
-int CSystemFile::Save() {
+bool CSystemFile::Save() {
   StampTime();
   SetInt(kSaveCount, GetInt(kSaveCount) + 1);
-  return CDataPaths::WriteFileAtomically(kFileName, m_image, kFileSize) ? 1 : 0;
+  return CDataPaths::WriteFileAtomically(kFileName, m_image, kFileSize);
 }
 
 std::int32_t CSystemFile::ReadInt(int section, int offset) const { return GetLE(SectionData(section) + offset); }
@@ -220,10 +220,10 @@ void CSystemFile::SetBit(int section, long long bit, long long bitCount) {
                                                       m_masks[bit % 32]));
 }
 
-int CSystemFile::TestBit(int section, long long bit, long long bitCount) const {
-  if (bit < 0 || bit >= bitCount) return 0;
+bool CSystemFile::TestBit(int section, long long bit, long long bitCount) const {
+  if (bit < 0 || bit >= bitCount) return false;
   const int offset = kHeaderSize + static_cast<int>(bit / 32) * 4;
-  return (static_cast<std::uint32_t>(ReadInt(section, offset)) & m_masks[bit % 32]) != 0 ? 1 : 0;
+  return (static_cast<std::uint32_t>(ReadInt(section, offset)) & m_masks[bit % 32]) != 0;
 }
 
 void CSystemFile::SetCgBit(int group, int index) {
@@ -231,8 +231,8 @@ void CSystemFile::SetCgBit(int group, int index) {
   SetBit(kCgFlag, group * 128LL + index, 80 * 32);
 }
 
-int CSystemFile::TestCgBit(int group, int index) const {
-  if (group < 0 || group > 16 || index < 0 || index > 127) return 0;
+bool CSystemFile::TestCgBit(int group, int index) const {
+  if (group < 0 || group > 16 || index < 0 || index > 127) return false;
   return TestBit(kCgFlag, group * 128LL + index, 80 * 32);
 }
 
@@ -241,9 +241,9 @@ void CSystemFile::SetSceneMark(int index) {
   WriteInt(kSceneFlag, kHeaderSize + 4 * index, 1);
 }
 
-int CSystemFile::TestSceneMark(int index) const {
-  if (index < 0 || index > 511) return 0;
-  return ReadInt(kSceneFlag, kHeaderSize + 4 * index) != 0 ? 1 : 0;
+bool CSystemFile::TestSceneMark(int index) const {
+  if (index < 0 || index > 511) return false;
+  return ReadInt(kSceneFlag, kHeaderSize + 4 * index) != 0;
 }
 
 // Message and part numbers outside their script's range count as 0, as they always have; only the
@@ -260,7 +260,7 @@ void CSystemFile::SetReadBit(int script, int message) {
   SetBit(kMesFlag, ScriptBit(script, message, kReadBitsPerScript), 32768LL * 8);
 }
 
-int CSystemFile::TestReadBit(int script, int message) const {
+bool CSystemFile::TestReadBit(int script, int message) const {
   return TestBit(kMesFlag, ScriptBit(script, message, kReadBitsPerScript), 32768LL * 8);
 }
 
@@ -268,7 +268,7 @@ void CSystemFile::SetFilmBit(int script, int part) {
   SetBit(kFilmFlag, ScriptBit(script, part, kFilmBitsPerScript), 16384LL * 8);
 }
 
-int CSystemFile::TestFilmBit(int script, int part) const {
+bool CSystemFile::TestFilmBit(int script, int part) const {
   return TestBit(kFilmFlag, ScriptBit(script, part, kFilmBitsPerScript), 16384LL * 8);
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+class CProblemList;
+
 class CSystemFile {
  public:
   enum Section { kFileInfo, kSystemData, kMesFlag, kSystemVar, kCgFlag, kSceneFlag, kFilmFlag, kSectionCount };
@@ -51,13 +53,14 @@ class CSystemFile {
 
   CSystemFile();
 
-  // 1 when the file (or its fallback copy) was read or recovered, 0 when neither exists and the
-  // contents were made from nothing. The fallback copy is looked for in the save folder, then in
-  // the data tree's own "sav" folder, where a game ships it. A damaged file is reported once and replaced by the fallback
-  // copy or by defaults; its bytes are kept aside as "sav\sysfile.sav.damaged".
-  int Load();
-  // 1 when written (atomically: the previous file survives any failure), 0 on failure.
-  int Save();
+  // True when the file (or its fallback copy) was read or recovered, false when neither exists
+  // and the contents were made from nothing. The fallback copy is looked for in the save folder,
+  // then in the data tree's own "sav" folder, where a game ships it. A damaged file is replaced
+  // by the fallback copy or by defaults, with one warning added to problems; its bytes are kept
+  // aside as "sav\sysfile.sav.damaged".
+  [[nodiscard]] bool Load(CProblemList& problems);
+  // True when written (atomically: the previous file survives any failure).
+  [[nodiscard]] bool Save();
   void MakeDefaults();
 
   void GetWindowPos(int& x, int& y) const;
@@ -72,13 +75,13 @@ class CSystemFile {
   void SetSystemVar(int index, std::int32_t value);
 
   void SetCgBit(int group, int index);
-  int TestCgBit(int group, int index) const;
+  [[nodiscard]] bool TestCgBit(int group, int index) const;
   void SetSceneMark(int index);
-  int TestSceneMark(int index) const;
+  [[nodiscard]] bool TestSceneMark(int index) const;
   void SetReadBit(int script, int message);
-  int TestReadBit(int script, int message) const;
+  [[nodiscard]] bool TestReadBit(int script, int message) const;
   void SetFilmBit(int script, int part);
-  int TestFilmBit(int script, int part) const;
+  [[nodiscard]] bool TestFilmBit(int script, int part) const;
 
   bool IsVoiceOff(int character) const;
   void SetVoiceOff(int character, bool off);
@@ -94,7 +97,7 @@ class CSystemFile {
   std::int32_t ReadInt(int section, int offset) const;
   void WriteInt(int section, int offset, std::int32_t value);
   void SetBit(int section, long long bit, long long bitCount);
-  int TestBit(int section, long long bit, long long bitCount) const;
+  bool TestBit(int section, long long bit, long long bitCount) const;
   void StampTime();
 
   std::uint8_t m_image[kFileSize];

@@ -40,6 +40,8 @@ class CMode {
   int Param() const { return m_parameter; }
 
  protected:
+  // Reads "init\<name>.xtx" as the screen's layout; a missing file is added to the problems
+  // of the services the screen was built with, and the screen keeps its defaults.
   void ReadSettings(const char* name, int size);
   bool GetInt(int& out, const char* key) const;
   bool GetString(std::string& out, const char* key) const;
@@ -50,6 +52,7 @@ class CMode {
   CPicture* m_workPicture2 = nullptr;
   CInputState* m_input = nullptr;
   CModeControl* m_modes = nullptr;
+  CProblemList* m_problems = nullptr;
   std::unique_ptr<CTextList> m_layout;
   int m_parameter = 0;
   int m_modeNumber = -1;

@@ -15,16 +15,16 @@ std::uint32_t Component(const char* cell) {
 }
 }  // namespace
 
-bool CNameColorTable::Read(const char* fileName) {
+bool CNameColorTable::Read(const char* fileName, CProblemList& problems) {
   CTextList list(kCells);
-  const bool ok = list.Read(fileName);
+  const bool ok = list.Read(fileName, problems);
   Take(list);
   return ok;
 }
 
-bool CNameColorTable::ReadFromMemory(const char* data, std::size_t size) {
+bool CNameColorTable::ReadFromMemory(const char* data, std::size_t size, CProblemList& problems) {
   CTextList list(kCells);
-  const bool ok = list.ReadFromMemory(data, size);
+  const bool ok = list.ReadFromMemory(data, size, problems);
   Take(list);
   return ok;
 }

@@ -5,16 +5,17 @@
 #include <cstdint>
 #include <vector>
 
+class CProblemList;
 class CTextList;
 
 class CNameColorTable {
  public:
   static constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-  // Reads the list (a game path such as "kvrdir\namecol.txt"); a missing file is reported by the
-  // list reader and leaves the table empty.
-  bool Read(const char* fileName);
-  bool ReadFromMemory(const char* data, std::size_t size);
+  // Reads the list (a game path such as "kvrdir\namecol.txt"); a missing file is added to
+  // problems and leaves the table empty.
+  bool Read(const char* fileName, CProblemList& problems);
+  bool ReadFromMemory(const char* data, std::size_t size, CProblemList& problems);
   // red * 65536 + green * 256 + blue.
   std::uint32_t Lookup(const char* speaker) const;
   int Count() const { return static_cast<int>(m_names.size()); }

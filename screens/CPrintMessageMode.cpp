@@ -7,6 +7,7 @@
 #include "config/ModeNumbers.h"
 #include "graphics/CBackBuffer.h"
 #include "platform/CInputState.h"
+#include "platform/CProblemList.h"
 #include "save/CSettings.h"
 #include "screens/CFramePacing.h"
 #include "screens/CModeControl.h"
@@ -40,7 +41,10 @@ CPrintMessageMode::CPrintMessageMode(const SScreenServices& services)
   m_nameColourFlag = flag != 0;
   std::string colourFile = "kvrdir\\namecol.txt";
   GetString(colourFile, "nameColorFileName");
-  if (m_nameColourFlag) m_nameColours.Read(colourFile.c_str());
+  if (m_nameColourFlag) {
+    CProblemList unreported;
+    m_nameColours.Read(colourFile.c_str(), m_problems ? *m_problems : unreported);
+  }
   int custom = 0;
   GetInt(custom, "customMessageSpeed");
   if (custom) {

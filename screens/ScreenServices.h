@@ -9,6 +9,7 @@ class CInputState;
 class CModeControl;
 class COverlayControl;
 class CPicture;
+class CProblemList;
 class CSceneControl;
 class CSettings;
 class CSlotHolder;
@@ -39,4 +40,7 @@ struct SScreenServices {
   CBackButton* backButton = nullptr;
   UpDownButtonGroup* scrollBar = nullptr;
   CSlotHolder* slots = nullptr;
+  // Where a screen's readers (its layout file, its lists) add what went wrong while it is built;
+  // the engine shows them once every screen is there. Without a list they go unreported.
+  CProblemList* problems = nullptr;
 };

@@ -5,7 +5,7 @@
 
 #include "platform/CDataPaths.h"
 #include "platform/CFileHandle.h"
-#include "platform/CPlatform.h"
+#include "platform/CProblemList.h"
 #include "platform/CTextCodec.h"
 #include "platform/Endian.h"
 
@@ -17,13 +17,13 @@ std::int64_t Magnitude(std::int32_t v) { return v < 0 ? -static_cast<std::int64_
 
 }  // namespace
 
-CSceneTable::CSceneTable() { Load(); }
+CSceneTable::CSceneTable() { UseBuiltIn(); }
 
-void CSceneTable::Load() {
+void CSceneTable::Load(CProblemList& problems) {
   CFileHandle f(DataOpen("kvrdir\\scene.dat", "rb"));
   if (!f) {
     UseBuiltIn();
-    ShowMessageBox(SJ("kvrdir\\scene.datがみつからにゃいよ"), "ERROR");
+    problems.Add(SJ("kvrdir\\scene.datがみつからにゃいよ"), "ERROR");
     return;
   }
   std::vector<std::uint8_t> bytes;

@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <vector>
 
+class CProblemList;
+
 class CSceneTable {
  public:
-  // Loads "kvrdir\scene.dat"; a missing file gives the built-in one-scene table and a message box.
+  // The built-in one-scene table until something is loaded.
   CSceneTable();
 
-  void Load();
+  // Loads "kvrdir\scene.dat"; a missing file keeps the built-in table and is added to problems.
+  void Load(CProblemList& problems);
   // Takes the table from the bytes of a scene.dat file (which must hold at least its size word).
   void LoadFromBytes(const std::uint8_t* data, std::size_t size);
 

@@ -5,7 +5,7 @@
 #include "script/CSceneTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static CSceneTable table;  // built once (no file: the built-in table)
+  static CSceneTable table;  // built once: the built-in table, nothing read
   table.LoadFromBytes(data, size);
   long sink = table.DroppedGroups();
   for (int g = -1; g <= table.GroupCount(); ++g) {

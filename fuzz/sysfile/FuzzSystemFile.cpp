@@ -9,6 +9,7 @@
 #include "platform/CDataPaths.h"
 #include "platform/CFileHandle.h"
 #include "platform/CNullPlatform.h"
+#include "platform/CProblemList.h"
 #include "save/CSystemFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -26,15 +27,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size) std::fwrite(data, 1, size, f.get());
   }
   CSystemFile file;
-  file.Load();
+  CProblemList problems;
+  long sink = file.Load(problems) ? 1 : 0;
+  sink += static_cast<long>(problems.Count());
   file.GetText(CSystemFile::kSurname);
   file.GetText(CSystemFile::kFaceName);
   for (int s = -2; s < 130; s += 7) {
-    file.TestReadBit(s, s * 37);
-    file.TestFilmBit(s, s * 11);
-    file.TestCgBit(s % 20, s);
+    sink += file.TestReadBit(s, s * 37);
+    sink += file.TestFilmBit(s, s * 11);
+    sink += file.TestCgBit(s % 20, s);
+    sink += file.TestSceneMark(s * 4);
   }
   std::remove((dir + "/sysfile.sav.damaged").c_str());
   InstallPlatform(nullptr);
-  return 0;
+  return sink == 42 ? 0 : 0;
 }

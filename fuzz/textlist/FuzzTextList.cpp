@@ -4,15 +4,13 @@
 
 #include "config/CSceneVoiceTable.h"
 #include "config/CTextList.h"
-#include "platform/CNullPlatform.h"
+#include "platform/CProblemList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static CNullPlatform platform;
-  InstallPlatform(&platform);
-  platform.ClearRecords();
   const int capacity = size > 0 ? 1 + data[0] % 40 : 16;
   CTextList list(capacity);
-  list.ReadFromMemory(reinterpret_cast<const char*>(data), size);
+  CProblemList problems;
+  list.ReadFromMemory(reinterpret_cast<const char*>(data), size, problems);
   int value = 0;
   std::string text;
   list.GetInt(value, "fillColorR");
@@ -32,6 +30,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       voices.Name(g, e);
       for (int k = -1; k < voices.EntryLength(g, e); ++k) voices.Item(g, e, k);
     }
-  InstallPlatform(nullptr);
   return 0;
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/CFrameClock.h"
 #include "platform/CDataPaths.h"
@@ -123,6 +126,29 @@ TEST_F(ApplicationTest, FirstRunWarnsAboutTheSystemFileAndSavesItAtExit) {
   EXPECT_TRUE(platform.Boxes().empty());
 }
 
+TEST_F(ApplicationTest, DamagedSystemFileIsAnnouncedOnce) {
+  // A good copy to fall back on, made as the game saves it.
+  CDataPaths::SetSaveRoot(save.path());
+  CSystemFile good;
+  good.MakeDefaults();
+  ASSERT_TRUE(good.Save());
+  std::filesystem::rename(save / "sysfile.sav", save / "sysfile.org.good");
+  struct Case {
+    bool fallback;
+    const char* box;
+  } cases[] = {{false, "警告: システムファイル : sav\\sysfile.sav が壊れていたので初期設定で始めます"},
+               {true, "警告: システムファイル : sav\\sysfile.sav が壊れていたので sav\\sysfile.org を使います"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.box);
+    platform.ClearRecords();
+    save.Write("sysfile.sav", "not a system file");
+    std::remove((save / "sysfile.org").c_str());
+    if (c.fallback) std::filesystem::copy_file(save / "sysfile.org.good", save / "sysfile.org");
+    EXPECT_EQ(RunApp(), 0);
+    EXPECT_EQ(Captions(), std::vector<std::string>{c.box});
+  }
+}
+
 TEST_F(ApplicationTest, SavedWindowPositionIsPulledOntoTheDesktop) {
   struct Case {
     int x, y, wantX, wantY;
@@ -132,7 +158,7 @@ TEST_F(ApplicationTest, SavedWindowPositionIsPulledOntoTheDesktop) {
     CSystemFile f;
     f.MakeDefaults();
     f.SetWindowPos(c.x, c.y);
-    ASSERT_EQ(f.Save(), 1);
+    ASSERT_TRUE(f.Save());
     RunApp();
     EXPECT_EQ(platform.WindowX(), c.wantX);
     EXPECT_EQ(platform.WindowY(), c.wantY);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "platform/CInputState.h"
 #include "screens/CMode.h"
 #include "script/CGameCalendar.h"
@@ -158,6 +162,29 @@ TEST_F(EngineTest, MissingVariableNamesAreReported) {
   for (const auto& b : platform.Boxes())
     if (b.caption == "var not found") missing.push_back(Utf8FromSjis(b.text));
   EXPECT_EQ(missing, (std::vector<std::string>{"イージーモードフラグ", "残り日数", "残り日数表示", "オプションオフ"}));
+}
+
+TEST_F(EngineTest, DataProblemsAreShownInTheOrderTheyWereMet) {
+  // The scene table first, then the lists in reading order with the computed variables right
+  // after var.txt, then the game's variables, then the screens' files in the order they are built.
+  std::remove((data / "kvrdir/scene.dat").c_str());
+  data.Write("kvrdir/var.txt", SjisFromUtf8("week holiday date 残り日数 残り日数表示 オプションオフ"));
+  std::remove((data / "kvrdir/selist.txt").c_str());
+  data.Write("kvrdir/cglist05.txt", "cg1 " + std::string(64, 'x'));
+  std::remove((data / "init/nothing.xtx").c_str());
+  std::remove((data / "kvrdir/namecol.txt").c_str());
+  MakeGame();
+  std::vector<std::string> boxes;
+  for (const auto& b : platform.Boxes()) {
+    EXPECT_EQ(b.type, static_cast<unsigned>(MB_OK));
+    boxes.push_back(Utf8FromSjis(b.caption) + ": " + Utf8FromSjis(b.text));
+  }
+  EXPECT_EQ(boxes, (std::vector<std::string>{"ERROR: kvrdir\\scene.datがみつからにゃいよ", "var not found: rnd",
+                                             "file not found: kvrdir\\selist.txt",
+                                             "ERROR: 変数の長さに問題がありますにゃ",
+                                             "var not found: イージーモードフラグ",
+                                             "file not found: init\\nothing.xtx",
+                                             "file not found: kvrdir\\namecol.txt"}));
 }
 
 TEST_F(EngineTest, CompletionPercentages) {

@@ -5,12 +5,15 @@
 #include <string>
 
 #include "config/CTextList.h"
+#include "platform/CProblemList.h"
 
 namespace {
 
 struct Table {
   explicit Table(const std::string& text) {
-    list.ReadFromMemory(text.data(), text.size());
+    CProblemList problems;
+    list.ReadFromMemory(text.data(), text.size(), problems);
+    EXPECT_TRUE(problems.IsEmpty());
     table.Build(&list);
   }
   std::string Str(const char* s) { return s ? s : "<none>"; }
@@ -50,7 +53,8 @@ TEST(SceneVoiceTable, TooManyGroupsAreNotRecordedButNothingBreaks) {
   std::string text;
   for (int g = 0; g < 120; ++g) text += "[g @e" + std::to_string(g) + " ";
   CTextList list(2000);
-  list.ReadFromMemory(text.data(), text.size());
+  CProblemList problems;
+  list.ReadFromMemory(text.data(), text.size(), problems);
   CSceneVoiceTable table;
   table.Build(&list);
   EXPECT_EQ(table.GroupCount(), CSceneVoiceTable::kMaxGroups);

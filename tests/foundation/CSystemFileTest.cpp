@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/CDataPaths.h"
 #include "platform/CNullPlatform.h"
+#include "platform/CProblemList.h"
 #include "platform/CTextCodec.h"
 #include "platform/Endian.h"
 #include "tests/support/TempDir.h"
@@ -28,10 +31,18 @@ class SystemFileTest : public ::testing::Test {
   std::string SavedBytes() {
     CSystemFile f;
     f.MakeDefaults();
-    EXPECT_EQ(f.Save(), 1);
+    EXPECT_TRUE(f.Save());
     return save.Read("sysfile.sav");
   }
+  // "caption: text" of every problem, in order.
+  std::vector<std::string> Problems() const {
+    std::vector<std::string> out;
+    for (const auto& p : problems) out.push_back(Utf8FromSjis(p.caption) + ": " + Utf8FromSjis(p.text));
+    return out;
+  }
+  // The platform only watches: the loader never shows a box itself.
   CNullPlatform platform;
+  CProblemList problems;
   TempDir save;
 };
 
@@ -75,11 +86,11 @@ TEST_F(SystemFileTest, SavingTwiceCountsTwiceAndRoundTrips) {
   f.SetSystemVar(5, -42);
   f.SetWindowPos(120, 80);
   f.SetReadBit(3, 17);
-  ASSERT_EQ(f.Save(), 1);
+  ASSERT_TRUE(f.Save());
   platform.SetLocalTime(SLocalTime{2027, 1, 2, 6, 1, 2, 3, 4});
-  ASSERT_EQ(f.Save(), 1);
+  ASSERT_TRUE(f.Save());
   CSystemFile g;
-  ASSERT_EQ(g.Load(), 1);
+  ASSERT_TRUE(g.Load(problems));
   EXPECT_EQ(g.GetInt(CSystemFile::kSaveCount), 2);
   EXPECT_EQ(g.GetInt(CSystemFile::kSaveTime), 2027);
   EXPECT_EQ(g.GetSystemVar(5), -42);
@@ -87,14 +98,16 @@ TEST_F(SystemFileTest, SavingTwiceCountsTwiceAndRoundTrips) {
   g.GetWindowPos(x, y);
   EXPECT_EQ(x, 120);
   EXPECT_EQ(y, 80);
-  EXPECT_EQ(g.TestReadBit(3, 17), 1);
-  EXPECT_TRUE(platform.Boxes().empty());
+  EXPECT_TRUE(g.TestReadBit(3, 17));
+  EXPECT_FALSE(g.TestReadBit(3, 16));
+  EXPECT_TRUE(problems.IsEmpty());
   EXPECT_FALSE(save.Exists("sysfile.sav.tmp"));
 }
 
 TEST_F(SystemFileTest, MissingFileMakesDefaultsWithoutWriting) {
   CSystemFile f;
-  EXPECT_EQ(f.Load(), 0);
+  EXPECT_FALSE(f.Load(problems));
+  EXPECT_TRUE(problems.IsEmpty());  // a first start is the caller's to announce
   EXPECT_EQ(f.GetInt(CSystemFile::kCdMusic), 1);
   EXPECT_EQ(f.GetInt(CSystemFile::kMessageSpeed), 2);
   EXPECT_FALSE(save.Exists("sysfile.sav"));
@@ -106,10 +119,10 @@ TEST_F(SystemFileTest, FallbackCopyStandsInSilently) {
   b[64 + 136] = 4;  // message speed
   save.Write("sysfile.org", b);
   CSystemFile f;
-  EXPECT_EQ(f.Load(), 1);
+  EXPECT_TRUE(f.Load(problems));
   EXPECT_EQ(f.GetInt(CSystemFile::kMessageSpeed), 4);
-  EXPECT_TRUE(platform.Boxes().empty());
-  ASSERT_EQ(f.Save(), 1);
+  EXPECT_TRUE(problems.IsEmpty());
+  ASSERT_TRUE(f.Save());
   EXPECT_TRUE(save.Exists("sysfile.sav"));
 }
 
@@ -121,9 +134,9 @@ TEST_F(SystemFileTest, FallbackShippedWithTheDataIsUsedWhenTheSaveFolderHasNone)
   data.Write("SAV/sysfile.org", b);
   CDataPaths::SetDataRoot(data.path());
   CSystemFile f;
-  EXPECT_EQ(f.Load(), 1);
+  EXPECT_TRUE(f.Load(problems));
   EXPECT_EQ(f.GetInt(CSystemFile::kMessageSpeed), 1);
-  EXPECT_TRUE(platform.Boxes().empty());
+  EXPECT_TRUE(problems.IsEmpty());
   CDataPaths::SetDataRoot(".");
 }
 
@@ -133,46 +146,52 @@ TEST_F(SystemFileTest, DamagedFilesFallBackAndAreKeptAside) {
   badSize[2112] = 0x7F;  // MES FLAG claims a larger section than the layout
   std::string truncated = good.substr(0, 40000);
   for (const std::string& damaged : {badSize, truncated}) {
-    platform.ClearRecords();
+    problems.Clear();
     save.Write("sysfile.sav", damaged);
     std::remove((save / "sysfile.org").c_str());
     CSystemFile f;
-    EXPECT_EQ(f.Load(), 1);
+    EXPECT_TRUE(f.Load(problems));
     EXPECT_TRUE(f.WasDamaged());
     EXPECT_EQ(f.GetInt(CSystemFile::kCdMusic), 1);  // defaults
-    ASSERT_EQ(platform.Boxes().size(), 1u);
-    EXPECT_EQ(platform.Boxes()[0].caption, SjisFromUtf8("警告"));
+    EXPECT_EQ(Problems(), std::vector<std::string>{"警告: システムファイル : sav\\sysfile.sav が壊れていたので初期設定で始めます"});
     EXPECT_EQ(save.Read("sysfile.sav.damaged"), damaged);
 
+    problems.Clear();
     std::string org = good;
     org[64 + 136] = 3;
     save.Write("sysfile.org", org);
     CSystemFile g;
-    EXPECT_EQ(g.Load(), 1);
+    EXPECT_TRUE(g.Load(problems));
+    EXPECT_TRUE(g.WasDamaged());
     EXPECT_EQ(g.GetInt(CSystemFile::kMessageSpeed), 3);
+    EXPECT_EQ(Problems(),
+              std::vector<std::string>{"警告: システムファイル : sav\\sysfile.sav が壊れていたので sav\\sysfile.org を使います"});
   }
+  EXPECT_TRUE(platform.Boxes().empty());
 }
 
 TEST_F(SystemFileTest, BitNumbering) {
   CSystemFile f;
   f.MakeDefaults();
   f.SetReadBit(2, 4096);  // out-of-range message counts as message 0
-  EXPECT_EQ(f.TestReadBit(2, 0), 1);
+  EXPECT_TRUE(f.TestReadBit(2, 0));
   f.SetFilmBit(0, 1024);
-  EXPECT_EQ(f.TestFilmBit(0, 0), 1);
-  EXPECT_EQ(f.TestFilmBit(1, 0), 0);
+  EXPECT_TRUE(f.TestFilmBit(0, 0));
+  EXPECT_FALSE(f.TestFilmBit(1, 0));
   f.SetCgBit(17, 0);
   f.SetCgBit(16, 127);
-  EXPECT_EQ(f.TestCgBit(17, 0), 0);
-  EXPECT_EQ(f.TestCgBit(16, 127), 1);
+  EXPECT_FALSE(f.TestCgBit(17, 0));
+  EXPECT_TRUE(f.TestCgBit(16, 127));
+  EXPECT_FALSE(f.TestCgBit(16, 126));
   // CG group 16 index 127 is int 67, bit 31 of CGFLAG.
   EXPECT_EQ(static_cast<std::uint32_t>(Le(std::string(reinterpret_cast<const char*>(f.Image()), 54304),
                                           35456 + 32 + 67 * 4)),
             0x80000000u);
   f.SetSceneMark(511);
   f.SetSceneMark(512);
-  EXPECT_EQ(f.TestSceneMark(511), 1);
-  EXPECT_EQ(f.TestSceneMark(512), 0);
+  EXPECT_TRUE(f.TestSceneMark(511));
+  EXPECT_FALSE(f.TestSceneMark(510));
+  EXPECT_FALSE(f.TestSceneMark(512));
 }
 
 TEST_F(SystemFileTest, ScriptNumbersBeyondTheirSectionAreIgnored) {
@@ -185,12 +204,12 @@ TEST_F(SystemFileTest, ScriptNumbersBeyondTheirSectionAreIgnored) {
   f.SetFilmBit(128, 5);
   f.SetFilmBit(-7, 1);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.Image()), 54304), before);
-  EXPECT_EQ(f.TestReadBit(64, 5), 0);
-  EXPECT_EQ(f.TestFilmBit(128, 5), 0);
+  EXPECT_FALSE(f.TestReadBit(64, 5));
+  EXPECT_FALSE(f.TestFilmBit(128, 5));
   f.SetReadBit(63, 4095);
-  EXPECT_EQ(f.TestReadBit(63, 4095), 1);
+  EXPECT_TRUE(f.TestReadBit(63, 4095));
   f.SetFilmBit(127, 1023);
-  EXPECT_EQ(f.TestFilmBit(127, 1023), 1);
+  EXPECT_TRUE(f.TestFilmBit(127, 1023));
 }
 
 TEST_F(SystemFileTest, NamesStayTerminated) {

@@ -7,6 +7,7 @@
 
 #include "platform/CDataPaths.h"
 #include "platform/CNullPlatform.h"
+#include "platform/CProblemList.h"
 #include "platform/CTextCodec.h"
 #include "tests/support/TempDir.h"
 
@@ -19,14 +20,23 @@ class TextListTest : public ::testing::Test {
     InstallPlatform(nullptr);
     CDataPaths::SetDataRoot(".");
   }
+  // The cells of the text; what the reader met lands in `problems`.
   std::vector<std::string> Cells(const std::string& text, int capacity = 1000) {
     CTextList list(capacity);
-    list.ReadFromMemory(text.data(), text.size());
+    list.ReadFromMemory(text.data(), text.size(), problems);
     std::vector<std::string> out;
     for (int i = 0; i < list.Count(); ++i) out.emplace_back(list.GetCell(i));
     return out;
   }
+  // "caption: text" of every problem, in order.
+  std::vector<std::string> Problems() const {
+    std::vector<std::string> out;
+    for (const auto& p : problems) out.push_back(p.caption + ": " + Utf8FromSjis(p.text));
+    return out;
+  }
+  // The platform only watches: a reader never shows a box itself.
   CNullPlatform platform;
+  CProblemList problems;
 };
 
 TEST_F(TextListTest, TokenisesSeparatorsAndCommas) {
@@ -48,6 +58,7 @@ TEST_F(TextListTest, TokenisesSeparatorsAndCommas) {
     SCOPED_TRACE(c.input);
     EXPECT_EQ(Cells(c.input), c.cells);
   }
+  EXPECT_TRUE(problems.IsEmpty());
 }
 
 TEST_F(TextListTest, JapaneseTokensPassThroughWhole) {
@@ -60,18 +71,29 @@ TEST_F(TextListTest, JapaneseTokensPassThroughWhole) {
 TEST_F(TextListTest, TokenOf63BytesIsKeptAnd64StopsReading) {
   std::string ok(63, 'x'), bad(64, 'y');
   EXPECT_EQ(Cells("a " + ok + " b"), (std::vector<std::string>{"a", ok, "b"}));
+  EXPECT_TRUE(problems.IsEmpty());
+  EXPECT_EQ(Cells("a " + bad + " b " + bad), (std::vector<std::string>{"a"}));
+  // One report: the reading stops at the first cell too long.
+  EXPECT_EQ(Problems(), std::vector<std::string>{"ERROR: 変数の長さに問題がありますにゃ"});
   EXPECT_TRUE(platform.Boxes().empty());
-  EXPECT_EQ(Cells("a " + bad + " b"), (std::vector<std::string>{"a"}));
-  ASSERT_EQ(platform.Boxes().size(), 1u);
-  EXPECT_EQ(platform.Boxes()[0].caption, "ERROR");
-  EXPECT_EQ(platform.Boxes()[0].text, SjisFromUtf8("変数の長さに問題がありますにゃ"));
+}
+
+TEST_F(TextListTest, ExpandGrowsOrReportsANegativeCount) {
+  CTextList list(4);
+  EXPECT_TRUE(list.Expand(3, problems));
+  EXPECT_EQ(list.Capacity(), 7);
+  EXPECT_FALSE(list.Expand(-1, problems));
+  EXPECT_EQ(list.Capacity(), 7);
+  EXPECT_EQ(Problems(), std::vector<std::string>{"error: expand error"});
+  EXPECT_TRUE(platform.Boxes().empty());
 }
 
 TEST_F(TextListTest, GrowsByHundredWhenFull) {
   std::string text;
   for (int i = 0; i < 1000; ++i) text += std::to_string(i) + " ";
   CTextList list(1000);
-  list.ReadFromMemory(text.data(), text.size());
+  list.ReadFromMemory(text.data(), text.size(), problems);
+  EXPECT_TRUE(problems.IsEmpty());
   EXPECT_EQ(list.Count(), 1000);
   EXPECT_EQ(list.Capacity(), 1100);
   EXPECT_STREQ(list.GetCell(999), "999");
@@ -88,20 +110,23 @@ TEST_F(TextListTest, ReadIsCutAtTheCellRoom) {
   dir.Write("init/nothing.xtx", text);
   CDataPaths::SetDataRoot(dir.path());
   CTextList list(32);
-  ASSERT_TRUE(list.Read("init\\nothing.xtx"));
+  ASSERT_TRUE(list.Read("init\\nothing.xtx", problems));
+  EXPECT_TRUE(problems.IsEmpty());
   ASSERT_EQ(list.Count(), 1);
   EXPECT_STREQ(list.GetCell(0), "kept");
 }
 
-TEST_F(TextListTest, MissingFileShowsItsNameAndStaysEmpty) {
+TEST_F(TextListTest, MissingFileIsReportedByItsNameAndEmptiesTheList) {
   TempDir dir;
+  dir.Write("init/title.xtx", "fillColorR 1");
   CDataPaths::SetDataRoot(dir.path());
   CTextList list(16);
-  EXPECT_FALSE(list.Read("init\\nothing.xtx"));
+  ASSERT_TRUE(list.Read("init\\title.xtx", problems));
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_FALSE(list.Read("init\\nothing.xtx", problems));
   EXPECT_EQ(list.Count(), 0);
-  ASSERT_EQ(platform.Boxes().size(), 1u);
-  EXPECT_EQ(platform.Boxes()[0].text, "init\\nothing.xtx");
-  EXPECT_EQ(platform.Boxes()[0].caption, "file not found");
+  EXPECT_EQ(Problems(), std::vector<std::string>{"file not found: init\\nothing.xtx"});
+  EXPECT_TRUE(platform.Boxes().empty());
   int value = 7;
   EXPECT_FALSE(list.GetInt(value, "fillColorR"));
   EXPECT_EQ(value, 7);
@@ -110,7 +135,7 @@ TEST_F(TextListTest, MissingFileShowsItsNameAndStaysEmpty) {
 TEST_F(TextListTest, KeyLookupIgnoresCaseAndNeedsAValue) {
   std::string text = "FILLCOLORR 12 fillColorG,-3 name abc nextMode";
   CTextList list(32);
-  list.ReadFromMemory(text.data(), text.size());
+  list.ReadFromMemory(text.data(), text.size(), problems);
   int v = 0;
   EXPECT_TRUE(list.GetInt(v, "fillcolorr"));
   EXPECT_EQ(v, 12);
@@ -130,7 +155,7 @@ TEST_F(TextListTest, KeyLookupIgnoresCaseAndNeedsAValue) {
 TEST_F(TextListTest, FindCellWrapsAndSearchesBothWays) {
   std::string text = "x a x , b";
   CTextList list;
-  list.ReadFromMemory(text.data(), text.size());
+  list.ReadFromMemory(text.data(), text.size(), problems);
   ASSERT_EQ(list.Count(), 5);
   EXPECT_EQ(list.FindCell("x"), 0);
   EXPECT_EQ(list.FindCell("x", -1, true), 2);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/CDataPaths.h"
 #include "platform/CNullPlatform.h"
+#include "platform/CProblemList.h"
 #include "platform/CTextCodec.h"
 #include "platform/Endian.h"
 #include "tests/support/TempDir.h"
@@ -31,12 +34,14 @@ class SceneTableTest : public ::testing::Test {
     CDataPaths::SetDataRoot(".");
   }
   CSceneTable Load(const std::vector<std::uint8_t>& bytes) {
-    CSceneTable t;  // no file: the built-in table
+    CSceneTable t;  // the built-in table, nothing read
     t.LoadFromBytes(bytes.data(), bytes.size());
     return t;
   }
 
+  // The platform only watches: the table never shows a box itself.
   CNullPlatform platform;
+  CProblemList problems;
   TempDir data;
 };
 
@@ -44,8 +49,9 @@ TEST_F(SceneTableTest, QueriesFromTheFile) {
   std::vector<std::uint8_t> b = Bytes(kTwoGroups);
   data.Write("kvrdir/scene.dat", std::string(b.begin(), b.end()));
   CSceneTable t;
+  t.Load(problems);
   EXPECT_FALSE(t.IsBuiltIn());
-  EXPECT_TRUE(platform.Boxes().empty());
+  EXPECT_TRUE(problems.IsEmpty());
   EXPECT_EQ(t.GroupCount(), 2);
   EXPECT_EQ(t.SceneCount(0), 2);
   EXPECT_EQ(t.MarkedCount(0), 1);
@@ -79,11 +85,19 @@ TEST_F(SceneTableTest, QueriesFromTheFile) {
 }
 
 TEST_F(SceneTableTest, MissingFileGivesTheBuiltInTable) {
+  // A table that had been loaded goes back to the built-in one when the file is gone.
+  std::vector<std::uint8_t> b = Bytes(kTwoGroups);
+  data.Write("kvrdir/scene.dat", std::string(b.begin(), b.end()));
   CSceneTable t;
+  t.Load(problems);
+  ASSERT_EQ(t.GroupCount(), 2);
+  std::remove((data / "kvrdir/scene.dat").c_str());
+  t.Load(problems);
   EXPECT_TRUE(t.IsBuiltIn());
-  ASSERT_EQ(platform.Boxes().size(), 1u);
-  EXPECT_EQ(Utf8FromSjis(platform.Boxes()[0].text), "kvrdir\\scene.datがみつからにゃいよ");
-  EXPECT_EQ(platform.Boxes()[0].caption, "ERROR");
+  ASSERT_EQ(problems.Count(), 1u);
+  EXPECT_EQ(Utf8FromSjis(problems[0].text), "kvrdir\\scene.datがみつからにゃいよ");
+  EXPECT_EQ(problems[0].caption, "ERROR");
+  EXPECT_TRUE(platform.Boxes().empty());
   EXPECT_EQ(t.GroupCount(), 1);
   EXPECT_EQ(t.SceneCount(0), 1);
   EXPECT_EQ(t.MarkedCount(0), 0);

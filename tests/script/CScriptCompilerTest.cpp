@@ -8,7 +8,6 @@
 #include <map>
 
 #include "platform/CDataPaths.h"
-#include "platform/CNullPlatform.h"
 #include "platform/CTextCodec.h"
 #include "script/CSceneTable.h"
 #include "script/CScriptVM.h"
@@ -368,11 +367,8 @@ TEST_F(ScriptCompilerTest, ListsAndSceneTable) {
   }
 
   std::vector<std::uint8_t> scene = c.SceneData();
-  CNullPlatform platform;
-  InstallPlatform(&platform);
   CSceneTable t;
   t.LoadFromBytes(scene.data(), scene.size());
-  InstallPlatform(nullptr);
   EXPECT_EQ(t.GroupCount(), 2);
   EXPECT_EQ(t.SceneCount(0), 1);
   EXPECT_EQ(t.SceneCount(1), 0);

@@ -9,6 +9,7 @@
 #include "config/CDataLists.h"
 #include "config/ModeNumbers.h"
 #include "engine/CGalleries.h"
+#include "platform/CProblemList.h"
 #include "platform/CTextCodec.h"
 #include "save/CSettings.h"
 #include "script/CSceneTable.h"
@@ -164,11 +165,12 @@ class ScriptRunnerTest : public GameFixture {
   // The runner and the little it needs: the data lists, the variables and the scene table.
   CScriptRunner& Make(CScriptTarget* other = nullptr) {
     lists = std::make_unique<CDataLists>();
-    lists->ReadVariableNames();
-    lists->ReadOthers();
+    lists->ReadVariableNames(problems);
+    lists->ReadOthers(problems);
     variables = std::make_unique<CVariableStore>(&lists->VarNames());
     variables->FindSpecialNames();
     scenes = std::make_unique<CSceneTable>();
+    scenes->Load(problems);
     runner = std::make_unique<CScriptRunner>(*variables, *lists, scenes.get(), other ? *other : target);
     settings = std::make_unique<CSettings>(&systemFile);
     galleries = std::make_unique<CGalleries>(*lists, scenes.get(), *settings);
@@ -192,6 +194,8 @@ class ScriptRunnerTest : public GameFixture {
   }
 
   RecordingTarget target;
+  // What the lists and the scene table met while they were read.
+  CProblemList problems;
   std::unique_ptr<CDataLists> lists;
   std::unique_ptr<CVariableStore> variables;
   std::unique_ptr<CSceneTable> scenes;
@@ -203,6 +207,7 @@ class ScriptRunnerTest : public GameFixture {
 TEST_F(ScriptRunnerTest, StoryRunsMessageByMessageAndHandsBack) {
   CompileDemo();
   CScriptRunner& r = Make();
+  ASSERT_TRUE(problems.IsEmpty()) << Utf8FromSjis(problems[0].text);
   ASSERT_TRUE(platform.Boxes().empty()) << Utf8FromSjis(platform.Boxes()[0].text);
   StartNewGame();
   EXPECT_EQ(variables->Get(201), 1);  // the system script ran once and loaded day01

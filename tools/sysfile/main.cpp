@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/CDataPaths.h"
+#include "platform/CProblemList.h"
 #include "platform/CTextCodec.h"
 #include "save/CSystemFile.h"
 
@@ -67,9 +68,11 @@ int Show(const std::string& in) {
   std::filesystem::copy_file(source, copy + "/sysfile.sav", std::filesystem::copy_options::overwrite_existing, ec);
   CDataPaths::SetSaveRoot(copy);
   CSystemFile file;
-  const int loaded = file.Load();
+  // A damaged file is refused below as a whole; what the loader met adds nothing to that.
+  CProblemList problems;
+  const bool loaded = file.Load(problems);
   std::filesystem::remove_all(copy, ec);
-  if (loaded != 1 || file.WasDamaged()) {
+  if (!loaded || file.WasDamaged()) {
     std::fprintf(stderr, "orvalle-sysfile: %s is not a readable system file\n", in.c_str());
     return 1;
   }

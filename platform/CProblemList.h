@@ -1,0 +1,28 @@
+#pragma once
+// What a reader met on its way, in the order it met it: each problem is the text and caption of
+// the message a player would be shown. Readers only add to a list; the caller that owns it
+// decides whether, when and how to tell anyone.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class CProblemList {
+ public:
+  struct SProblem {
+    std::string text, caption;
+  };
+
+  void Add(std::string text, std::string caption);
+  [[nodiscard]] bool IsEmpty() const { return m_problems.empty(); }
+  [[nodiscard]] std::size_t Count() const { return m_problems.size(); }
+  [[nodiscard]] const SProblem& operator[](std::size_t index) const { return m_problems[index]; }
+  [[nodiscard]] std::vector<SProblem>::const_iterator begin() const { return m_problems.begin(); }
+  [[nodiscard]] std::vector<SProblem>::const_iterator end() const { return m_problems.end(); }
+  void Clear() { m_problems.clear(); }
+
+ private:
+  std::vector<SProblem> m_problems;
+};
+
+// The top level's way of telling the player: one OK message box per problem, in order.
+void ShowProblems(const CProblemList& problems);
