@@ -8,6 +8,7 @@
 #include "config/CTextList.h"
 #include "config/CVarNames.h"
 #include "platform/CChunkSerializer.h"
+#include "platform/CProblemList.h"
 #include "script/CVariableStore.h"
 
 namespace {
@@ -16,10 +17,11 @@ class VariableStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string names = "rnd week holiday date";
-    list.ReadFromMemory(names.data(), names.size());
+    EXPECT_TRUE(list.ReadFromMemory(names.data(), names.size(), problems));
     varNames.Attach(&list);
     EXPECT_TRUE(store.FindSpecialNames().empty());
   }
+  CProblemList problems;
   CTextList list{1000};
   CVarNames varNames;
   CVariableStore store{&varNames};
@@ -58,7 +60,7 @@ TEST_F(VariableStoreTest, ComputedNamesFollowTheDate) {
 
 TEST_F(VariableStoreTest, MissingNamesAreReportedInLookupOrder) {
   const std::string names = "week";
-  list.ReadFromMemory(names.data(), names.size());
+  EXPECT_TRUE(list.ReadFromMemory(names.data(), names.size(), problems));
   CVariableStore partial(&varNames);
   EXPECT_EQ(partial.FindSpecialNames(), (std::vector<const char*>{"rnd", "date", "holiday"}));
   EXPECT_EQ(partial.DateVariable(), -1);
