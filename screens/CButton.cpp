@@ -39,7 +39,7 @@ bool CButton::HitTest(int px, int py) const {
   return m_picture->PixelDiffers(sx + rx, sy + ry, 0, 0) != 0;
 }
 
-ButtonResult CButton::Calcu(const CInputState* input) {
+ButtonResult CButton::Poll(const CInputState* input) {
   m_previousFrame = m_currentFrame;
   m_hoverBefore = m_hover;
   if (!m_enabled) return kButtonNothing;

@@ -79,9 +79,9 @@ bool CSlotHolder::MayChoose(int index) const {
   return m_saveMode || IsLoadable(SlotNumber(m_page, index));
 }
 
-int CSlotHolder::Calcu(const CInputState* input) {
+int CSlotHolder::Poll(const CInputState* input) {
   CBackButton* back = m_backButton;
-  const ButtonResult r = back ? back->Calcu(input) : kButtonNothing;
+  const ButtonResult r = back ? back->Poll(input) : kButtonNothing;
   if (IsButtonActivation(r)) return 0;
   if (IsButtonPress(r)) {
     m_backPressed = 0;
@@ -91,7 +91,7 @@ int CSlotHolder::Calcu(const CInputState* input) {
   if (r != kButtonNothing || m_backPressed >= 0) return -1;
 
   UpDownButtonGroup* arrows = m_scrollBar;
-  const ButtonResult a = arrows ? arrows->Calcu(input) : kButtonNothing;
+  const ButtonResult a = arrows ? arrows->Poll(input) : kButtonNothing;
   if (a == kButtonNothing) {
     m_hoveredBefore = m_hovered;
     m_hovered = -1;
