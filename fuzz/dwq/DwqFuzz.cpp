@@ -7,9 +7,10 @@
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 #include "platform/CFileHandle.h"
+#include "platform/Geometry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static bool ready = CBackBuffer::Create(800, 600);
+  static bool ready = CBackBuffer::Create(kScreenWidth, kScreenHeight);
   (void)ready;
   if (size == 0) return 0;
   const bool keepPalette = data[0] & 1;

@@ -3,6 +3,7 @@
 #include "graphics/CPixelConverter.h"
 #include "graphics/CScreen.h"
 #include "platform/CNullPlatform.h"
+#include "platform/Geometry.h"
 
 namespace {
 class CRecordingPlatform : public CNullPlatform {
@@ -106,7 +107,7 @@ class PresentationTest : public GraphicsTest {
 
 TEST_F(PresentationTest, DirtyFramesAndFullFrames) {
   CScreen screen;
-  ASSERT_TRUE(screen.Create(nullptr, nullptr, 800, 600, 32, true));
+  ASSERT_TRUE(screen.Create(nullptr, nullptr, kScreenWidth, kScreenHeight, 32, true));
   CBackBuffer::ClearScreen(1, 2, 3);
   // The first frame is shown whole.
   CBackBuffer::BeginFrameDirty();
@@ -144,7 +145,7 @@ TEST_F(PresentationTest, DirtyFramesAndFullFrames) {
 
 TEST_F(PresentationTest, WindowedPresentationIsCutToTheDisplay) {
   CScreen screen;
-  ASSERT_TRUE(screen.Create(nullptr, nullptr, 800, 600, 32, false));
+  ASSERT_TRUE(screen.Create(nullptr, nullptr, kScreenWidth, kScreenHeight, 32, false));
   screen.SetDisplaySize(1024, 768);
   // A window partly off the desktop on the left: the source starts at the first visible column.
   screen.SetWindowPosition(-50, 0);

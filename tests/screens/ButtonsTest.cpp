@@ -9,6 +9,7 @@
 #include "graphics/CGraphics.h"
 #include "graphics/CPicture.h"
 #include "platform/CNullPlatform.h"
+#include "platform/Geometry.h"
 #include "screens/CBackButton.h"
 #include "screens/CDigitPrinter.h"
 #include "screens/CSlider.h"
@@ -21,7 +22,7 @@ class ButtonsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallPlatform(&platform);
-    GraphicsStartup(800, 600);
+    GraphicsStartup(kScreenWidth, kScreenHeight);
     input.ResetInput(true);
     input.EndInputFrame();
   }
