@@ -17,13 +17,10 @@
 CMusicPlayer::CMusicPlayer(HWND, CSoundDevice* soundDevice, CMixer* mixer, bool performanceRoute)
     : m_soundDevice(soundDevice), m_mixer(mixer), m_performance(performanceRoute) {
   CAudioOutput& output = AudioOutput();
-  m_stream = new CMidiStream(output.Mixer(), output.MidiSynth());
+  m_stream = std::make_unique<CMidiStream>(output.Mixer(), output.MidiSynth());
 }
 
-CMusicPlayer::~CMusicPlayer() {
-  Stop();
-  delete m_stream;
-}
+CMusicPlayer::~CMusicPlayer() { Stop(); }
 
 int CMusicPlayer::LevelToCentibels(int level) {
   level = std::clamp(level, 0, 100);

@@ -9,6 +9,7 @@
 //   the wave line like every other sound of that route.
 // Pieces are known by name in a table of 128 entries that only grows.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,7 @@ class CMusicPlayer {
   CSoundDevice* m_soundDevice;
   CMixer* m_mixer;
   bool m_performance;
-  CMidiStream* m_stream = nullptr;
+  std::unique_ptr<CMidiStream> m_stream;
   int m_level = 80;
   int m_centibels = 0;
   int m_playing = 0;
