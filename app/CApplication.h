@@ -21,10 +21,10 @@ class CApplication {
 
   // Sets up the data and save folders and the installation settings. False with a message when the
   // folders cannot be used.
-  static bool PrepareFolders(const SOptions& options, std::string& error);
+  [[nodiscard]] static bool PrepareFolders(const SOptions& options, std::string& error);
 
   // Reads the scripted input and opens the recording, when asked for.
-  bool OpenInputFiles(std::string& error);
+  [[nodiscard]] bool OpenInputFiles(std::string& error);
 
   // 0 after a normal run, 1 when start-up was refused.
   int Run();

@@ -33,8 +33,9 @@ class CMusicPlayer {
   CMusicPlayer& operator=(const CMusicPlayer&) = delete;
 
   // repeat 0 loops until stopped; any other value plays once (sequencer route) or that many
-  // times (performance route). 1 on success.
-  int PlayByName(const char* name, int repeat);
+  // times (performance route). True when the piece was started; false when it cannot be had or
+  // is the one already playing.
+  bool PlayByName(const char* name, int repeat);
   void Stop();
   void PauseMusic();
   void ResumeMusic();
@@ -43,7 +44,7 @@ class CMusicPlayer {
   int GetPositionMs();
   // Length of "bgm%d%d" for piece n (piece 0 is bgm01) from its tempo map; 0 when it cannot be had.
   int GetPieceLengthMs(int piece);
-  int IsMusicPlaying();
+  bool IsMusicPlaying();
   void SetMusicLevel(int level);
   int GetMusicLevel() const { return m_level; }
   int GetNotifyDevice();

@@ -96,14 +96,14 @@ void CBackBuffer::SetFullRedraw(bool flag) { g_dirty.full = flag; }
 bool CBackBuffer::IsFullRedraw() { return g_dirty.full; }
 int CBackBuffer::DirtyCount() { return g_dirty.count; }
 
-int CBackBuffer::GetDirtyRect(int i, int& x, int& y, int& w, int& h) {
+bool CBackBuffer::GetDirtyRect(int i, int& x, int& y, int& w, int& h) {
   if (i < 0 || i >= g_dirty.count) {
     x = 0, y = 0, w = 8, h = 8;
-    return 0;
+    return false;
   }
   const SRect& r = g_dirty.rects[i];
   x = r.x, y = r.y, w = r.w, h = r.h;
-  return 1;
+  return true;
 }
 
 bool CBackBuffer::ClipRect(int& x, int& y, int& w, int& h) {

@@ -46,7 +46,7 @@ void CSaveMode::OnEnter() {
 }
 
 bool CSaveMode::Save(int slot) {
-  if (m_holder->SaveSlot(slot) == 0) return true;
+  if (m_holder->SaveSlot(slot)) return true;
   m_holder->ShowFailure(true, slot);
   return false;
 }

@@ -191,7 +191,7 @@ void CSlotHolder::Draw(bool force) {
   }
 }
 
-int CSlotHolder::SaveSlot(int slot) {
+bool CSlotHolder::SaveSlot(int slot) {
   m_error.clear();
   CSaveData* s = SlotOnPage(slot);
   std::unique_ptr<CSaveData> other;
@@ -203,11 +203,11 @@ int CSlotHolder::SaveSlot(int slot) {
     m_error = s->LastError();
     // What is on disk is unchanged; show it as it is.
     s->ReadSlotHeader(slot);
-    return -1;
+    return false;
   }
   s->ReadSlotHeader(slot);
   if (!other) m_refused[slot - SlotNumber(m_page, 0)] = false;
-  return 0;
+  return true;
 }
 
 int CSlotHolder::LoadSlot(int slot) {

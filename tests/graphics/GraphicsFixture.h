@@ -40,7 +40,7 @@ class GraphicsTest : public ::testing::Test {
   static int LoadBytes(CPicture& p, const Bytes& bytes, bool keepPalette = false) {
     CFileHandle f(fmemopen(const_cast<std::uint8_t*>(bytes.data()), bytes.size(), "rb"));
     if (!f) return -1;
-    return p.LoadFromFile(f.get(), keepPalette);
+    return p.LoadFromFile(f.get(), keepPalette) ? 1 : 0;
   }
   static Bytes Picture(char kind, const std::vector<std::uint32_t>& px, const std::vector<std::uint8_t>* alpha, int w, int h,
                        int quality = 95) {

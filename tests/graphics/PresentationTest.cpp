@@ -137,10 +137,10 @@ TEST_F(PresentationTest, DirtyFramesAndFullFrames) {
 
   // A lost surface shows nothing until activation restores it.
   platform.lost = true;
-  EXPECT_EQ(screen.Present(0, 0, 800, 600, false), 0);
-  EXPECT_EQ(screen.RestoreSurfaces(false), 0);
-  EXPECT_EQ(screen.RestoreSurfaces(true), 1);
-  EXPECT_EQ(screen.Present(0, 0, 800, 600, false), 1);
+  EXPECT_FALSE(screen.Present(0, 0, 800, 600, false));
+  EXPECT_FALSE(screen.RestoreSurfaces(false));
+  EXPECT_TRUE(screen.RestoreSurfaces(true));
+  EXPECT_TRUE(screen.Present(0, 0, 800, 600, false));
 }
 
 TEST_F(PresentationTest, WindowedPresentationIsCutToTheDisplay) {
@@ -149,14 +149,14 @@ TEST_F(PresentationTest, WindowedPresentationIsCutToTheDisplay) {
   screen.SetDisplaySize(1024, 768);
   // A window partly off the desktop on the left: the source starts at the first visible column.
   screen.SetWindowPosition(-50, 0);
-  ASSERT_EQ(screen.Present(0, 0, 100, 100, false), 1);
+  ASSERT_TRUE(screen.Present(0, 0, 100, 100, false));
   EXPECT_EQ(platform.shown.back().x, 47);  // -50 + frame 3
   EXPECT_EQ(platform.shown.back().w, 53);
   // Bottom edge: the caption and frame push the client area down.
   screen.SetWindowPosition(0, 768 - 600);
-  ASSERT_EQ(screen.Present(0, 500, 100, 100, false), 1);
+  ASSERT_TRUE(screen.Present(0, 500, 100, 100, false));
   EXPECT_EQ(platform.shown.back().h, 100 - 22);
-  EXPECT_EQ(screen.Present(-200, 0, 100, 100, false), 0);
+  EXPECT_FALSE(screen.Present(-200, 0, 100, 100, false));
 }
 
 TEST_F(PresentationTest, SixteenBitSurface) {
