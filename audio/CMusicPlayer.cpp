@@ -73,7 +73,8 @@ bool CMusicPlayer::PlayByName(const char* name, int repeat) {
 
   if (m_performance) {
     if (m_playing) Stop();
-    if (m_segments[index].empty() && !ReadPiece(m_names[index], m_segments[index], m_segmentLength[index])) return false;
+    if (m_segments[index].empty() && !ReadPiece(m_names[index], m_segments[index], m_segmentLength[index]))
+      return false;
     if (!m_stream->Play(m_segments[index], m_segmentLength[index], repeat, CSoftMixer::kLineWave, 0)) {
       DebugOutput("[Error PlaySegment]");
     }

@@ -48,9 +48,8 @@ struct SShared {
   CVoiceTableCache voiceTables;
   int packOpens = 0;
 };
-// Made with the first buffer and dropped with the last.
 int g_instances = 0;
-std::unique_ptr<SShared> g_shared;
+std::unique_ptr<SShared> g_shared;  // made with the first buffer, dropped with the last
 std::atomic<int> g_tails{0};
 // Bytes decoded between two publications: about a millisecond of work.
 constexpr std::size_t kTailStepBytes = 64 * 1024;
