@@ -121,9 +121,6 @@ bool CApplication::OpenInputFiles(std::string& error) {
 
 int CApplication::Run() {
   s_current = this;
-  m_engine = nullptr;
-  m_systemFile = nullptr;
-  m_wheel = nullptr;
 
   if (!Platform().HasMmx()) {
     int answer = ShowMessageBox(SJ("MMX機能が無いと判断されました\nこのマシンではプレイできないと思われます\n"
@@ -147,14 +144,14 @@ int CApplication::Run() {
     return 1;
   }
 
-  m_systemFile = new CSystemFile();
+  m_systemFile = std::make_unique<CSystemFile>();
   CProblemList problems;
   const bool found = m_systemFile->Load(problems);
   ShowProblems(problems);
   if (!found) ShowMessageBox(SJ("システムファイル : sav\\sysfile.sav がみつかりません"), SJ("警告"), MB_OK);
   if (m_options.fullScreen) m_systemFile->SetInt(CSystemFile::kFullScreen, 1);
 
-  m_wheel = new CWheelTranslator();
+  m_wheel = std::make_unique<CWheelTranslator>();
 
   int x = 0, y = 0;
   m_systemFile->GetWindowPos(x, y);
@@ -174,7 +171,7 @@ int CApplication::Run() {
   CRandom::Seed(m_options.seedGiven ? m_options.seed : static_cast<unsigned>(std::time(nullptr)));
   Platform().ShowMainWindow(true);
 
-  m_engine = new CEngine(window, nullptr, m_systemFile, kScreenWidth, kScreenHeight, depth);
+  m_engine = std::make_unique<CEngine>(window, nullptr, m_systemFile.get(), kScreenWidth, kScreenHeight, depth);
   bool run = true;
   if (!m_engine->Window().IsDisplayReady()) {
     int answer = ShowMessageBox(SJ("DirectXがインストールされていない可能性があります\nこのまま続けますか"), SJ("警告"),
@@ -250,6 +247,8 @@ void CApplication::AfterFrame(long long frame) {
   DeliverScriptedInput(frame + 1);
 }
 
+// The order matters: the system file is saved while the engine still runs, the engine lets go of
+// its game objects before it goes, and the system file it points at outlives it.
 void CApplication::Shutdown() {
   if (m_systemFile) {
     if (!m_systemFile->Save())
@@ -257,13 +256,10 @@ void CApplication::Shutdown() {
   }
   if (m_engine) {
     m_engine->ReleaseGameObjects();
-    delete m_engine;
-    m_engine = nullptr;
+    m_engine.reset();
   }
-  delete m_wheel;
-  m_wheel = nullptr;
-  delete m_systemFile;
-  m_systemFile = nullptr;
+  m_wheel.reset();
+  m_systemFile.reset();
   m_lock.Release();
   if (s_current == this) s_current = nullptr;
 }

@@ -17,21 +17,21 @@ class CWheelTranslator;
 class CApplication {
  public:
   explicit CApplication(const SOptions& options);
-  ~CApplication();
+  ~CApplication();  // defined where the owned classes are complete
 
   // Sets up the data and save folders and the installation settings. False with a message when the
   // folders cannot be used.
-  static bool PrepareFolders(const SOptions& options, std::string& error);
+  [[nodiscard]] static bool PrepareFolders(const SOptions& options, std::string& error);
 
   // Reads the scripted input and opens the recording, when asked for.
-  bool OpenInputFiles(std::string& error);
+  [[nodiscard]] bool OpenInputFiles(std::string& error);
 
   // 0 after a normal run, 1 when start-up was refused.
   int Run();
 
   long long FramesRun() const { return m_framesRun; }
   // The engine while it runs (tests look at it between frames through the hooks).
-  CEngine* Engine() const { return m_engine; }
+  CEngine* Engine() const { return m_engine.get(); }
 
  private:
   static LRESULT WindowProc(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
@@ -41,9 +41,9 @@ class CApplication {
   void Shutdown();
 
   SOptions m_options;
-  CEngine* m_engine = nullptr;
-  CSystemFile* m_systemFile = nullptr;
-  CWheelTranslator* m_wheel = nullptr;
+  std::unique_ptr<CEngine> m_engine;
+  std::unique_ptr<CSystemFile> m_systemFile;
+  std::unique_ptr<CWheelTranslator> m_wheel;
   CInstanceLock m_lock;
   CFrameClock m_clock;
   CInputScript m_inputScript;

@@ -32,6 +32,6 @@ struct SOptions {
 class CCommandLine {
  public:
   // false with a message when the arguments cannot be understood.
-  static bool Parse(int argc, char** argv, SOptions& options, std::string& error);
+  [[nodiscard]] static bool Parse(int argc, char** argv, SOptions& options, std::string& error);
   static const char* Usage();
 };

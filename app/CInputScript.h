@@ -18,8 +18,8 @@
 
 class CInputScript {
  public:
-  bool Load(const std::string& hostPath, std::string& error);
-  bool Parse(const std::string& text, std::string& error);
+  [[nodiscard]] bool Load(const std::string& hostPath, std::string& error);
+  [[nodiscard]] bool Parse(const std::string& text, std::string& error);
   // The messages to deliver before the given frame, with the button state carried along.
   std::vector<SWindowMessage> MessagesFor(long long frame);
   long long LastFrame() const { return m_events.empty() ? 0 : m_events.rbegin()->first; }
@@ -40,7 +40,7 @@ class CInputScript {
 
 class CInputRecorder {
  public:
-  bool Open(const std::string& hostPath);
+  [[nodiscard]] bool Open(const std::string& hostPath);
   // Writes the input messages among those delivered before the given frame.
   void Record(long long frame, const SWindowMessage& message);
   bool IsOpen() const { return m_file != nullptr; }

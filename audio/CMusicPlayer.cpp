@@ -14,16 +14,12 @@
 #include "platform/audio/CMidiFile.h"
 #include "platform/audio/CMidiStream.h"
 
-CMusicPlayer::CMusicPlayer(HWND, CSoundDevice* soundDevice, CMixer* mixer, bool performanceRoute)
-    : m_soundDevice(soundDevice), m_mixer(mixer), m_performance(performanceRoute) {
+CMusicPlayer::CMusicPlayer(CMixer* mixer, bool performanceRoute) : m_mixer(mixer), m_performance(performanceRoute) {
   CAudioOutput& output = AudioOutput();
-  m_stream = new CMidiStream(output.Mixer(), output.MidiSynth());
+  m_stream = std::make_unique<CMidiStream>(output.Mixer(), output.MidiSynth());
 }
 
-CMusicPlayer::~CMusicPlayer() {
-  Stop();
-  delete m_stream;
-}
+CMusicPlayer::~CMusicPlayer() { Stop(); }
 
 int CMusicPlayer::LevelToCentibels(int level) {
   level = std::clamp(level, 0, 100);
@@ -65,18 +61,19 @@ bool CMusicPlayer::ReadPiece(const char* name, std::vector<std::uint8_t>& bytes,
   return true;
 }
 
-int CMusicPlayer::PlayByName(const char* name, int repeat) {
-  if (!name) return 0;
+bool CMusicPlayer::PlayByName(const char* name, int repeat) {
+  if (!name) return false;
   std::snprintf(m_currentName, sizeof m_currentName, "%s", name);
   int index = -1;
   for (int i = 0; i < kTableSize; ++i)
     if (m_names[i][0] && strcasecmp(m_names[i], name) == 0) index = i;
-  if (index >= 0 && index == m_current && m_playing) return 0;
-  if (index < 0 && (index = FindOrAdd(name)) < 0) return 0;
+  if (index >= 0 && index == m_current && m_playing) return false;
+  if (index < 0 && (index = FindOrAdd(name)) < 0) return false;
 
   if (m_performance) {
     if (m_playing) Stop();
-    if (m_segments[index].empty() && !ReadPiece(m_names[index], m_segments[index], m_segmentLength[index])) return 0;
+    if (m_segments[index].empty() && !ReadPiece(m_names[index], m_segments[index], m_segmentLength[index]))
+      return false;
     if (!m_stream->Play(m_segments[index], m_segmentLength[index], repeat, CSoftMixer::kLineWave, 0)) {
       DebugOutput("[Error PlaySegment]");
     }
@@ -84,21 +81,21 @@ int CMusicPlayer::PlayByName(const char* name, int repeat) {
     m_played[index] = true;
     m_current = index;
     m_playing = 1;
-    return 1;
+    return true;
   }
 
   if (m_playing) Stop();
   std::vector<std::uint8_t> bytes;
   std::int64_t lengthMs = 0;
-  if (!ReadPiece(m_names[index], bytes, lengthMs)) return 0;
+  if (!ReadPiece(m_names[index], bytes, lengthMs)) return false;
   const int device = CAudioOutput::NewDeviceId();
   // The sequencer plays a piece once; only a looping play asks to hear of its end.
-  if (!m_stream->Play(bytes, lengthMs, 1, CSoftMixer::kLineMidi, repeat == 0 ? device : 0)) return 0;
+  if (!m_stream->Play(bytes, lengthMs, 1, CSoftMixer::kLineMidi, repeat == 0 ? device : 0)) return false;
   m_stream->SetCentibels(0);
   m_device = device;
   m_current = index;
   m_playing = 1;
-  return 1;
+  return true;
 }
 
 void CMusicPlayer::Stop() {
@@ -144,9 +141,9 @@ int CMusicPlayer::GetPieceLengthMs(int piece) {
   return static_cast<int>(std::min<std::int64_t>(lengthMs, 0x7FFFFFFF));
 }
 
-int CMusicPlayer::IsMusicPlaying() {
-  if (m_current == -1) return 0;
-  return m_stream->IsPlaying() ? 1 : 0;
+bool CMusicPlayer::IsMusicPlaying() {
+  if (m_current == -1) return false;
+  return m_stream->IsPlaying();
 }
 
 void CMusicPlayer::SetMusicLevel(int level) {

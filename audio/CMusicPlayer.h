@@ -9,6 +9,7 @@
 //   the wave line like every other sound of that route.
 // Pieces are known by name in a table of 128 entries that only grows.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,6 @@
 
 class CMidiStream;
 class CMixer;
-class CSoundDevice;
 
 class CMusicPlayer {
  public:
@@ -26,14 +26,17 @@ class CMusicPlayer {
   static constexpr int kNoDevice = 0x4FFFFFFF;
   static constexpr int kPerformanceDevice = 0x3FFFFFFF;
 
-  CMusicPlayer(HWND window, CSoundDevice* soundDevice, CMixer* mixer, bool performanceRoute);
+  // The performance route plays through the same output as every other sound; it needs no
+  // device of its own.
+  CMusicPlayer(CMixer* mixer, bool performanceRoute);
   ~CMusicPlayer();
   CMusicPlayer(const CMusicPlayer&) = delete;
   CMusicPlayer& operator=(const CMusicPlayer&) = delete;
 
   // repeat 0 loops until stopped; any other value plays once (sequencer route) or that many
-  // times (performance route). 1 on success.
-  int PlayByName(const char* name, int repeat);
+  // times (performance route). True when the piece was started; false when it cannot be had or
+  // is the one already playing.
+  bool PlayByName(const char* name, int repeat);
   void Stop();
   void PauseMusic();
   void ResumeMusic();
@@ -42,7 +45,7 @@ class CMusicPlayer {
   int GetPositionMs();
   // Length of "bgm%d%d" for piece n (piece 0 is bgm01) from its tempo map; 0 when it cannot be had.
   int GetPieceLengthMs(int piece);
-  int IsMusicPlaying();
+  bool IsMusicPlaying();
   void SetMusicLevel(int level);
   int GetMusicLevel() const { return m_level; }
   int GetNotifyDevice();
@@ -60,10 +63,9 @@ class CMusicPlayer {
   // Reads and checks "bgm\<name>.mid"; its length in ms through lengthMs.
   bool ReadPiece(const char* name, std::vector<std::uint8_t>& bytes, std::int64_t& lengthMs);
 
-  CSoundDevice* m_soundDevice;
   CMixer* m_mixer;
   bool m_performance;
-  CMidiStream* m_stream = nullptr;
+  std::unique_ptr<CMidiStream> m_stream;
   int m_level = 80;
   int m_centibels = 0;
   int m_playing = 0;

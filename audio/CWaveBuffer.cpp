@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -48,7 +49,7 @@ struct SShared {
   int packOpens = 0;
 };
 int g_instances = 0;
-SShared* g_shared = nullptr;
+std::unique_ptr<SShared> g_shared;  // made with the first buffer, dropped with the last
 std::atomic<int> g_tails{0};
 // Bytes decoded between two publications: about a millisecond of work.
 constexpr std::size_t kTailStepBytes = 64 * 1024;
@@ -130,16 +131,13 @@ CFileHandle OpenPack(const std::string& directory, const char* prefix) {
 
 CWaveBuffer::CWaveBuffer() {
   if (g_instances++ == 0) {
-    g_shared = new SShared;
+    g_shared = std::make_unique<SShared>();
     g_shared->readBuffer.resize(kReadBufferBytes);
   }
 }
 
 CWaveBuffer::~CWaveBuffer() {
-  if (--g_instances == 0) {
-    delete g_shared;
-    g_shared = nullptr;
-  }
+  if (--g_instances == 0) g_shared.reset();
 }
 
 int CWaveBuffer::InstanceCount() { return g_instances; }

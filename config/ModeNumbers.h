@@ -15,8 +15,8 @@ enum EMode : int {
   kModePrintMessage = 10,
   kModeConfig = 12,
   kModeSystemMenu = 13,
-  kModeOverrap = 14,  // the overlap transition; the layout file is spelt "Overrap"
-  kModeOmake = 15,    // the extras menu; its layout file is "omake"
+  kModeOverlap = 14,  // the overlap transition; the layout file is spelt "Overrap"
+  kModeExtras = 15,   // the extras menu; its layout file is "omake"
   kModeSelectCgChara = 16,
   kModeSelectCg = 17,
   kModeSelectScene = 18,

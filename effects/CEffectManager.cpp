@@ -20,7 +20,7 @@ constexpr int kCaptureKind = 73;
 CEffectManager::CEffectManager() {
   EffectKinds::CreateAll(this, m_effects);
   for (int i = 0; i < kLayers; ++i) {
-    m_pictures[i] = new CPicture();
+    m_pictures[i] = std::make_unique<CPicture>();
     m_drawFlags[i] = 1;
   }
   for (auto& e : m_effects)
@@ -28,17 +28,12 @@ CEffectManager::CEffectManager() {
   ResetLayers(true);
 }
 
-CEffectManager::~CEffectManager() {
-  for (CPicture*& p : m_pictures) {
-    delete p;
-    p = nullptr;
-  }
-}
+CEffectManager::~CEffectManager() = default;
 
 CPicture* CEffectManager::GetPicture(int slot) {
   if (slot < 0) slot = 0;
   if (slot >= kLayers) slot = kLayers - 1;
-  return m_pictures[slot];
+  return m_pictures[slot].get();
 }
 
 int CEffectManager::ScreenWidth() const { return CBackBuffer::Width(); }
@@ -77,7 +72,7 @@ void CEffectManager::AttachPicture(int i, int slot) {
   if (slot < 0 || slot >= kLayers) return;
   (*layer)[EffectLayer::kActive] = 1;
   (*layer)[EffectLayer::kSlot] = slot;
-  const CPicture* p = m_pictures[slot];
+  const CPicture* p = m_pictures[slot].get();
   for (int at : {EffectLayer::kSource, EffectLayer::kDest, EffectLayer::kSource2, EffectLayer::kMoveStart,
                  EffectLayer::kSource2End, EffectLayer::kMoveEnd})
     layer->SetRect(at, 0, 0, p->Width(), p->Height());
@@ -109,9 +104,7 @@ void CEffectManager::SetLayerKind(int i, int kind) {
 
 void CEffectManager::SwapPictures(int i, int j) {
   if (i < 0 || i >= kLayers || j < 0 || j >= kLayers || i == j) return;
-  CPicture* t = m_pictures[i];
-  m_pictures[i] = m_pictures[j];
-  m_pictures[j] = t;
+  m_pictures[i].swap(m_pictures[j]);
 }
 
 // --- Per frame -------------------------------------------------------------------------------

@@ -79,7 +79,7 @@ class CEffectManager {
   bool ShowsScreenFiller(int i) const;
 
   EffectLayer m_layers[kLayers];
-  CPicture* m_pictures[kLayers] = {};
+  std::unique_ptr<CPicture> m_pictures[kLayers];
   int m_drawFlags[kLayers] = {};
   std::unique_ptr<CEffect> m_effects[kKinds];
 };

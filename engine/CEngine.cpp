@@ -33,7 +33,7 @@
 #include "screens/CLoadMode.h"
 #include "screens/CLogoMode.h"
 #include "screens/CNothingMode.h"
-#include "screens/COverrapMode.h"
+#include "screens/COverlapMode.h"
 #include "screens/CPrintMessageMode.h"
 #include "screens/CSaveMode.h"
 #include "screens/CSelectMessageMode.h"
@@ -74,7 +74,7 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
   m_modes = std::make_unique<CModeTable>();
   m_pacer = std::make_unique<CFramePacer>(*m_modes, *m_settings);
   // The voice packs may live elsewhere when the installation says so.
-  m_sound = std::make_unique<CSoundSystem>(window, *m_settings, *m_lists, CRegistry::Instance().VoiceDirectory());
+  m_sound = std::make_unique<CSoundSystem>(*m_settings, *m_lists, CRegistry::Instance().VoiceDirectory());
 
   m_pictures = std::make_unique<CSystemPictures>();
   CSystemPictures::Install(m_pictures.get());
@@ -176,13 +176,13 @@ void CEngine::CreateScreens() {
   modes.Install(kModeNothing, std::make_unique<CNothingMode>(s));
   modes.Install(kModeLogo, std::make_unique<CLogoMode>(s));
   modes.Install(kModeTitle, std::make_unique<CTitleMode>(s, false));
-  modes.Install(kModeOmake, std::make_unique<CTitleMode>(s, true));
+  modes.Install(kModeExtras, std::make_unique<CTitleMode>(s, true));
   modes.Install(kModePrintMessage, std::make_unique<CPrintMessageMode>(s));
   modes.Install(kModeLoad, std::make_unique<CLoadMode>(s));
   modes.Install(kModeSave, std::make_unique<CSaveMode>(s));
   modes.Install(kModeCdError, std::make_unique<CCdErrorMode>(s));
   modes.Install(kModeBackLog, std::make_unique<CBackLogMode>(s));
-  modes.Install(kModeOverrap, std::make_unique<COverrapMode>(s));
+  modes.Install(kModeOverlap, std::make_unique<COverlapMode>(s));
   modes.Install(kModeSelectMessage, std::make_unique<CSelectMessageMode>(s));
   modes.Install(kModeConfig, std::make_unique<CConfigMode>(s));
   modes.Install(kModeSystemMenu, std::make_unique<CSystemMenuMode>(s));

@@ -20,7 +20,7 @@ void CFramePacer::TimeAdvance(int elapsedMs) {
 
 void CFramePacer::CountCatchUp() {
   CMode* message = m_modes.Get(kModePrintMessage);
-  CMode* overlap = m_modes.Get(kModeOverrap);
+  CMode* overlap = m_modes.Get(kModeOverlap);
   const int dropped = (message ? message->DroppedSteps() : 0) + (overlap ? overlap->DroppedSteps() : 0);
   m_droppedSteps += dropped;
   const int n = m_lag / kFrameMs - dropped;
@@ -48,5 +48,5 @@ void CFramePacer::ResetMessagePacing() {
 
 void CFramePacer::ResetScreenSteps() {
   if (CMode* m = m_modes.Get(kModePrintMessage)) m->ResetStepCount();
-  if (CMode* m = m_modes.Get(kModeOverrap)) m->ResetStepCount();
+  if (CMode* m = m_modes.Get(kModeOverlap)) m->ResetStepCount();
 }

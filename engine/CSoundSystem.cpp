@@ -23,15 +23,14 @@ const char* const kSystemSounds[4] = {"sys\\ok", "sys\\cancel", "sys\\pon", "sys
 constexpr int kDirectSoundWaveLine = 60;
 }  // namespace
 
-CSoundSystem::CSoundSystem(HWND window, CSettings& settings, const CDataLists& lists,
-                           const std::string& voiceDirectory)
+CSoundSystem::CSoundSystem(CSettings& settings, const CDataLists& lists, const std::string& voiceDirectory)
     : m_settings(settings), m_lists(lists), m_voiceDirectory(voiceDirectory) {
   CMidiSynth::SetPreferredSoundFont(CRunOptions::Get().soundFont);
   const bool directSound = m_settings.UsesDirectSound();
   m_device = std::make_unique<CSoundDevice>();
   m_mixer = std::make_unique<CMixer>();
   if (directSound) m_device->Init();
-  m_music = std::make_unique<CMusicPlayer>(window, m_device.get(), m_mixer.get(), directSound);
+  m_music = std::make_unique<CMusicPlayer>(m_mixer.get(), directSound);
   m_voicePlayer = std::make_unique<CSoundPlayer>(SSoundRoute{directSound, m_device.get(), m_voiceDirectory});
   m_cdDrive = std::make_unique<CCdDrive>(AudioOutput().Mixer());
 

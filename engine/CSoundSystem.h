@@ -18,7 +18,7 @@ class CSoundPlayer;
 
 class CSoundSystem : public CSoundControl {
  public:
-  CSoundSystem(HWND window, CSettings& settings, const CDataLists& lists, const std::string& voiceDirectory);
+  CSoundSystem(CSettings& settings, const CDataLists& lists, const std::string& voiceDirectory);
   ~CSoundSystem() override;
   CSoundSystem(const CSoundSystem&) = delete;
   CSoundSystem& operator=(const CSoundSystem&) = delete;

@@ -48,7 +48,7 @@ void CStoryCommands::Wait(const SCommandCall& call) {
 
 void CStoryCommands::Overlap(const SCommandCall& call) {
   m_parts.stage.PrepareOverlap(call.count, call.words);
-  m_parts.modes.SetNext(kModeOverrap);
+  m_parts.modes.SetNext(kModeOverlap);
 }
 
 void CStoryCommands::Choices(const SCommandCall& call) {

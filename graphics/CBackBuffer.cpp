@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "graphics/CPixelKernels.h"
+#include "platform/Geometry.h"
 
 std::uint32_t* CBackBuffer::s_pixels = nullptr;
 int CBackBuffer::s_width = 0;
@@ -13,7 +14,7 @@ int CBackBuffer::s_height = 0;
 
 namespace {
 struct SDirty {
-  int x[CBackBuffer::kMaxDirty], y[CBackBuffer::kMaxDirty], w[CBackBuffer::kMaxDirty], h[CBackBuffer::kMaxDirty];
+  SRect rects[CBackBuffer::kMaxDirty];
   int count = 0;
   long long area = 0;
   bool full = true;
@@ -77,15 +78,11 @@ void CBackBuffer::AddDirtyRect(int x, int y, int w, int h) {
   if (cy + ch > s_height) ch = s_height - cy;
   if (cw <= 0 || ch <= 0) return;
   for (int i = 0; i < g_dirty.count; ++i) {
-    if (g_dirty.x[i] <= cx && g_dirty.y[i] <= cy && cx + cw <= g_dirty.x[i] + g_dirty.w[i] &&
-        cy + ch <= g_dirty.y[i] + g_dirty.h[i])
-      return;
+    const SRect& r = g_dirty.rects[i];
+    if (r.x <= cx && r.y <= cy && cx + cw <= r.x + r.w && cy + ch <= r.y + r.h) return;
   }
-  int n = g_dirty.count++;
-  g_dirty.x[n] = static_cast<int>(cx);
-  g_dirty.y[n] = static_cast<int>(cy);
-  g_dirty.w[n] = static_cast<int>(cw);
-  g_dirty.h[n] = static_cast<int>(ch);
+  g_dirty.rects[g_dirty.count++] =
+      SRect{static_cast<int>(cx), static_cast<int>(cy), static_cast<int>(cw), static_cast<int>(ch)};
   g_dirty.area += cw * ch;
   if (g_dirty.area >= static_cast<long long>(s_width) * s_height) g_dirty.full = true;
 }
@@ -99,13 +96,14 @@ void CBackBuffer::SetFullRedraw(bool flag) { g_dirty.full = flag; }
 bool CBackBuffer::IsFullRedraw() { return g_dirty.full; }
 int CBackBuffer::DirtyCount() { return g_dirty.count; }
 
-int CBackBuffer::GetDirtyRect(int i, int& x, int& y, int& w, int& h) {
+bool CBackBuffer::GetDirtyRect(int i, int& x, int& y, int& w, int& h) {
   if (i < 0 || i >= g_dirty.count) {
     x = 0, y = 0, w = 8, h = 8;
-    return 0;
+    return false;
   }
-  x = g_dirty.x[i], y = g_dirty.y[i], w = g_dirty.w[i], h = g_dirty.h[i];
-  return 1;
+  const SRect& r = g_dirty.rects[i];
+  x = r.x, y = r.y, w = r.w, h = r.h;
+  return true;
 }
 
 bool CBackBuffer::ClipRect(int& x, int& y, int& w, int& h) {

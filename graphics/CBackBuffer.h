@@ -23,7 +23,8 @@ class CBackBuffer {
   static void SetFullRedraw(bool flag);
   static bool IsFullRedraw();
   static int DirtyCount();
-  static int GetDirtyRect(int i, int& x, int& y, int& w, int& h);
+  // Rectangle i of this frame; false (and an 8x8 square at the origin) when there is no such one.
+  static bool GetDirtyRect(int i, int& x, int& y, int& w, int& h);
   static void ResetDirtyState();  // as at start: both flags true, list empty
 
   // Screen-wide drawing without a source picture; none of these records dirty rectangles.

@@ -30,9 +30,9 @@ int PaletteEntries(const std::uint8_t* bitmapHeaders) {
 }
 }  // namespace
 
-int CDwqReader::Fail(const char* why) {
+bool CDwqReader::Fail(const char* why) {
   s_lastError = why;
-  return 0;
+  return false;
 }
 
 bool CDwqReader::Startup() {
@@ -130,7 +130,7 @@ bool CDwqReader::ReadRows(std::FILE* file, bool coded, int width, int height, st
   return true;
 }
 
-int CDwqReader::ReadPicture(std::FILE* file, bool keepPalette, CPicture& pic) {
+bool CDwqReader::ReadPicture(std::FILE* file, bool keepPalette, CPicture& pic) {
   if (!file) return Fail("no file");
   if (!EnsureBuffers()) return Fail("out of memory");
   std::uint8_t header[kHeaderSize];
@@ -239,10 +239,10 @@ int CDwqReader::ReadPicture(std::FILE* file, bool keepPalette, CPicture& pic) {
     }
   }
   s_lastError = "";
-  return 1;
+  return true;
 }
 
-int CDwqReader::ReadMaskFile(std::FILE* file, CPicture& pic) {
+bool CDwqReader::ReadMaskFile(std::FILE* file, CPicture& pic) {
   if (!file) return Fail("no file");
   if (!pic.m_loaded || pic.m_width < 1 || pic.m_height < 1) return Fail("no picture for the mask");
   if (!EnsureBuffers()) return Fail("out of memory");
@@ -261,5 +261,5 @@ int CDwqReader::ReadMaskFile(std::FILE* file, CPicture& pic) {
   for (long long i = 0; i < count; ++i) pic.m_mask[i] = opacity[rows[i]];
   pic.m_maskPresent = pic.m_maskReady = true;
   s_lastError = "";
-  return 1;
+  return true;
 }

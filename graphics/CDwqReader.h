@@ -20,8 +20,9 @@ class CDwqReader {
   static bool Startup();
   static void Shutdown();
 
-  static int ReadPicture(std::FILE* file, bool keepPalette, CPicture& picture);
-  static int ReadMaskFile(std::FILE* file, CPicture& picture);
+  // False when the file is not a usable DWQ picture (or mask); the picture is then unchanged.
+  [[nodiscard]] static bool ReadPicture(std::FILE* file, bool keepPalette, CPicture& picture);
+  [[nodiscard]] static bool ReadMaskFile(std::FILE* file, CPicture& picture);
 
   // Zero-run row coding: false when the stream ends before width x height bytes are produced.
   static bool DecodeZeroRun(const std::uint8_t* src, std::size_t size, std::uint8_t* dst, int width, int height);
@@ -34,7 +35,7 @@ class CDwqReader {
   static bool ReadPalette(std::FILE* file, const std::uint8_t* bitmapHeaders, std::uint32_t palette[256]);
   static bool ReadRows(std::FILE* file, bool coded, int width, int height, std::uint8_t*& out, std::uint8_t*& work,
                        std::size_t& workSize);
-  static int Fail(const char* why);
+  static bool Fail(const char* why);  // records why, answers false
 
   static std::uint8_t* s_readBuffer;
   static std::uint8_t* s_indexWork;

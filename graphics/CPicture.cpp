@@ -116,59 +116,59 @@ void CPicture::ForgetNames() {
 // ---------------------------------------------------------------------------------------------
 // Loading
 
-int CPicture::Load(const char* name, bool keepPalette) {
-  if (!name) return 0;
+bool CPicture::Load(const char* name, bool keepPalette) {
+  if (!name) return false;
   // The same name again reads nothing and answers as the first time did.
-  if (m_haveName && std::strcmp(name, m_name) == 0) return m_nameOk ? 1 : 0;
+  if (m_haveName && std::strcmp(name, m_name) == 0) return m_nameOk;
   const std::size_t len = std::strlen(name);
-  if (len >= sizeof m_name) return 0;
+  if (len >= sizeof m_name) return false;
   std::memcpy(m_name, name, len + 1);
   m_haveName = true;
   m_nameOk = false;
   char path[kNameSize + 16];
   std::snprintf(path, sizeof path, "%s\\%s.%s", "dwq", name, "dwq");
-  if (std::strlen(path) >= sizeof m_path) return 0;
+  if (std::strlen(path) >= sizeof m_path) return false;
   std::memcpy(m_path, path, std::strlen(path) + 1);
   CFileHandle file(DataOpen(path, "rb"));
-  if (!file) return 0;
-  const int result = LoadFromFile(file.get(), keepPalette);
+  if (!file) return false;
+  const bool loaded = LoadFromFile(file.get(), keepPalette);
   file.reset();
-  if (!result) DebugOutputf("DWQ %s: %s", path, CDwqReader::LastError());
-  m_nameOk = result != 0;
-  return result;
+  if (!loaded) DebugOutputf("DWQ %s: %s", path, CDwqReader::LastError());
+  m_nameOk = loaded;
+  return loaded;
 }
 
-int CPicture::LoadFromFile(std::FILE* file, bool keepPalette) {
-  const int result = CDwqReader::ReadPicture(file, keepPalette, *this);
+bool CPicture::LoadFromFile(std::FILE* file, bool keepPalette) {
+  const bool loaded = CDwqReader::ReadPicture(file, keepPalette, *this);
   // New pixels need their own mask file read again.
-  if (result) m_haveMaskName = false;
-  return result;
+  if (loaded) m_haveMaskName = false;
+  return loaded;
 }
 
-int CPicture::LoadMaskFile(const char* maskName) {
-  if (!maskName) return 0;
+bool CPicture::LoadMaskFile(const char* maskName) {
+  if (!maskName) return false;
   if (m_haveMaskName && std::strcmp(maskName, m_maskName) == 0) {
-    if (!m_maskNameOk) return 0;
+    if (!m_maskNameOk) return false;
     m_maskPresent = m_maskReady = true;
-    return 1;
+    return true;
   }
   const std::size_t len = std::strlen(maskName);
-  if (len >= sizeof m_maskName) return 0;
+  if (len >= sizeof m_maskName) return false;
   std::memcpy(m_maskName, maskName, len + 1);
   m_haveMaskName = true;
   m_maskNameOk = false;
   char path[2 * kNameSize];
   std::snprintf(path, sizeof path, "%s\\%sm.%s", "dwq", m_name, "dwq");
   CFileHandle file(DataOpen(path, "rb"));
-  if (!file) return 0;
-  const int result = LoadMaskFromFile(file.get());
+  if (!file) return false;
+  const bool loaded = LoadMaskFromFile(file.get());
   file.reset();
-  if (!result) DebugOutputf("DWQ %s: %s", path, CDwqReader::LastError());
-  m_maskNameOk = result != 0;
-  return result;
+  if (!loaded) DebugOutputf("DWQ %s: %s", path, CDwqReader::LastError());
+  m_maskNameOk = loaded;
+  return loaded;
 }
 
-int CPicture::LoadMaskFromFile(std::FILE* file) { return CDwqReader::ReadMaskFile(file, *this); }
+bool CPicture::LoadMaskFromFile(std::FILE* file) { return CDwqReader::ReadMaskFile(file, *this); }
 
 std::uint8_t* CPicture::EditableMask() {
   if (!m_loaded || m_paletteMode || !m_pixels || m_width <= 0 || m_height <= 0) return nullptr;
@@ -552,25 +552,25 @@ int CPicture::DrawScaled(int dx, int dy, int dw, int dh, int sx, int sy, int sw,
 // ---------------------------------------------------------------------------------------------
 // Capture and storage
 
-int CPicture::CaptureScreen() {
-  if (!CBackBuffer::Exists()) return 0;
+bool CPicture::CaptureScreen() {
+  if (!CBackBuffer::Exists()) return false;
   const int w = CBackBuffer::Width(), h = CBackBuffer::Height();
   // A picture of another size could not take the screen's rows as they are.
   if (m_paletteMode || m_width != w || m_height != h || !m_pixels) {
     m_paletteMode = false;
-    if (!Resize(w, h)) return 0;
+    if (!Resize(w, h)) return false;
   }
   std::memcpy(m_pixels, CBackBuffer::Pixels(), static_cast<std::size_t>(w) * h * 4);
   m_loaded = true;
   ForgetNames();
-  return 1;
+  return true;
 }
 
-int CPicture::CaptureScreenRect(int x, int y, int w, int h) {
-  if (!CBackBuffer::Exists() || !m_pixels || m_paletteMode) return 0;
+bool CPicture::CaptureScreenRect(int x, int y, int w, int h) {
+  if (!CBackBuffer::Exists() || !m_pixels || m_paletteMode) return false;
   if (w == -1) w = m_width;
   if (h == -1) h = m_height;
-  if (w <= 0 || h <= 0 || w > m_width || h > m_height) return 0;
+  if (w <= 0 || h <= 0 || w > m_width || h > m_height) return false;
   // Only the part of the rectangle on the screen is copied, to the same place in the picture.
   const long long x0 = std::max(x, 0), y0 = std::max(y, 0);
   const long long x1 = std::min<long long>(static_cast<long long>(x) + w, CBackBuffer::Width());
@@ -580,13 +580,13 @@ int CPicture::CaptureScreenRect(int x, int y, int w, int h) {
     std::memcpy(px + (row - y) * m_width + (x0 - x), CBackBuffer::Pixels() + row * CBackBuffer::Width() + x0,
                 static_cast<std::size_t>(x1 - x0) * 4);
   ForgetNames();
-  return 1;
+  return true;
 }
 
-int CPicture::Resize(int w, int h) {
-  if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxPixels) return 0;
+bool CPicture::Resize(int w, int h) {
+  if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxPixels) return false;
   const long long count = static_cast<long long>(w) * h;
-  if (!EnsureStorage(m_paletteMode ? count : count * 4)) return 0;
+  if (!EnsureStorage(m_paletteMode ? count : count * 4)) return false;
   if (w != m_width || h != m_height) {
     // The mask belongs to the old size.
     m_maskPresent = m_maskReady = false;
@@ -595,12 +595,12 @@ int CPicture::Resize(int w, int h) {
   m_width = w;
   m_height = h;
   m_boxLeft = 0, m_boxTop = 0, m_boxRight = w, m_boxBottom = h;
-  return 1;
+  return true;
 }
 
-int CPicture::PixelDiffers(int x, int y, int x2, int y2) const {
-  if (!m_pixels || x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
-  if (x2 < 0 || y2 < 0 || x2 >= m_width || y2 >= m_height) return 0;
+bool CPicture::PixelDiffers(int x, int y, int x2, int y2) const {
+  if (!m_pixels || x < 0 || y < 0 || x >= m_width || y >= m_height) return false;
+  if (x2 < 0 || y2 < 0 || x2 >= m_width || y2 >= m_height) return false;
   const std::size_t a = static_cast<std::size_t>(y) * m_width + x, b = static_cast<std::size_t>(y2) * m_width + x2;
   if (m_paletteMode) return m_pixels[a] != m_pixels[b];
   if (m_hasMask && HasMask()) return m_mask[a] != m_mask[b];

@@ -26,14 +26,15 @@ class CPicture {
   CPicture(const CPicture&) = delete;
   CPicture& operator=(const CPicture&) = delete;
 
-  // Loading (DWQ files under "dwq"). 1 when loaded or when this name is already loaded; 0 when
-  // the file is missing or malformed. A failed load keeps the previous picture as it was.
-  int Load(const char* name, bool keepPalette = false);
+  // Loading (DWQ files under "dwq"). True when loaded or when this name is already loaded; false
+  // when the file is missing or malformed. A failed load keeps the previous picture as it was and
+  // reports a malformed file itself, so screens that can do without a picture may ignore it.
+  bool Load(const char* name, bool keepPalette = false);
   // The separate mask "dwq\<picture name>m.dwq"; maskName is only compared and remembered.
-  int LoadMaskFile(const char* maskName);
+  bool LoadMaskFile(const char* maskName);
   // Reads a DWQ file that is already open (the reading position at its start).
-  int LoadFromFile(std::FILE* file, bool keepPalette);
-  int LoadMaskFromFile(std::FILE* file);
+  [[nodiscard]] bool LoadFromFile(std::FILE* file, bool keepPalette);
+  [[nodiscard]] bool LoadMaskFromFile(std::FILE* file);
 
   // Blits. (dx, dy) destination corner, (sx, sy) source corner, (w, h) size.
   int DrawAt(int x, int y, int transparent);
@@ -52,11 +53,12 @@ class CPicture {
   // Nearest-neighbour scaling of (sx, sy, sw, sh) onto (dx, dy, dw, dh).
   int DrawScaled(int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh, int level, int transparent);
 
-  // Screen capture and storage.
-  int CaptureScreen();
-  int CaptureScreenRect(int x, int y, int w, int h);
-  int Resize(int w, int h);
-  int PixelDiffers(int x, int y, int x2, int y2) const;
+  // Screen capture and storage; false when there is no screen or the size cannot be had.
+  bool CaptureScreen();
+  bool CaptureScreenRect(int x, int y, int w, int h);
+  bool Resize(int w, int h);
+  // Whether two pixels (index, mask byte or colour) differ; false when either lies outside.
+  [[nodiscard]] bool PixelDiffers(int x, int y, int x2, int y2) const;
 
   // Accessors for effects and screens.
   SRect GetSize() const { return SRect{0, 0, m_width, m_height}; }

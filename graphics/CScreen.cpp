@@ -34,24 +34,24 @@ void CScreen::Destroy() {
   m_ready = false;
 }
 
-int CScreen::Lock() {
+bool CScreen::Lock() {
   void* pixels = nullptr;
   int pitch = 0;
   if (!m_ready || !Platform().LockSurface(pixels, pitch)) {
     m_locked = false;
-    return 0;
+    return false;
   }
   m_lockedPixels = static_cast<std::uint8_t*>(pixels);
   m_lockedPitch = pitch;
   m_locked = true;
-  return 1;
+  return true;
 }
 
-int CScreen::Unlock() {
-  if (!m_locked) return 0;
+bool CScreen::Unlock() {
+  if (!m_locked) return false;
   Platform().UnlockSurface();
   m_locked = false;
-  return 1;
+  return true;
 }
 
 void CScreen::ReadWindowPosition() {
@@ -59,8 +59,8 @@ void CScreen::ReadWindowPosition() {
   Platform().GetFrameMetrics(m_frameWidth, m_frameHeight, m_captionHeight);
 }
 
-int CScreen::Present(int x, int y, int w, int h, bool waitForRetrace) {
-  if (!m_ready || Platform().IsSurfaceLost()) return 0;
+bool CScreen::Present(int x, int y, int w, int h, bool waitForRetrace) {
+  if (!m_ready || Platform().IsSurfaceLost()) return false;
   // Where the rectangle lands on the display, cut to the display; the source is cut alike.
   long long sx0 = x, sy0 = y, sx1 = static_cast<long long>(x) + w, sy1 = static_cast<long long>(y) + h;
   long long dx = x, dy = y;
@@ -78,14 +78,14 @@ int CScreen::Present(int x, int y, int w, int h, bool waitForRetrace) {
   if (sy0 < 0) sy0 = 0;
   if (sx1 > m_width) sx1 = m_width;
   if (sy1 > m_height) sy1 = m_height;
-  if (sx1 <= sx0 || sy1 <= sy0) return 0;
+  if (sx1 <= sx0 || sy1 <= sy0) return false;
   SPresentRect r{static_cast<int>(sx0), static_cast<int>(sy0), static_cast<int>(sx1 - sx0), static_cast<int>(sy1 - sy0)};
-  return Platform().PresentRects(&r, 1, waitForRetrace) ? 1 : 0;
+  return Platform().PresentRects(&r, 1, waitForRetrace);
 }
 
-int CScreen::RestoreSurfaces(bool activating) {
-  if (!activating || !m_ready || !Platform().IsSurfaceLost()) return 0;
-  return Platform().RestoreSurface() ? 1 : 0;
+bool CScreen::RestoreSurfaces(bool activating) {
+  if (!activating || !m_ready || !Platform().IsSurfaceLost()) return false;
+  return Platform().RestoreSurface();
 }
 
 void CScreen::PresentBackBuffer(int depth) {

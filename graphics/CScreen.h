@@ -16,13 +16,14 @@ class CScreen {
 
   bool Create(HWND window, HINSTANCE instance, int width, int height, int depth, bool fullScreen);
   void Destroy();
-  int Lock();
-  int Unlock();
-  // Shows (x, y, w, h) of the drawing surface; 1 when something was shown.
-  int Present(int x, int y, int w, int h, bool waitForRetrace);
-  // On activation brings a lost surface back; 1 when one was restored (the caller then
+  // False when the surface cannot be written now: nothing may be converted into it then.
+  [[nodiscard]] bool Lock();
+  bool Unlock();  // false when nothing was locked
+  // Shows (x, y, w, h) of the drawing surface; true when something was shown.
+  bool Present(int x, int y, int w, int h, bool waitForRetrace);
+  // On activation brings a lost surface back; true when one was restored (the caller then
   // requests a full redraw).
-  int RestoreSurfaces(bool activating);
+  [[nodiscard]] bool RestoreSurfaces(bool activating);
   // Windowed: the decoration sizes and the window's outer corner, for placing presentations.
   void ReadWindowPosition();
   // The window's outer corner on the desktop (the platform reports moves through the engine).

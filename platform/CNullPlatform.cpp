@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/CTextCodec.h"
+#include "platform/Geometry.h"
 
 int DefaultMessageBoxAnswer(unsigned type) {
   const bool second = (type & MB_DEFBUTTON2) != 0;
@@ -58,9 +59,9 @@ bool CNullPlatform::GetCursorPos(int& x, int& y) {
 }
 
 bool CNullPlatform::LockSurface(void*& pixels, int& pitchBytes) {
-  if (m_surface.empty()) m_surface.assign(800 * 600, 0);
+  if (m_surface.empty()) m_surface.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
   pixels = m_surface.data();
-  pitchBytes = 800 * 4;
+  pitchBytes = kScreenWidth * 4;
   return true;
 }
 

@@ -19,12 +19,12 @@ void CBackButton::Reset() {
   m_button.Reset();
 }
 
-ButtonResult CBackButton::Calcu(const CInputState* input) {
+ButtonResult CBackButton::Poll(const CInputState* input) {
   if (!m_ready) {
-    DebugOutput("Error in UpDownButtonGroup::Calcu()");
+    DebugOutput("Error in CBackButton::Poll()");
     return kButtonNothing;
   }
-  const ButtonResult r = m_button.Calcu(input);
+  const ButtonResult r = m_button.Poll(input);
   if (m_pressed) return IsButtonActivation(r) ? 0u : (r & 0xFF000000u);
   if (r == kButtonPressed) {
     m_pressed = true;

@@ -8,7 +8,7 @@ class CBackButton {
   void Setup(CPicture* sheet, int x, int y, int width, int height, bool keyed, CPicture* background, bool vertical,
              int hoverFrame);
   void Reset();
-  ButtonResult Calcu(const CInputState* input);
+  ButtonResult Poll(const CInputState* input);
   void Draw(bool force);
 
   bool IsPressed() const { return m_pressed; }

@@ -36,10 +36,10 @@ bool CButton::HitTest(int px, int py) const {
   int sx, sy;
   FrameSource(m_hitFrame, sx, sy);
   // Opaque pixels differ from the sheet's key (its top-left pixel or mask byte).
-  return m_picture->PixelDiffers(sx + rx, sy + ry, 0, 0) != 0;
+  return m_picture->PixelDiffers(sx + rx, sy + ry, 0, 0);
 }
 
-ButtonResult CButton::Calcu(const CInputState* input) {
+ButtonResult CButton::Poll(const CInputState* input) {
   m_previousFrame = m_currentFrame;
   m_hoverBefore = m_hover;
   if (!m_enabled) return kButtonNothing;

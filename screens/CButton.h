@@ -18,7 +18,7 @@ class CButton {
 
   virtual void Reset();
   // Polls the button with this frame's input (nullptr: keep animating without input).
-  virtual ButtonResult Calcu(const CInputState* input);
+  virtual ButtonResult Poll(const CInputState* input);
   // Draws frame (-1: the current one) at the button's place moved by (dx, dy).
   virtual void Draw(bool force, int dx, int dy, int frame);
 

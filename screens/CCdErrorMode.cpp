@@ -34,10 +34,10 @@ void CCdErrorMode::OnEnter() {
 int CCdErrorMode::Compute() {
   if (m_delay > 0) {
     --m_delay;
-    m_buttons.Calcu(nullptr);  // the buttons show, but take no input yet
+    m_buttons.Poll(nullptr);  // the buttons show, but take no input yet
     return -1;
   }
-  const ButtonResult r = m_buttons.Calcu(m_input);
+  const ButtonResult r = m_buttons.Poll(m_input);
   if (IsButtonPress(r)) {
     m_sound.PlaySystemSoundMapped(0);
     return -1;

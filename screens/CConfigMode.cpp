@@ -200,7 +200,7 @@ int CConfigMode::Apply(int target) {
 int CConfigMode::Compute() {
   CBackButton* back = m_backButton;
   if (m_target == kTargetNone) {
-    const ButtonResult r = back ? back->Calcu(m_input) : kButtonNothing;
+    const ButtonResult r = back ? back->Poll(m_input) : kButtonNothing;
     if (IsButtonPress(r)) {
       m_sound.PlaySystemSoundMapped(1);
       m_target = kTargetBack;
@@ -219,7 +219,7 @@ int CConfigMode::Compute() {
     }
     for (int i = 0; i < kSliderCount; ++i) {
       const bool wasDragging = m_sliders[i].IsDragging();
-      const int value = m_sliders[i].Calcu(m_input);
+      const int value = m_sliders[i].Poll(m_input);
       if (value >= 0) ApplySlider(i, value);
       // The sound-effect level is heard once, when the drag ends.
       if (i == kSoundSlider && wasDragging && !m_sliders[i].IsDragging()) m_sound.PlaySystemSoundMapped(2);
@@ -227,7 +227,7 @@ int CConfigMode::Compute() {
     return -1;
   }
   if (m_target == kTargetBack) {
-    const ButtonResult r = back ? back->Calcu(m_input) : 0u;
+    const ButtonResult r = back ? back->Poll(m_input) : 0u;
     return IsButtonActivation(r) ? Caller() : -1;
   }
   const int before = m_blink--;

@@ -21,7 +21,7 @@ void CLoadMode::OnEnter() {
 int CLoadMode::Compute() {
   const int caller = Param() > 0 ? Param() : kModePrintMessage;
   if (!m_holder) return caller;
-  const int r = m_holder->Calcu(m_input);
+  const int r = m_holder->Poll(m_input);
   if (r == 0) return caller;
   if (r < 0) return -1;
   if (m_holder->LoadSlot(r - 1) < 0) {

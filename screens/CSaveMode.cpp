@@ -46,7 +46,7 @@ void CSaveMode::OnEnter() {
 }
 
 bool CSaveMode::Save(int slot) {
-  if (m_holder->SaveSlot(slot) == 0) return true;
+  if (m_holder->SaveSlot(slot)) return true;
   m_holder->ShowFailure(true, slot);
   return false;
 }
@@ -55,7 +55,7 @@ int CSaveMode::Compute() {
   const int caller = Param() > 0 ? Param() : kModePrintMessage;
   if (!m_holder) return caller;
   if (m_state == kSlots) {
-    const int r = m_holder->Calcu(m_input);
+    const int r = m_holder->Poll(m_input);
     if (r == 0) return caller;
     if (r < 0) return -1;
     const int slot = r - 1;
@@ -73,7 +73,7 @@ int CSaveMode::Compute() {
     CBackBuffer::RequestFullRedraw();
     return -1;
   }
-  const ButtonResult r = m_dialog.Calcu(m_input);
+  const ButtonResult r = m_dialog.Poll(m_input);
   if (IsButtonPress(r)) {
     m_sound.PlaySystemSoundMapped(ButtonIndex(r) == kYes ? 3 : 1);
     return -1;

@@ -33,7 +33,7 @@ int CSlider::ValueAt(int px) const {
   return std::clamp(v, 0, m_maximum);
 }
 
-int CSlider::Calcu(const CInputState* input) {
+int CSlider::Poll(const CInputState* input) {
   m_previous = m_value;
   if (!input) return -1;
   if (m_dragging) {

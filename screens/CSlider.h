@@ -11,7 +11,7 @@ class CSlider {
   void SetValue(int value);
   int GetValue() const { return m_value; }
   // The value while it changes (pressed or dragged), else -1.
-  int Calcu(const CInputState* input);
+  int Poll(const CInputState* input);
   void Draw(bool force);
   bool IsDragging() const { return m_dragging; }
   int ValueAt(int px) const;

@@ -79,9 +79,9 @@ bool CSlotHolder::MayChoose(int index) const {
   return m_saveMode || IsLoadable(SlotNumber(m_page, index));
 }
 
-int CSlotHolder::Calcu(const CInputState* input) {
+int CSlotHolder::Poll(const CInputState* input) {
   CBackButton* back = m_backButton;
-  const ButtonResult r = back ? back->Calcu(input) : kButtonNothing;
+  const ButtonResult r = back ? back->Poll(input) : kButtonNothing;
   if (IsButtonActivation(r)) return 0;
   if (IsButtonPress(r)) {
     m_backPressed = 0;
@@ -91,7 +91,7 @@ int CSlotHolder::Calcu(const CInputState* input) {
   if (r != kButtonNothing || m_backPressed >= 0) return -1;
 
   UpDownButtonGroup* arrows = m_scrollBar;
-  const ButtonResult a = arrows ? arrows->Calcu(input) : kButtonNothing;
+  const ButtonResult a = arrows ? arrows->Poll(input) : kButtonNothing;
   if (a == kButtonNothing) {
     m_hoveredBefore = m_hovered;
     m_hovered = -1;
@@ -191,7 +191,7 @@ void CSlotHolder::Draw(bool force) {
   }
 }
 
-int CSlotHolder::SaveSlot(int slot) {
+bool CSlotHolder::SaveSlot(int slot) {
   m_error.clear();
   CSaveData* s = SlotOnPage(slot);
   std::unique_ptr<CSaveData> other;
@@ -203,11 +203,11 @@ int CSlotHolder::SaveSlot(int slot) {
     m_error = s->LastError();
     // What is on disk is unchanged; show it as it is.
     s->ReadSlotHeader(slot);
-    return -1;
+    return false;
   }
   s->ReadSlotHeader(slot);
   if (!other) m_refused[slot - SlotNumber(m_page, 0)] = false;
-  return 0;
+  return true;
 }
 
 int CSlotHolder::LoadSlot(int slot) {

@@ -34,11 +34,11 @@ class CSlotHolder {
   // Readies the page for the save screen (true) or the load screen (false).
   void Open(bool saveMode);
   // 0 when the back button was activated, n > 0 when slot n - 1 was chosen, else -1.
-  int Calcu(const CInputState* input);
+  int Poll(const CInputState* input);
   void Draw(bool force);
 
-  // Saves the game into slot n and reads its header again: 0, or -1 (see LastError).
-  int SaveSlot(int slot);
+  // Saves the game into slot n and reads its header again; false when it failed (see LastError).
+  [[nodiscard]] bool SaveSlot(int slot);
   // Loads slot n into the game: its resume mode, or -1 when it cannot be loaded (see LastError;
   // the game is left as it was and the slot is shown as unusable from then on).
   int LoadSlot(int slot);

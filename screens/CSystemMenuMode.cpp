@@ -139,7 +139,7 @@ int CSystemMenuMode::Activate(int item) {
 
 int CSystemMenuMode::Compute() {
   if (m_state == kDialog) {
-    const ButtonResult r = m_dialog.Calcu(m_pressed ? nullptr : m_input);
+    const ButtonResult r = m_dialog.Poll(m_pressed ? nullptr : m_input);
     if (IsButtonPress(r)) {
       m_sound.PlaySystemSoundMapped(ButtonIndex(r) == kNo ? 1 : 0);
       m_pressed = true;
@@ -155,13 +155,13 @@ int CSystemMenuMode::Compute() {
     if (Animate() || click) {
       m_finished = true;
       // The labels take their resting frames now, so the full redraw shows them all.
-      m_items.Calcu(nullptr);
+      m_items.Poll(nullptr);
       CBackBuffer::RequestFullRedraw();
     }
     return -1;
   }
 
-  const ButtonResult r = m_items.Calcu(m_pressed ? nullptr : m_input);
+  const ButtonResult r = m_items.Poll(m_pressed ? nullptr : m_input);
   if (r == kButtonNothing && !m_pressed) {
     const int item = KeyedItem();
     if (item >= 0) {

@@ -17,8 +17,8 @@ CTitleMode::CTitleMode(const SScreenServices& services, bool extras)
       m_window(*services.window),
       m_extras(extras),
       m_buttons(extras ? 4 : 5) {
-  m_modeNumber = extras ? kModeOmake : kModeTitle;
-  ReadSettings(extras ? "omake" : "title", 32);
+  m_modeNumber = extras ? kModeExtras : kModeTitle;
+  ReadSettings(extras ? "omake" : "title", 32);  // "omake" is the extras menu's layout file name
   int printX = 32, printY = 32, sizeX = 164, sizeY = 36, numberX = 1, numberY = extras ? 4 : 5;
   GetInt(printX, "menuPrintX");
   GetInt(printY, "menuPrintY");
@@ -53,7 +53,7 @@ void CTitleMode::OnEnter() {
 }
 
 int CTitleMode::Compute() {
-  const ButtonResult r = m_buttons.Calcu(m_input);
+  const ButtonResult r = m_buttons.Poll(m_input);
   if (IsButtonPress(r)) {
     const int i = ButtonIndex(r);
     m_sound.PlaySystemSoundMapped(m_extras && i == 3 ? 1 : 0);
@@ -84,7 +84,7 @@ int CTitleMode::Compute() {
       m_modes->SetModeParam(kModeLoad, kModeTitle);
       return kModeLoad;
     case 2: m_modes->SetModeParam(kModeConfig, kModeTitle); return kModeConfig;
-    case 3: m_story.SetReplayMode(true); return kModeOmake;
+    case 3: m_story.SetReplayMode(true); return kModeExtras;
     case 4: m_window.RequestQuit(); return -1;
     default: return -1;
   }

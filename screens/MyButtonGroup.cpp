@@ -65,21 +65,21 @@ bool MyButtonGroup::IsClickable(int index) const {
   return b.IsEnabled() && b.GetStyle() == CButton::kStyleNormal;
 }
 
-ButtonResult MyButtonGroup::Calcu(const CInputState* input) {
+ButtonResult MyButtonGroup::Poll(const CInputState* input) {
   if (m_pressed) {
     CButton* active = Button(m_active);
     if (!active) {
-      DebugOutput("Error in MyButtonGroup::Calcu()");
+      DebugOutput("Error in MyButtonGroup::Poll()");
       return kButtonNothing;
     }
     for (int i = 0; i < Count(); ++i)
-      if (i != m_active) m_buttons[static_cast<size_t>(i)].Calcu(nullptr);
-    const ButtonResult r = active->Calcu(input);
+      if (i != m_active) m_buttons[static_cast<size_t>(i)].Poll(nullptr);
+    const ButtonResult r = active->Poll(input);
     if (IsButtonActivation(r)) return static_cast<ButtonResult>(m_active);
     return (r & 0xFF000000u) + static_cast<ButtonResult>(m_active);
   }
   for (int i = 0; i < Count(); ++i) {
-    if (m_buttons[static_cast<size_t>(i)].Calcu(input) != kButtonPressed) continue;
+    if (m_buttons[static_cast<size_t>(i)].Poll(input) != kButtonPressed) continue;
     m_pressed = true;
     m_active = i;
     if (i == GetCancelButton()) {

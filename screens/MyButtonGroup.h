@@ -23,7 +23,7 @@ class MyButtonGroup {
   void SetStyle(int index, int style);
   void SetHitFrame(int frame, int last);
   bool IsClickable(int index) const;
-  ButtonResult Calcu(const CInputState* input);
+  ButtonResult Poll(const CInputState* input);
   void DrawAll(bool force);
 
   int Count() const { return static_cast<int>(m_buttons.size()); }

@@ -37,14 +37,14 @@ void UpDownButtonGroup::Reset(int position) {
   m_down.Reset();
 }
 
-ButtonResult UpDownButtonGroup::Calcu(const CInputState* input) {
+ButtonResult UpDownButtonGroup::Poll(const CInputState* input) {
   for (int& c : m_counter) c = (c + 1) % m_animationLength;
   if (m_inProgress) {
     if (m_active != 0 && m_active != 1) {
-      DebugOutput("Error in UpDownButtonGroup::Calcu()");
+      DebugOutput("Error in UpDownButtonGroup::Poll()");
       return kButtonNothing;
     }
-    const ButtonResult r = Arrow(m_active).Calcu(input);
+    const ButtonResult r = Arrow(m_active).Poll(input);
     if (!IsButtonActivation(r)) return (r & 0xFF000000u) + static_cast<ButtonResult>(m_active);
     if (m_active == 0 && m_position > 0) --m_position;
     if (m_active == 1 && m_position < m_count - 1) ++m_position;
@@ -54,7 +54,7 @@ ButtonResult UpDownButtonGroup::Calcu(const CInputState* input) {
     const bool usable = i == 0 ? m_position > 0 : m_position < m_count - 1;
     if (!usable) continue;
     CButton& arrow = Arrow(i);
-    const ButtonResult r = arrow.Calcu(input);
+    const ButtonResult r = arrow.Poll(input);
     if (arrow.IsHovered()) m_counter[i] = (m_counter[i] + 1) % m_animationLength;
     if (r == kButtonPressed) {
       m_inProgress = true;

@@ -14,7 +14,7 @@ class UpDownButtonGroup {
   int GetCount() const { return m_count; }
   // Clears the in-progress state and the counters; position -1 keeps the position.
   void Reset(int position = -1);
-  ButtonResult Calcu(const CInputState* input);
+  ButtonResult Poll(const CInputState* input);
   void Draw(bool force);
 
   CButton& Arrow(int index) { return index == 0 ? m_up : m_down; }

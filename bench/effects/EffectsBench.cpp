@@ -19,6 +19,7 @@
 #include "graphics/CPicture.h"
 #include "platform/CDataPaths.h"
 #include "platform/CFileHandle.h"
+#include "platform/Geometry.h"
 #include "tools/dwq/CDwqWriter.h"
 
 namespace {
@@ -43,7 +44,7 @@ struct SScene {
   SScene() {
     dir = std::filesystem::temp_directory_path() / ("orvalle-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "dwq" / "an");
-    CBackBuffer::Create(800, 600);
+    CBackBuffer::Create(kScreenWidth, kScreenHeight);
     CDataPaths::SetDataRoot(dir.string());
     Write("a", '5', 800, 600, [](int x, int y) { return static_cast<std::uint32_t>((x * 3 + y) & 0xFF) * 0x010203u; });
     Write("b", '5', 800, 600, [](int x, int y) { return static_cast<std::uint32_t>((x + y * 5) & 0xFF) * 0x030201u; });

@@ -17,6 +17,7 @@
 #include "graphics/CBackBuffer.h"
 #include "graphics/CGraphics.h"
 #include "graphics/CScreen.h"
+#include "platform/Geometry.h"
 #include "platform/sdl/CSdlPlatform.h"
 
 namespace {
@@ -62,11 +63,12 @@ struct SStage {
       return;
     }
     InstallPlatform(platform.get());
-    HWND window = platform->CreateMainWindow("Orvalle bench", 0, 0, 800, 600, path.fullScreen, &StageProc);
+    HWND window =
+        platform->CreateMainWindow("Orvalle bench", 0, 0, kScreenWidth, kScreenHeight, path.fullScreen, &StageProc);
     if (!window) return;
     platform->ShowMainWindow(true);
-    GraphicsStartup(800, 600);
-    screen.Create(window, nullptr, 800, 600, 32, path.fullScreen);
+    GraphicsStartup(kScreenWidth, kScreenHeight);
+    screen.Create(window, nullptr, kScreenWidth, kScreenHeight, 32, path.fullScreen);
     screen.SetDisplaySize(1 << 20, 1 << 20);
     g_screen = &screen;
     // Let the window system settle (mapping, full-screen size) before measuring.

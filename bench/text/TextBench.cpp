@@ -9,6 +9,7 @@
 #include "platform/CDataPaths.h"
 #include "platform/CNullPlatform.h"
 #include "platform/CTextCodec.h"
+#include "platform/Geometry.h"
 #include "screens/CTextLayout.h"
 #include "screens/CTextPrinter.h"
 
@@ -22,7 +23,7 @@ struct SWorld {
   SWorld() {
     InstallPlatform(&platform);
     CDataPaths::SetDataRoot("/nonexistent");
-    CBackBuffer::Create(800, 600);
+    CBackBuffer::Create(kScreenWidth, kScreenHeight);
     font = std::make_unique<CFont>(CFont::SSettings{});
     printer = std::make_unique<CTextPrinter>(font.get());
   }

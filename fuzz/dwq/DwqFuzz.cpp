@@ -7,9 +7,10 @@
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 #include "platform/CFileHandle.h"
+#include "platform/Geometry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static bool ready = CBackBuffer::Create(800, 600);
+  static bool ready = CBackBuffer::Create(kScreenWidth, kScreenHeight);
   (void)ready;
   if (size == 0) return 0;
   const bool keepPalette = data[0] & 1;
@@ -20,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (picture.LoadFromFile(f, keepPalette)) {
     picture.DrawAt(-3, -2, 1);
     picture.DrawKeyedFaded(10, 10, 0, 0, picture.Width(), picture.Height(), 50);
-    picture.PixelDiffers(1, 1, 0, 0);
+    static_cast<void>(picture.PixelDiffers(1, 1, 0, 0));
     std::rewind(f);
-    if (picture.LoadMaskFromFile(f)) picture.FillThroughMask(0, 0, 0, 0, 800, 600, 1, 2, 3);
+    if (picture.LoadMaskFromFile(f)) picture.FillThroughMask(0, 0, 0, 0, kScreenWidth, kScreenHeight, 1, 2, 3);
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "graphics/CFont.h"
 #include "platform/CDataPaths.h"
 #include "platform/CNullPlatform.h"
+#include "platform/Geometry.h"
 #include "screens/CTextLayout.h"
 #include "screens/CTextPrinter.h"
 
@@ -20,7 +21,7 @@ struct SWorld {
     InstallPlatform(&platform);
     // No data tree: the font works on its blank canvas and without its glyph sheet.
     CDataPaths::SetDataRoot("/nonexistent");
-    CBackBuffer::Create(800, 600);
+    CBackBuffer::Create(kScreenWidth, kScreenHeight);
     font = std::make_unique<CFont>(CFont::SSettings{});
     printer = std::make_unique<CTextPrinter>(font.get());
   }

@@ -38,11 +38,11 @@ constexpr std::size_t kMaxTrackFileBytes = 256u * 1024 * 1024;
 
 CTrackStream::CTrackStream(int outputRate) : m_outputRate(outputRate > 0 ? outputRate : 44100) {}
 
-CTrackStream::~CTrackStream() {
-  if (m_vorbis) {
-    ov_clear(m_vorbis);
-    delete m_vorbis;
-  }
+CTrackStream::~CTrackStream() = default;
+
+void CTrackStream::SVorbisClose::operator()(OggVorbis_File* file) const {
+  ov_clear(file);
+  delete file;
 }
 
 bool CTrackStream::Open(const std::string& hostPath, std::string& error) {
@@ -63,22 +63,22 @@ bool CTrackStream::Open(const std::string& hostPath, std::string& error) {
   f.reset();
   m_file.resize(got);
   if (m_file.size() >= 4 && std::memcmp(m_file.data(), "OggS", 4) == 0) {
-    m_vorbis = new OggVorbis_File;
+    // A file the decoder refused is only freed: ov_clear is for opened ones.
+    auto vorbis = std::make_unique<OggVorbis_File>();
     ov_callbacks io{&STrackStreamIo::Read, &STrackStreamIo::Seek, nullptr, &STrackStreamIo::Tell};
-    if (ov_open_callbacks(this, m_vorbis, nullptr, 0, io) != 0) {
-      delete m_vorbis;
-      m_vorbis = nullptr;
+    if (ov_open_callbacks(this, vorbis.get(), nullptr, 0, io) != 0) {
       error = "not a readable Ogg Vorbis file";
       return false;
     }
-    vorbis_info* info = ov_info(m_vorbis, -1);
+    m_vorbis.reset(vorbis.release());
+    vorbis_info* info = ov_info(m_vorbis.get(), -1);
     m_channels = info ? info->channels : 0;
     m_sourceRate = info ? static_cast<int>(info->rate) : 0;
     if (m_channels < 1 || m_sourceRate < 1000) {
       error = "unsupported Ogg Vorbis format";
       return false;
     }
-    const ogg_int64_t total = ov_pcm_total(m_vorbis, -1);
+    const ogg_int64_t total = ov_pcm_total(m_vorbis.get(), -1);
     m_lengthFrames = total > 0 ? total * m_outputRate / m_sourceRate : 0;
   } else {
     m_clip = CWaveImage::Decode(m_file.data(), m_file.size(), error);
@@ -111,7 +111,7 @@ bool CTrackStream::Refill() {
   for (int tries = 0; tries < 8; ++tries) {
     float** pcm = nullptr;
     int section = 0;
-    const long n = ov_read_float(m_vorbis, &pcm, 1024, &section);
+    const long n = ov_read_float(m_vorbis.get(), &pcm, 1024, &section);
     if (n == 0) return false;
     if (n < 0) continue;  // a hole in the stream: skip it
     for (long i = 0; i < n; ++i) {

@@ -35,7 +35,10 @@ class CTrackStream {
   int m_sourceRate = 44100;
   std::vector<std::uint8_t> m_file;  // the compressed bytes, read by the Vorbis decoder
   std::size_t m_fileAt = 0;
-  OggVorbis_File* m_vorbis = nullptr;
+  struct SVorbisClose {
+    void operator()(OggVorbis_File* file) const;
+  };
+  std::unique_ptr<OggVorbis_File, SVorbisClose> m_vorbis;  // Ogg tracks, once opened
   int m_channels = 2;
   PcmClipPtr m_clip;  // WAV tracks
   std::size_t m_clipAt = 0;

@@ -191,7 +191,7 @@ int CSdlPlatform::MessageBox(const char* text, const char* caption, unsigned typ
 bool CSdlPlatform::GetDesktopInfo(int& width, int& height, int& bitsPerPixel) {
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
-    width = 800, height = 600, bitsPerPixel = 32;
+    width = kScreenWidth, height = kScreenHeight, bitsPerPixel = 32;
     return false;
   }
   width = mode.w;

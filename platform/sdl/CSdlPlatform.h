@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/CPlatform.h"
+#include "platform/Geometry.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -93,9 +94,9 @@ class CSdlPlatform : public CPlatform {
   std::vector<SPresentRect> m_pending;  // window rectangles drawn but not yet handed over
   std::vector<SPresentRect> m_lastUpdate;
   int m_updateCount = 0;
-  int m_gameWidth = 800, m_gameHeight = 600;
+  int m_gameWidth = kScreenWidth, m_gameHeight = kScreenHeight;
   // Where the game picture sits inside the window (window pixels).
-  int m_viewX = 0, m_viewY = 0, m_viewW = 800, m_viewH = 600;
+  int m_viewX = 0, m_viewY = 0, m_viewW = kScreenWidth, m_viewH = kScreenHeight;
   bool m_layoutDirty = true;
   bool m_fullScreen = false;
   std::uint32_t m_virtualTime = 0;

@@ -82,9 +82,11 @@ TEST(IncludeDirection, OnlyThePlatformLayerTouchesThePlatformLibraries) {
 }
 
 TEST(IncludeDirection, OnlyTheProgramItselfSeesTheEngineObject) {
-  for (const auto& [folder, include] : ProgramIncludes())
-    if (include.target == "engine/CEngine.h")
+  for (const auto& [folder, include] : ProgramIncludes()) {
+    if (include.target == "engine/CEngine.h") {
       EXPECT_TRUE(folder == "engine" || folder == "app") << include.file << ":" << include.line;
+    }
+  }
 }
 
 }  // namespace

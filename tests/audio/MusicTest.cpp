@@ -150,8 +150,8 @@ TEST_F(MusicPlayerTest, SequencerRouteLoopsOnlyThroughTheEndNotice) {
   CMixer mixer;
   CMusicPlayer player(nullptr, nullptr, &mixer, false);
   EXPECT_EQ(player.GetNotifyDevice(), CMusicPlayer::kNoDevice);
-  ASSERT_EQ(player.PlayByName("TITLE", 0), 1);
-  EXPECT_EQ(player.PlayByName("title", 1), 0) << "the piece that plays is not started again";
+  ASSERT_TRUE(player.PlayByName("TITLE", 0));
+  EXPECT_FALSE(player.PlayByName("title", 1)) << "the piece that plays is not started again";
   const int device = player.GetNotifyDevice();
   for (int frame = 0; frame < 21; ++frame) AudioOutput().Tick();  // 1050 ms
   const auto ids = Notices();
@@ -164,7 +164,7 @@ TEST_F(MusicPlayerTest, SequencerRouteLoopsOnlyThroughTheEndNotice) {
   EXPECT_NE(player.GetNotifyDevice(), device) << "reopened as a new device";
 
   // Played once: no notice at the end.
-  ASSERT_EQ(player.PlayByName("bgm01", 1), 1);
+  ASSERT_TRUE(player.PlayByName("bgm01", 1));
   for (int frame = 0; frame < 40; ++frame) AudioOutput().Tick();
   EXPECT_TRUE(Notices().empty());
   EXPECT_FALSE(player.IsMusicPlaying());
@@ -182,7 +182,7 @@ TEST_F(MusicPlayerTest, PerformanceRouteRepeatsByItselfAndTakesAMasterVolume) {
   EXPECT_EQ(player.MasterCentibels(), 0);
   player.SetMusicLevel(0);
   EXPECT_EQ(player.MasterCentibels(), -10000);
-  ASSERT_EQ(player.PlayByName("title", 2), 1);  // twice
+  ASSERT_TRUE(player.PlayByName("title", 2));  // twice
   for (int frame = 0; frame < 30; ++frame) AudioOutput().Tick();  // 1500 ms
   EXPECT_TRUE(player.IsMusicPlaying());
   EXPECT_NEAR(player.GetPositionMs(), 1500, 2);
@@ -194,7 +194,7 @@ TEST_F(MusicPlayerTest, PerformanceRouteRepeatsByItselfAndTakesAMasterVolume) {
 TEST_F(MusicPlayerTest, PauseAndResumeKeepThePosition) {
   CMixer mixer;
   CMusicPlayer player(nullptr, nullptr, &mixer, false);
-  ASSERT_EQ(player.PlayByName("bgm10", 0), 1);
+  ASSERT_TRUE(player.PlayByName("bgm10", 0));
   for (int frame = 0; frame < 4; ++frame) AudioOutput().Tick();
   player.PauseMusic();
   EXPECT_FALSE(player.IsMusicPlaying());
@@ -210,9 +210,9 @@ TEST_F(MusicPlayerTest, PieceLengthsAndMissingPieces) {
   EXPECT_EQ(player.GetPieceLengthMs(0), 1458);   // bgm01
   EXPECT_EQ(player.GetPieceLengthMs(9), 1958);   // bgm10
   EXPECT_EQ(player.GetPieceLengthMs(4), 0);      // bgm05 does not exist
-  EXPECT_EQ(player.PlayByName("nothing", 0), 0);
-  EXPECT_EQ(player.PlayByName("a-name-longer-than-thirty-one-characters", 0), 0);
+  EXPECT_FALSE(player.PlayByName("nothing", 0));
+  EXPECT_FALSE(player.PlayByName("a-name-longer-than-thirty-one-characters", 0));
   data.Write("bgm/broken.mid", "MThd\0\0\0\6garbage");
-  EXPECT_EQ(player.PlayByName("broken", 0), 0);
+  EXPECT_FALSE(player.PlayByName("broken", 0));
   EXPECT_FALSE(player.IsMusicPlaying());
 }

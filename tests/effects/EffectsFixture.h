@@ -16,6 +16,7 @@
 #include "graphics/CPicture.h"
 #include "platform/CDataPaths.h"
 #include "platform/CNullPlatform.h"
+#include "platform/Geometry.h"
 #include "tests/support/TempDir.h"
 #include "tools/dwq/CDwqWriter.h"
 
@@ -35,7 +36,7 @@ class EffectsTest : public ::testing::Test {
 
   void SetUp() override {
     InstallPlatform(&platform);
-    ASSERT_TRUE(CBackBuffer::Create(800, 600));
+    ASSERT_TRUE(CBackBuffer::Create(kScreenWidth, kScreenHeight));
     CDataPaths::SetDataRoot(dir.path());
     CRandom::Seed(1);
     fx = std::make_unique<CEffectManager>();
@@ -80,10 +81,12 @@ class EffectsTest : public ::testing::Test {
     return fx->StartEffect(layer, kind, static_cast<int>(params.size()), params.data());
   }
   EffectLayer& L(int i) { return *fx->Layer(i); }
-  static std::uint32_t& Px(int x, int y) { return CBackBuffer::Pixels()[static_cast<std::size_t>(y) * 800 + x]; }
+  static std::uint32_t& Px(int x, int y) {
+    return CBackBuffer::Pixels()[static_cast<std::size_t>(y) * kScreenWidth + x];
+  }
   static void FillScreen(const PixelFn& f) {
-    for (int y = 0; y < 600; ++y)
-      for (int x = 0; x < 800; ++x) Px(x, y) = f(x, y);
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x) Px(x, y) = f(x, y);
   }
   // One frame as the story screens run it: tick, update, both draw passes, advance.
   void Frame() {
@@ -104,15 +107,15 @@ class EffectsTest : public ::testing::Test {
   }
   // Every pixel of the screen equals f.
   static ::testing::AssertionResult ScreenIs(const PixelFn& f) {
-    for (int y = 0; y < 600; ++y)
-      for (int x = 0; x < 800; ++x)
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x)
         if (Px(x, y) != f(x, y))
           return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex << Px(x, y) << ", expected "
                                                << f(x, y);
     return ::testing::AssertionSuccess();
   }
   static ::testing::AssertionResult ScreenIs(const std::vector<std::uint32_t>& want) {
-    return ScreenIs([&](int x, int y) { return want[static_cast<std::size_t>(y) * 800 + x]; });
+    return ScreenIs([&](int x, int y) { return want[static_cast<std::size_t>(y) * kScreenWidth + x]; });
   }
   static std::uint32_t Checker(int x, int y) { return ((x / 8 + y / 8) & 1) ? 0x00C08040u : 0x00204060u; }
 

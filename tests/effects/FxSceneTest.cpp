@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Geometry.h"
 #include "tests/support/EngineServices.h"
 #include "screens/CMode.h"
 #include "screens/CSceneControl.h"
@@ -59,7 +60,7 @@ class FxSceneTest : public ::testing::Test {
     CDataPaths::SetSaveRoot(save.path());
     systemFile.MakeDefaults();
     CRandom::Seed(1);
-    game = std::make_unique<CEngine>(nullptr, nullptr, &systemFile, 800, 600, 32);
+    game = std::make_unique<CEngine>(nullptr, nullptr, &systemFile, kScreenWidth, kScreenHeight, 32);
     game->Modes().Install(kModePrintMessage, std::make_unique<SceneStandIn>(game->ScreenServices()));
     game->Modes().SetNext(10);
     game->SwitchMode();

@@ -253,20 +253,20 @@ TEST_F(DwqReaderTest, NameCachingAndMissingFiles) {
   EXPECT_STREQ(p.Path(), "dwq\\sys\\A.dwq");
   // The same name reads nothing: the file may even be gone.
   std::filesystem::remove(dir / "dwq/sys/a.dwq");
-  EXPECT_EQ(p.Load("sys\\A"), 1);
+  EXPECT_TRUE(p.Load("sys\\A"));
   // A missing file keeps the old picture; asking again answers the same without reading.
-  EXPECT_EQ(p.Load("missing"), 0);
+  EXPECT_FALSE(p.Load("missing"));
   EXPECT_EQ(PixelsOf(p), a);
   EXPECT_STREQ(p.Name(), "missing");
-  EXPECT_EQ(p.Load("missing"), 0);
-  EXPECT_EQ(p.Load("b"), 1);
+  EXPECT_FALSE(p.Load("missing"));
+  EXPECT_TRUE(p.Load("b"));
   EXPECT_EQ(PixelsOf(p), b);
   // After a screen capture the same name is read again.
   WriteDwq("b", Picture('0', a, nullptr, 4, 4));
-  EXPECT_EQ(p.Load("b"), 1);
+  EXPECT_TRUE(p.Load("b"));
   EXPECT_EQ(PixelsOf(p), b);
-  ASSERT_EQ(p.CaptureScreen(), 1);
-  EXPECT_EQ(p.Load("b"), 1);
+  ASSERT_TRUE(p.CaptureScreen());
+  EXPECT_TRUE(p.Load("b"));
   EXPECT_EQ(PixelsOf(p), a);
   // Cells of a sheet.
   CPicture sheet("b", 2, 4);
@@ -286,7 +286,7 @@ TEST_F(DwqReaderTest, SeparateMaskFiles) {
     WriteDwq("picm", CDwqWriter::WriteMaskFile(alpha.data(), w, h, maskKind));
     CPicture p("pic");
     EXPECT_FALSE(p.HasMask());
-    ASSERT_EQ(p.LoadMaskFile(maskKind == '0' ? "m0" : "m3"), 1);
+    ASSERT_TRUE(p.LoadMaskFile(maskKind == '0' ? "m0" : "m3"));
     ASSERT_TRUE(p.HasMask());
     EXPECT_EQ(std::vector<std::uint8_t>(p.Mask(), p.Mask() + w * h), alpha);
     // The opaque box is not recomputed.
@@ -296,17 +296,17 @@ TEST_F(DwqReaderTest, SeparateMaskFiles) {
   }
   // The same mask name reads nothing; the file opened always follows the picture's name.
   CPicture p("pic");
-  ASSERT_EQ(p.LoadMaskFile("any"), 1);
+  ASSERT_TRUE(p.LoadMaskFile("any"));
   std::filesystem::remove(dir / "dwq/picm.dwq");
-  EXPECT_EQ(p.LoadMaskFile("any"), 1);
-  EXPECT_EQ(p.LoadMaskFile("other"), 0);
+  EXPECT_TRUE(p.LoadMaskFile("any"));
+  EXPECT_FALSE(p.LoadMaskFile("other"));
   // A failed mask stays failed for its name instead of reporting a mask that is not there.
-  EXPECT_EQ(p.LoadMaskFile("other"), 0);
+  EXPECT_FALSE(p.LoadMaskFile("other"));
   // New pixels from another picture need their own mask.
   WriteDwq("big", Picture('0', Pattern(50, 40, 5), nullptr, 50, 40));
-  ASSERT_EQ(p.Load("big"), 1);
+  ASSERT_TRUE(p.Load("big"));
   EXPECT_FALSE(p.HasMask());
-  EXPECT_EQ(p.LoadMaskFile("any"), 0);
+  EXPECT_FALSE(p.LoadMaskFile("any"));
   EXPECT_FALSE(p.HasMask());
 }
 
@@ -398,7 +398,7 @@ TEST_F(DwqReaderTest, MalformedFilesAreRefused) {
   // A malformed file by name: 0, the old picture stays, a diagnostic line is written.
   WriteDwq("bad", cut(good0, 1));
   CPicture q;
-  EXPECT_EQ(q.Load("bad"), 0);
+  EXPECT_FALSE(q.Load("bad"));
   EXPECT_FALSE(q.IsLoaded());
 }
 
@@ -413,7 +413,7 @@ TEST_F(DwqReaderTest, CheckedInFiles) {
   auto load = [&](const char* name, CPicture& p) {
     CFileHandle f(std::fopen((data + name).c_str(), "rb"));
     ASSERT_NE(f.get(), nullptr) << name;
-    EXPECT_EQ(p.LoadFromFile(f.get(), false), 1) << name;
+    EXPECT_TRUE(p.LoadFromFile(f.get(), false)) << name;
   };
   CPicture k0, k3, k5, k7;
   load("k0.dwq", k0);
@@ -423,7 +423,7 @@ TEST_F(DwqReaderTest, CheckedInFiles) {
   EXPECT_EQ(std::vector<std::uint8_t>(k3.Mask(), k3.Mask() + w * h), alpha);
   CFileHandle m(std::fopen((data + "k0m.dwq").c_str(), "rb"));
   ASSERT_NE(m.get(), nullptr);
-  EXPECT_EQ(k0.LoadMaskFromFile(m.get()), 1);
+  EXPECT_TRUE(k0.LoadMaskFromFile(m.get()));
   m.reset();
   EXPECT_EQ(std::vector<std::uint8_t>(k0.Mask(), k0.Mask() + w * h), alpha);
   for (auto [name, png] : {std::pair{"k5.dwq", "k5.png"}, std::pair{"k7.dwq", "k7.png"}}) {

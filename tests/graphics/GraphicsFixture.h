@@ -14,6 +14,7 @@
 #include "graphics/CPicture.h"
 #include "platform/CDataPaths.h"
 #include "platform/CFileHandle.h"
+#include "platform/Geometry.h"
 #include "tools/dwq/CDwqWriter.h"
 
 using Bytes = std::vector<std::uint8_t>;
@@ -26,7 +27,7 @@ inline Bytes operator+(Bytes a, const Bytes& b) {
 class GraphicsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CBackBuffer::Create(800, 600));
+    ASSERT_TRUE(CBackBuffer::Create(kScreenWidth, kScreenHeight));
     CDataPaths::SetDataRoot(dir.path());
   }
   void TearDown() override { CBackBuffer::Destroy(); }
@@ -39,7 +40,7 @@ class GraphicsTest : public ::testing::Test {
   static int LoadBytes(CPicture& p, const Bytes& bytes, bool keepPalette = false) {
     CFileHandle f(fmemopen(const_cast<std::uint8_t*>(bytes.data()), bytes.size(), "rb"));
     if (!f) return -1;
-    return p.LoadFromFile(f.get(), keepPalette);
+    return p.LoadFromFile(f.get(), keepPalette) ? 1 : 0;
   }
   static Bytes Picture(char kind, const std::vector<std::uint32_t>& px, const std::vector<std::uint8_t>* alpha, int w, int h,
                        int quality = 95) {
@@ -58,8 +59,8 @@ class GraphicsTest : public ::testing::Test {
     return kind == '3' ? file + CDwqWriter::MaskPart(nullptr, w, h) : file;
   }
 
-  static std::uint32_t Bb(int x, int y) { return CBackBuffer::Pixels()[y * 800 + x]; }
-  static void SetBb(int x, int y, std::uint32_t v) { CBackBuffer::Pixels()[y * 800 + x] = v; }
+  static std::uint32_t Bb(int x, int y) { return CBackBuffer::Pixels()[y * kScreenWidth + x]; }
+  static void SetBb(int x, int y, std::uint32_t v) { CBackBuffer::Pixels()[y * kScreenWidth + x] = v; }
 
   // A blank picture filled with one colour (or a pattern function).
   template <class F>

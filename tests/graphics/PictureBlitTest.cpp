@@ -282,55 +282,55 @@ TEST_F(PictureBlitTest, CaptureResizeAndPixelTests) {
   SetBb(3, 4, 0x123456);
   SetBb(799, 599, 0xABCDEF);
   CPicture cap(10, 10);
-  ASSERT_EQ(cap.CaptureScreen(), 1);
+  ASSERT_TRUE(cap.CaptureScreen());
   EXPECT_EQ(cap.Width(), 800);
   EXPECT_EQ(cap.Pixels()[4 * 800 + 3], 0x123456u);
   EXPECT_EQ(cap.Pixels()[599 * 800 + 799], 0xABCDEFu);
   // A larger picture is made screen-sized too, so rows stay in step.
   CPicture big(1000, 700);
-  ASSERT_EQ(big.CaptureScreen(), 1);
+  ASSERT_TRUE(big.CaptureScreen());
   EXPECT_EQ(big.Width(), 800);
   EXPECT_EQ(big.Pixels()[599 * 800 + 799], 0xABCDEFu);
 
   CPicture part(4, 4);
   FillPicture(part, [](int, int) { return 7u; });
-  ASSERT_EQ(part.CaptureScreenRect(2, 3, -1, -1), 1);
+  ASSERT_TRUE(part.CaptureScreenRect(2, 3, -1, -1));
   EXPECT_EQ(part.Pixels()[1 * 4 + 1], 0x123456u);
   // Partly off the screen: only the visible part is copied, to its own place.
   FillPicture(part, [](int, int) { return 7u; });
-  ASSERT_EQ(part.CaptureScreenRect(797, 597, 4, 4), 1);
+  ASSERT_TRUE(part.CaptureScreenRect(797, 597, 4, 4));
   EXPECT_EQ(part.Pixels()[2 * 4 + 2], 0xABCDEFu);
   EXPECT_EQ(part.Pixels()[3 * 4 + 3], 7u);
-  EXPECT_EQ(part.CaptureScreenRect(0, 0, 5, 4), 0);  // larger than the picture
+  EXPECT_FALSE(part.CaptureScreenRect(0, 0, 5, 4));  // larger than the picture
   CPicture pal;
   ASSERT_EQ(LoadBytes(pal, Paletted('0', {1, 0, 0, 1}, 2, 2, {0, 0xFF}, 2), true), 1);
-  EXPECT_EQ(pal.CaptureScreenRect(0, 0, 1, 1), 0);  // palette mode
+  EXPECT_FALSE(pal.CaptureScreenRect(0, 0, 1, 1));  // palette mode
 
   // Resize sets the size and box and drops a mask of the old size.
   CPicture m;
   std::vector<std::uint8_t> alpha(16, 255);
   ASSERT_EQ(LoadBytes(m, Picture('3', std::vector<std::uint32_t>(16, 1), &alpha, 4, 4)), 1);
-  ASSERT_EQ(m.Resize(30, 20), 1);
+  ASSERT_TRUE(m.Resize(30, 20));
   EXPECT_EQ(m.Width(), 30);
   EXPECT_FALSE(m.HasMask());
   int l, r, t, b;
   m.GetOpaqueBox(l, r, t, b);
   EXPECT_EQ(r, 30);
   EXPECT_EQ(b, 20);
-  EXPECT_EQ(m.Resize(0, 5), 0);
+  EXPECT_FALSE(m.Resize(0, 5));
 
   // PixelDiffers: pixel words, mask bytes for masked kinds, indices in palette mode.
   CPicture key(3, 1);
   key.Pixels()[0] = 0xFF00FF, key.Pixels()[1] = 0xFF00FF, key.Pixels()[2] = 1;
-  EXPECT_EQ(key.PixelDiffers(1, 0, 0, 0), 0);
-  EXPECT_EQ(key.PixelDiffers(2, 0, 0, 0), 1);
-  EXPECT_EQ(key.PixelDiffers(3, 0, 0, 0), 0);
-  EXPECT_EQ(key.PixelDiffers(-1, 0, 0, 0), 0);
+  EXPECT_FALSE(key.PixelDiffers(1, 0, 0, 0));
+  EXPECT_TRUE(key.PixelDiffers(2, 0, 0, 0));
+  EXPECT_FALSE(key.PixelDiffers(3, 0, 0, 0));
+  EXPECT_FALSE(key.PixelDiffers(-1, 0, 0, 0));
   CPicture mk;
   std::vector<std::uint8_t> a2 = {0, 0, 9};
   ASSERT_EQ(LoadBytes(mk, Picture('3', {1, 2, 1}, &a2, 3, 1)), 1);
-  EXPECT_EQ(mk.PixelDiffers(1, 0, 0, 0), 0);
-  EXPECT_EQ(mk.PixelDiffers(2, 0, 0, 0), 1);
-  EXPECT_EQ(pal.PixelDiffers(1, 0, 0, 0), 1);
-  EXPECT_EQ(pal.PixelDiffers(1, 1, 0, 0), 0);
+  EXPECT_FALSE(mk.PixelDiffers(1, 0, 0, 0));
+  EXPECT_TRUE(mk.PixelDiffers(2, 0, 0, 0));
+  EXPECT_TRUE(pal.PixelDiffers(1, 0, 0, 0));
+  EXPECT_FALSE(pal.PixelDiffers(1, 1, 0, 0));
 }

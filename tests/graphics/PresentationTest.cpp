@@ -3,6 +3,7 @@
 #include "graphics/CPixelConverter.h"
 #include "graphics/CScreen.h"
 #include "platform/CNullPlatform.h"
+#include "platform/Geometry.h"
 
 namespace {
 class CRecordingPlatform : public CNullPlatform {
@@ -106,7 +107,7 @@ class PresentationTest : public GraphicsTest {
 
 TEST_F(PresentationTest, DirtyFramesAndFullFrames) {
   CScreen screen;
-  ASSERT_TRUE(screen.Create(nullptr, nullptr, 800, 600, 32, true));
+  ASSERT_TRUE(screen.Create(nullptr, nullptr, kScreenWidth, kScreenHeight, 32, true));
   CBackBuffer::ClearScreen(1, 2, 3);
   // The first frame is shown whole.
   CBackBuffer::BeginFrameDirty();
@@ -136,26 +137,26 @@ TEST_F(PresentationTest, DirtyFramesAndFullFrames) {
 
   // A lost surface shows nothing until activation restores it.
   platform.lost = true;
-  EXPECT_EQ(screen.Present(0, 0, 800, 600, false), 0);
-  EXPECT_EQ(screen.RestoreSurfaces(false), 0);
-  EXPECT_EQ(screen.RestoreSurfaces(true), 1);
-  EXPECT_EQ(screen.Present(0, 0, 800, 600, false), 1);
+  EXPECT_FALSE(screen.Present(0, 0, 800, 600, false));
+  EXPECT_FALSE(screen.RestoreSurfaces(false));
+  EXPECT_TRUE(screen.RestoreSurfaces(true));
+  EXPECT_TRUE(screen.Present(0, 0, 800, 600, false));
 }
 
 TEST_F(PresentationTest, WindowedPresentationIsCutToTheDisplay) {
   CScreen screen;
-  ASSERT_TRUE(screen.Create(nullptr, nullptr, 800, 600, 32, false));
+  ASSERT_TRUE(screen.Create(nullptr, nullptr, kScreenWidth, kScreenHeight, 32, false));
   screen.SetDisplaySize(1024, 768);
   // A window partly off the desktop on the left: the source starts at the first visible column.
   screen.SetWindowPosition(-50, 0);
-  ASSERT_EQ(screen.Present(0, 0, 100, 100, false), 1);
+  ASSERT_TRUE(screen.Present(0, 0, 100, 100, false));
   EXPECT_EQ(platform.shown.back().x, 47);  // -50 + frame 3
   EXPECT_EQ(platform.shown.back().w, 53);
   // Bottom edge: the caption and frame push the client area down.
   screen.SetWindowPosition(0, 768 - 600);
-  ASSERT_EQ(screen.Present(0, 500, 100, 100, false), 1);
+  ASSERT_TRUE(screen.Present(0, 500, 100, 100, false));
   EXPECT_EQ(platform.shown.back().h, 100 - 22);
-  EXPECT_EQ(screen.Present(-200, 0, 100, 100, false), 0);
+  EXPECT_FALSE(screen.Present(-200, 0, 100, 100, false));
 }
 
 TEST_F(PresentationTest, SixteenBitSurface) {

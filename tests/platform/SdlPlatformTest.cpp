@@ -11,6 +11,7 @@
 #include "graphics/CBackBuffer.h"
 #include "graphics/CGraphics.h"
 #include "graphics/CScreen.h"
+#include "platform/Geometry.h"
 #include "platform/sdl/CSdlPlatform.h"
 
 namespace {
@@ -56,12 +57,12 @@ class SdlPlatformTest : public ::testing::Test {
     ASSERT_TRUE(platform->Init(error)) << error;
     InstallPlatform(platform.get());
     s_messages.clear();
-    HWND window = platform->CreateMainWindow("test", 0, 0, 800, 600, fullScreen, &WindowProc);
+    HWND window = platform->CreateMainWindow("test", 0, 0, kScreenWidth, kScreenHeight, fullScreen, &WindowProc);
     ASSERT_NE(window, nullptr);
     platform->ShowMainWindow(true);
-    ASSERT_TRUE(GraphicsStartup(800, 600));
+    ASSERT_TRUE(GraphicsStartup(kScreenWidth, kScreenHeight));
     m_graphics = true;
-    ASSERT_TRUE(screen.Create(window, nullptr, 800, 600, 32, fullScreen));
+    ASSERT_TRUE(screen.Create(window, nullptr, kScreenWidth, kScreenHeight, 32, fullScreen));
     screen.SetDisplaySize(1 << 20, 1 << 20);
     s_screen = &screen;
     Dispatch();

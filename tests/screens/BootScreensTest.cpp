@@ -81,7 +81,7 @@ TEST_F(BootScreensTest, TitleMenuActsAfterTheBlink) {
     int button, mode, param;
   } cases[] = {{1, kModeLoad, kModeTitle},
                {2, kModeConfig, kModeTitle},
-               {3, kModeOmake, -1}};
+               {3, kModeExtras, -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
     g.Modes().SetNext(kModeTitle);
@@ -129,11 +129,11 @@ TEST_F(BootScreensTest, NewGameStartsTheStoryAndQuitClosesTheWindow) {
 TEST_F(BootScreensTest, ExtrasMenuReturnsToTheTitleOnARightClick) {
   NoCdMusic();
   CEngine& g = MakeGame();
-  g.Modes().SetNext(kModeOmake);
+  g.Modes().SetNext(kModeExtras);
   g.SwitchMode();
   g.StepFrame(50);
   ClickAt(700, 20, 1);
-  EXPECT_EQ(FramesUntilModeLeaves(g, kModeOmake, 30), 9);
+  EXPECT_EQ(FramesUntilModeLeaves(g, kModeExtras, 30), 9);
   EXPECT_EQ(g.Modes().Current(), kModeTitle);
 }
 
@@ -144,15 +144,15 @@ TEST_F(BootScreensTest, ExtrasEntriesWithoutAScreenKeepTheExtrasMenu) {
   CEngine& g = MakeGame();
   for (int entry = 0; entry < 3; ++entry) {
     SCOPED_TRACE(entry);
-    g.Modes().SetNext(kModeOmake);
+    g.Modes().SetNext(kModeExtras);
     g.SwitchMode();
     g.StepFrame(50);
     ClickAt(40, 32 + entry * 36 + 10);
     for (int i = 0; i < 30; ++i) g.StepFrame(50);
-    EXPECT_EQ(g.Modes().Current(), kModeOmake);
+    EXPECT_EQ(g.Modes().Current(), kModeExtras);
   }
   ClickAt(700, 20, 1);
-  EXPECT_EQ(FramesUntilModeLeaves(g, kModeOmake, 30), 9);
+  EXPECT_EQ(FramesUntilModeLeaves(g, kModeExtras, 30), 9);
   EXPECT_EQ(g.Modes().Current(), kModeTitle);
 }
 

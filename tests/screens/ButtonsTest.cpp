@@ -9,6 +9,7 @@
 #include "graphics/CGraphics.h"
 #include "graphics/CPicture.h"
 #include "platform/CNullPlatform.h"
+#include "platform/Geometry.h"
 #include "screens/CBackButton.h"
 #include "screens/CDigitPrinter.h"
 #include "screens/CSlider.h"
@@ -21,7 +22,7 @@ class ButtonsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallPlatform(&platform);
-    GraphicsStartup(800, 600);
+    GraphicsStartup(kScreenWidth, kScreenHeight);
     input.ResetInput(true);
     input.EndInputFrame();
   }
@@ -59,17 +60,17 @@ TEST_F(ButtonsTest, GroupPressBlinksSevenTimesThenActivates) {
   MyButtonGroup group(3);
   group.AddButtons(Sheet(100, 90, 0x123456), 10, 10, 0, 30, 50, 30, false, nullptr, false, -1);
   std::vector<ButtonResult> got;
-  got.push_back(group.Calcu(Frame(20, 45, 0)));  // on button 1
-  for (int i = 0; i < 8; ++i) got.push_back(group.Calcu(Frame(300, 300)));
+  got.push_back(group.Poll(Frame(20, 45, 0)));  // on button 1
+  for (int i = 0; i < 8; ++i) got.push_back(group.Poll(Frame(300, 300)));
   std::vector<ButtonResult> want = {0xF8000001u};
   for (int i = 0; i < 7; ++i) want.push_back(0xF9000001u);
   want.push_back(1u);
   EXPECT_EQ(got, want);
   // The group stays pressed until the screen resets it; another press is not taken.
   EXPECT_TRUE(group.IsPressed());
-  EXPECT_FALSE(IsButtonPress(group.Calcu(Frame(20, 15, 0))));
+  EXPECT_FALSE(IsButtonPress(group.Poll(Frame(20, 15, 0))));
   group.Reset();
-  EXPECT_EQ(group.Calcu(Frame(20, 15, 0)), 0xF8000000u);
+  EXPECT_EQ(group.Poll(Frame(20, 15, 0)), 0xF8000000u);
 }
 
 TEST_F(ButtonsTest, RightClickAnywhereTriggersTheCancelButton) {
@@ -77,9 +78,9 @@ TEST_F(ButtonsTest, RightClickAnywhereTriggersTheCancelButton) {
   group.AddButtons(Sheet(100, 120, 0x808080), 0, 0, 0, 30, 50, 30, false, nullptr, false, -1);
   group.SetCancelButton(3, true);
   EXPECT_EQ(group.GetCancelButton(), 3);
-  group.Calcu(Frame(10, 10));  // hover button 0
+  group.Poll(Frame(10, 10));  // hover button 0
   EXPECT_TRUE(group.Button(0)->IsHovered());
-  EXPECT_EQ(group.Calcu(Frame(700, 500, 1)), 0xF8000003u);
+  EXPECT_EQ(group.Poll(Frame(700, 500, 1)), 0xF8000003u);
   EXPECT_FALSE(group.Button(0)->IsHovered());
   group.SetCancelButton(3, false);
   EXPECT_EQ(group.GetCancelButton(), -1);
@@ -95,7 +96,7 @@ TEST_F(ButtonsTest, KeyedButtonsHitOnlyTheirOpaquePixels) {
   EXPECT_FALSE(b.HitTest(110, 110));  // only normal buttons are hit
   b.SetStyle(CButton::kStyleNormal);
   b.SetEnabled(false);
-  EXPECT_EQ(b.Calcu(Frame(110, 110, 0)), kButtonNothing);
+  EXPECT_EQ(b.Poll(Frame(110, 110, 0)), kButtonNothing);
 }
 
 TEST_F(ButtonsTest, DrawingFollowsFramesAndSkipsDisabledButtons) {
@@ -106,11 +107,11 @@ TEST_F(ButtonsTest, DrawingFollowsFramesAndSkipsDisabledButtons) {
   CButton b;
   b.Setup(sheet, nullptr, 0, 0, 20, 20, 0, 0, false, false, -1);
   CBackBuffer::ClearScreen(0, 0, 0);
-  b.Calcu(Frame(10, 10));  // hovered: frame 1
+  b.Poll(Frame(10, 10));  // hovered: frame 1
   b.Draw(false, 0, 0, -1);
   EXPECT_EQ(CBackBuffer::Pixels()[10 * 800 + 10], 0x000000BBu);
   CBackBuffer::ClearScreen(0, 0, 0);
-  b.Calcu(Frame(10, 10));
+  b.Poll(Frame(10, 10));
   b.Draw(false, 0, 0, -1);  // the same frame again: nothing drawn
   EXPECT_EQ(CBackBuffer::Pixels()[10 * 800 + 10], 0u);
   b.SetEnabled(false);
@@ -123,15 +124,15 @@ TEST_F(ButtonsTest, ScrollArrowsHideAtTheEndsAndFollowTheWheel) {
   arrows.Setup(Sheet(205, 20, 0x1), Sheet(205, 20, 0x2), 378, 78, 378, 475, 41, 20, true, nullptr, false, 5);
   arrows.SetRange(10, 0);
   // The up arrow is not polled at position 0: a click on it does nothing.
-  EXPECT_EQ(arrows.Calcu(Frame(390, 90, 0)), kButtonNothing);
+  EXPECT_EQ(arrows.Poll(Frame(390, 90, 0)), kButtonNothing);
   CInputState* in = const_cast<CInputState*>(Frame(0, 0));
   in->SetWheel(-1);
-  EXPECT_EQ(arrows.Calcu(in), kButtonPressed);
-  EXPECT_EQ(arrows.Calcu(Frame(0, 0)), 1u);  // one frame later the position moves
+  EXPECT_EQ(arrows.Poll(in), kButtonPressed);
+  EXPECT_EQ(arrows.Poll(Frame(0, 0)), 1u);  // one frame later the position moves
   EXPECT_EQ(arrows.GetPosition(), 1);
   arrows.Reset();
-  EXPECT_EQ(arrows.Calcu(Frame(390, 90, 0)), kButtonPressed + 0);
-  EXPECT_EQ(arrows.Calcu(Frame(0, 0)), 0u);
+  EXPECT_EQ(arrows.Poll(Frame(390, 90, 0)), kButtonPressed + 0);
+  EXPECT_EQ(arrows.Poll(Frame(0, 0)), 0u);
   arrows.Reset(99);
   EXPECT_EQ(arrows.GetPosition(), 9);  // clamped to the range
 }
@@ -139,11 +140,11 @@ TEST_F(ButtonsTest, ScrollArrowsHideAtTheEndsAndFollowTheWheel) {
 TEST_F(ButtonsTest, BackButtonTakesARightClickAnywhere) {
   CBackButton back;
   back.Setup(Sheet(110, 38, 0x5), 687, 524, 55, 38, false, nullptr, false, 1);
-  EXPECT_EQ(back.Calcu(Frame(10, 10, 1)), kButtonPressed);
+  EXPECT_EQ(back.Poll(Frame(10, 10, 1)), kButtonPressed);
   ButtonResult r = kButtonNothing;
   int frames = 0;
   while (!IsButtonActivation(r) && frames < 20) {
-    r = back.Calcu(Frame(10, 10));
+    r = back.Poll(Frame(10, 10));
     ++frames;
   }
   EXPECT_EQ(r, 0u);
@@ -153,20 +154,20 @@ TEST_F(ButtonsTest, BackButtonTakesARightClickAnywhere) {
 TEST_F(ButtonsTest, SliderValueAtThePointer) {
   CSlider slider;
   slider.Setup(Sheet(338, 10, 0x9), 100, 100, 200, 338, 10, 0, 0, false, nullptr);
-  EXPECT_EQ(slider.Calcu(Frame(100 + 169, 205, 0)), 50);
+  EXPECT_EQ(slider.Poll(Frame(100 + 169, 205, 0)), 50);
   EXPECT_TRUE(slider.IsDragging());
   CInputState* in = const_cast<CInputState*>(Frame(20, 205));
   in->SetHeld(0, 1);
-  EXPECT_EQ(slider.Calcu(in), 0);
+  EXPECT_EQ(slider.Poll(in), 0);
   in = const_cast<CInputState*>(Frame(900, 205));
   in->SetHeld(0, 1);
-  EXPECT_EQ(slider.Calcu(in), 100);
-  EXPECT_EQ(slider.Calcu(Frame(900, 205)), 100);  // released: the drag ends with this value
+  EXPECT_EQ(slider.Poll(in), 100);
+  EXPECT_EQ(slider.Poll(Frame(900, 205)), 100);  // released: the drag ends with this value
   EXPECT_FALSE(slider.IsDragging());
-  EXPECT_EQ(slider.Calcu(Frame(150, 300, 0)), -1);  // a press off the bar
+  EXPECT_EQ(slider.Poll(Frame(150, 300, 0)), -1);  // a press off the bar
   CSlider empty;
   empty.Setup(nullptr, 0, 0, 0, 0, 0, 0, 0, false, nullptr);  // no width, no maximum: no division by 0
-  EXPECT_EQ(empty.Calcu(Frame(0, 0, 0)), 0);
+  EXPECT_EQ(empty.Poll(Frame(0, 0, 0)), 0);
 }
 
 TEST_F(ButtonsTest, DigitPrinterRightAlignsWithoutLeadingZeros) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/COverrapMode.h"
+#include "screens/COverlapMode.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/ScriptProject.h"
 
@@ -22,15 +22,15 @@ class OverlapScreenTest : public GameFixture {
                                                         "\n: \"あと\"\nyield\n"}}));
     g = &MakeGame();
     g->Story().StartNewGameAtBoot();
-    for (int i = 0; i < 5 && g->Modes().Current() != kModeOverrap; ++i) g->StepFrame(50);
-    ASSERT_EQ(g->Modes().Current(), kModeOverrap);
-    screen = dynamic_cast<COverrapMode*>(g->Modes().Get(kModeOverrap));
+    for (int i = 0; i < 5 && g->Modes().Current() != kModeOverlap; ++i) g->StepFrame(50);
+    ASSERT_EQ(g->Modes().Current(), kModeOverlap);
+    screen = dynamic_cast<COverlapMode*>(g->Modes().Get(kModeOverlap));
     ASSERT_NE(screen, nullptr);
   }
   // Steps frames until the message screen takes over; the steps seen on the way, one per frame.
   std::vector<int> RunOut(int limit = 40) {
     std::vector<int> steps;
-    for (int i = 0; i < limit && g->Modes().Current() == kModeOverrap; ++i) {
+    for (int i = 0; i < limit && g->Modes().Current() == kModeOverlap; ++i) {
       g->StepFrame(50);
       steps.push_back(screen->Step());
     }
@@ -38,7 +38,7 @@ class OverlapScreenTest : public GameFixture {
   }
 
   CEngine* g = nullptr;
-  COverrapMode* screen = nullptr;
+  COverlapMode* screen = nullptr;
 };
 
 TEST_F(OverlapScreenTest, TenStepsInTenFramesThenTheScriptRunsOn) {
@@ -77,7 +77,7 @@ TEST_F(OverlapScreenTest, LateFramesCatchUpAndDropWhatPassesTheEnd) {
   g->StepFrame(150);  // two more late steps would pass the end
   EXPECT_EQ(screen->Step(), 6);
   EXPECT_EQ(screen->DroppedSteps(), 0) << "the engine has read and reset them";
-  EXPECT_EQ(g->Modes().Current(), kModeOverrap);
+  EXPECT_EQ(g->Modes().Current(), kModeOverlap);
   g->StepFrame(50);
   EXPECT_EQ(g->Modes().Current(), kModePrintMessage);
 }

@@ -5,6 +5,7 @@
 #include "graphics/CFont.h"
 #include "graphics/CPicture.h"
 #include "platform/CTextCodec.h"
+#include "platform/Geometry.h"
 #include "tests/text/TextTestSupport.h"
 
 namespace {
@@ -13,7 +14,7 @@ class FontTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallPlatform(&platform);
-    ASSERT_TRUE(CBackBuffer::Create(800, 600));
+    ASSERT_TRUE(CBackBuffer::Create(kScreenWidth, kScreenHeight));
     CDataPaths::SetDataRoot(data.path());
     text_test::WriteFontFiles(data);
   }

@@ -8,6 +8,7 @@
 #include "graphics/CSystemPictures.h"
 #include "platform/CDataPaths.h"
 #include "platform/CNullPlatform.h"
+#include "platform/Geometry.h"
 #include "tests/support/TempDir.h"
 #include "tools/dwq/CDwqWriter.h"
 
@@ -66,7 +67,7 @@ TEST_F(SystemPictures, AMissingFileIsReportedOnceAndStaysEmpty) {
   EXPECT_EQ(cache.Get("ta_nothing"), missing);
   EXPECT_EQ(Logged("Load SystemPicture Error:ta_nothing"), 1);
   // It draws nothing.
-  ASSERT_TRUE(CBackBuffer::Create(800, 600));
+  ASSERT_TRUE(CBackBuffer::Create(kScreenWidth, kScreenHeight));
   EXPECT_EQ(missing->DrawAt(0, 0, 1), 0);
   CBackBuffer::Destroy();
 }

@@ -5,6 +5,7 @@
 #include "graphics/CFont.h"
 #include "graphics/CPicture.h"
 #include "platform/CTextCodec.h"
+#include "platform/Geometry.h"
 #include "screens/CTextPrinter.h"
 #include "tests/text/TextTestSupport.h"
 
@@ -14,7 +15,7 @@ class TextPrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallPlatform(&platform);
-    ASSERT_TRUE(CBackBuffer::Create(800, 600));
+    ASSERT_TRUE(CBackBuffer::Create(kScreenWidth, kScreenHeight));
     CDataPaths::SetDataRoot(data.path());
     text_test::WriteFontFiles(data);
     font = std::make_unique<CFont>(CFont::SSettings{});

@@ -117,7 +117,7 @@ int Decode(int argc, char** argv) {
     std::fprintf(stderr, "orvalle-dwq: cannot open %s\n", files[0].c_str());
     return 1;
   }
-  const int ok = picture.LoadFromFile(f.get(), false);
+  const bool ok = picture.LoadFromFile(f.get(), false);
   f.reset();
   if (!ok) {
     std::fprintf(stderr, "orvalle-dwq: %s: %s\n", files[0].c_str(), CDwqReader::LastError());
@@ -162,7 +162,7 @@ int Info(int argc, char** argv) {
   }
   CPicture picture;
   CFileHandle f(std::fopen(argv[0], "rb"));
-  const int ok = f && picture.LoadFromFile(f.get(), false);
+  const bool ok = f && picture.LoadFromFile(f.get(), false);
   f.reset();
   if (!ok) {
     std::printf("reads: no (%s)\n", CDwqReader::LastError());

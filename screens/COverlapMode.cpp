@@ -1,4 +1,4 @@
-#include "screens/COverrapMode.h"
+#include "screens/COverlapMode.h"
 
 #include <algorithm>
 
@@ -11,26 +11,26 @@
 #include "screens/CSceneControl.h"
 #include "screens/CStoryControl.h"
 
-COverrapMode::COverrapMode(const SScreenServices& services)
+COverlapMode::COverlapMode(const SScreenServices& services)
     : CMode(services),
       m_story(*services.story),
       m_scene(*services.scene),
       m_overlays(*services.overlays),
       m_pacing(*services.pacing),
       m_settings(*services.settings) {
-  m_modeNumber = kModeOverrap;
-  ReadSettings("Overrap", 16);
+  m_modeNumber = kModeOverlap;
+  ReadSettings("Overrap", 16);  // the layout file keeps the data's spelling
   GetInt(m_optionButtonPrintFlag, "optionButtonPrintFlag");
   GetInt(m_sceneButtonPrintFlag, "sceneButtonPrintFlag");
 }
 
-void COverrapMode::OnEnter() {
+void COverlapMode::OnEnter() {
   // A negative length from a script is no transition at all.
   m_length = std::max(0, m_scene.OverlapTime());
   m_step = 0;
 }
 
-int COverrapMode::Compute() {
+int COverlapMode::Compute() {
   m_droppedSteps = 0;
   if (ButtonWentDown(0) || m_input->IsSkipping()) m_step = m_length;
   ++m_step;
@@ -50,7 +50,7 @@ int COverrapMode::Compute() {
   return -1;
 }
 
-void COverrapMode::Draw() {
+void COverlapMode::Draw() {
   CBackBuffer::RequestFullRedraw();
   if (m_story.IsReplaying()) {
     if (m_sceneButtonPrintFlag) m_overlays.SetSceneButtonRedraw(true);

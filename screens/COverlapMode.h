@@ -3,9 +3,9 @@
 // while the script waits, then lets the script run on.
 #include "screens/CMode.h"
 
-class COverrapMode : public CMode {
+class COverlapMode : public CMode {
  public:
-  explicit COverrapMode(const SScreenServices& services);
+  explicit COverlapMode(const SScreenServices& services);
   int Compute() override;
   void Draw() override;
   void OnEnter() override;
