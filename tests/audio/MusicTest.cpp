@@ -148,7 +148,7 @@ class MusicPlayerTest : public ::testing::Test {
 
 TEST_F(MusicPlayerTest, SequencerRouteLoopsOnlyThroughTheEndNotice) {
   CMixer mixer;
-  CMusicPlayer player(nullptr, nullptr, &mixer, false);
+  CMusicPlayer player(&mixer, false);
   EXPECT_EQ(player.GetNotifyDevice(), CMusicPlayer::kNoDevice);
   ASSERT_TRUE(player.PlayByName("TITLE", 0));
   EXPECT_FALSE(player.PlayByName("title", 1)) << "the piece that plays is not started again";
@@ -175,7 +175,7 @@ TEST_F(MusicPlayerTest, SequencerRouteLoopsOnlyThroughTheEndNotice) {
 
 TEST_F(MusicPlayerTest, PerformanceRouteRepeatsByItselfAndTakesAMasterVolume) {
   CMixer mixer;
-  CMusicPlayer player(nullptr, nullptr, &mixer, true);
+  CMusicPlayer player(&mixer, true);
   EXPECT_EQ(player.GetNotifyDevice(), CMusicPlayer::kPerformanceDevice);
   EXPECT_EQ(player.GetPositionMs(), -1);
   player.SetMusicLevel(80);
@@ -193,7 +193,7 @@ TEST_F(MusicPlayerTest, PerformanceRouteRepeatsByItselfAndTakesAMasterVolume) {
 
 TEST_F(MusicPlayerTest, PauseAndResumeKeepThePosition) {
   CMixer mixer;
-  CMusicPlayer player(nullptr, nullptr, &mixer, false);
+  CMusicPlayer player(&mixer, false);
   ASSERT_TRUE(player.PlayByName("bgm10", 0));
   for (int frame = 0; frame < 4; ++frame) AudioOutput().Tick();
   player.PauseMusic();
@@ -206,7 +206,7 @@ TEST_F(MusicPlayerTest, PauseAndResumeKeepThePosition) {
 
 TEST_F(MusicPlayerTest, PieceLengthsAndMissingPieces) {
   CMixer mixer;
-  CMusicPlayer player(nullptr, nullptr, &mixer, false);
+  CMusicPlayer player(&mixer, false);
   EXPECT_EQ(player.GetPieceLengthMs(0), 1458);   // bgm01
   EXPECT_EQ(player.GetPieceLengthMs(9), 1958);   // bgm10
   EXPECT_EQ(player.GetPieceLengthMs(4), 0);      // bgm05 does not exist
