@@ -7,7 +7,7 @@
 #include "platform/CTextCodec.h"
 #include "platform/Geometry.h"
 #include "screens/CTextPrinter.h"
-#include "tests/text/TextTestSupport.h"
+#include "tests/support/TextTestSupport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "screens/CCdErrorMode.h"
 #include "screens/CPrintMessageMode.h"
 #include "screens/CSystemMenuMode.h"
-#include "tests/menus/MenuFixture.h"
+#include "tests/screens/MenuFixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "screens/CPrintMessageMode.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/GameFixture.h"
-#include "tests/text/TextTestSupport.h"
+#include "tests/support/TextTestSupport.h"
 
 namespace {
 

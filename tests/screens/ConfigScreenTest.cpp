@@ -7,7 +7,7 @@
 #include "platform/audio/CWavWriter.h"
 #include "screens/CConfigMode.h"
 #include "tests/audio/AudioTestSupport.h"
-#include "tests/menus/MenuFixture.h"
+#include "tests/screens/MenuFixture.h"
 #include "tools/vaw/CVoicePackWriter.h"
 
 using namespace audiotest;

@@ -9,7 +9,7 @@
 #include "save/CSaveData.h"
 #include "screens/CSaveMode.h"
 #include "screens/CSlotHolder.h"
-#include "tests/menus/MenuFixture.h"
+#include "tests/screens/MenuFixture.h"
 #include "tests/support/ScriptProject.h"
 
 namespace {

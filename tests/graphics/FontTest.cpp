@@ -6,7 +6,7 @@
 #include "graphics/CPicture.h"
 #include "platform/CTextCodec.h"
 #include "platform/Geometry.h"
-#include "tests/text/TextTestSupport.h"
+#include "tests/support/TextTestSupport.h"
 
 namespace {
 

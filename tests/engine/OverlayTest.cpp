@@ -5,7 +5,7 @@
 #include "graphics/CBackBuffer.h"
 #include "script/ScriptCodes.h"
 #include "tests/support/GameFixture.h"
-#include "tests/text/TextTestSupport.h"
+#include "tests/support/TextTestSupport.h"
 
 namespace {
 
