@@ -16,7 +16,7 @@ using namespace audiotest;
 
 namespace {
 
-class EngineAudioTest : public GameFixture {
+class SoundSystemTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
@@ -50,7 +50,7 @@ class EngineAudioTest : public GameFixture {
 };
 }  // namespace
 
-TEST_F(EngineAudioTest, SetMusicStartsAPieceOnlyWhenNewOrForced) {
+TEST_F(SoundSystemTest, SetMusicStartsAPieceOnlyWhenNewOrForced) {
   CEngine& g = Make();
   g.Sound().SetMusic(1, 0, 0);
   EXPECT_STREQ(Player().CurrentName(), "day");
@@ -64,7 +64,7 @@ TEST_F(EngineAudioTest, SetMusicStartsAPieceOnlyWhenNewOrForced) {
   EXPECT_EQ(g.Sound().MusicNumber(), -1);
 }
 
-TEST_F(EngineAudioTest, MusicLevelZeroStopsAndRaisingItRestarts) {
+TEST_F(SoundSystemTest, MusicLevelZeroStopsAndRaisingItRestarts) {
   CEngine& g = Make();
   Music(0, 2);
   ASSERT_TRUE(Player().IsMusicPlaying());
@@ -89,7 +89,7 @@ TEST_F(EngineAudioTest, MusicLevelZeroStopsAndRaisingItRestarts) {
   EXPECT_EQ(g.Sound().MusicNumber(), -1);
 }
 
-TEST_F(EngineAudioTest, MusicCommandsAreLeftOutWhileRunningAhead) {
+TEST_F(SoundSystemTest, MusicCommandsAreLeftOutWhileRunningAhead) {
   CEngine& g = Make();
   g.Runner().SetFastForward(1);
   Music(0, 1);
@@ -101,7 +101,7 @@ TEST_F(EngineAudioTest, MusicCommandsAreLeftOutWhileRunningAhead) {
   EXPECT_NE(Player().GetNotifyDevice(), CMusicPlayer::kNoDevice);
 }
 
-TEST_F(EngineAudioTest, ALoopingPieceComesBackThroughTheWindowMessage) {
+TEST_F(SoundSystemTest, ALoopingPieceComesBackThroughTheWindowMessage) {
   data.Write("bgm/title.mid", Melody(2));
   CEngine& g = Make();
   Music(0, 0);
@@ -113,7 +113,7 @@ TEST_F(EngineAudioTest, ALoopingPieceComesBackThroughTheWindowMessage) {
   EXPECT_EQ(g.HandleWindowMessage(nullptr, MM_MCINOTIFY, MCI_NOTIFY_ABORTED, Player().GetNotifyDevice()), 1);
 }
 
-TEST_F(EngineAudioTest, SwitchingBetweenMidiAndCdMusicReplaysThePiece) {
+TEST_F(SoundSystemTest, SwitchingBetweenMidiAndCdMusicReplaysThePiece) {
   CPcmClip clip = Sine(8000, 8000);
   data.Write("cdda/track02.wav", CWavWriter::Image(clip.samples.data(), clip.samples.size(), 1, 8000));
   data.Write("cdda/track03.wav", CWavWriter::Image(clip.samples.data(), clip.samples.size(), 1, 8000));
@@ -130,7 +130,7 @@ TEST_F(EngineAudioTest, SwitchingBetweenMidiAndCdMusicReplaysThePiece) {
   EXPECT_STREQ(Player().CurrentName(), "day");
 }
 
-TEST_F(EngineAudioTest, VoicesFollowEachCharactersSwitch) {
+TEST_F(SoundSystemTest, VoicesFollowEachCharactersSwitch) {
   CEngine& g = Make();
   g.Settings().SetCharacterVoice(0, 0);  // "ha", cell 2
   Voice("ha0001");
@@ -156,7 +156,7 @@ TEST_F(EngineAudioTest, VoicesFollowEachCharactersSwitch) {
   EXPECT_FALSE(WaveSounding());
 }
 
-TEST_F(EngineAudioTest, AnEffectSoundWhileSkippingLeavesTheVoiceRunning) {
+TEST_F(SoundSystemTest, AnEffectSoundWhileSkippingLeavesTheVoiceRunning) {
   CEngine& g = Make();
   Voice("ha0001");
   ASSERT_TRUE(WaveSounding());
@@ -171,7 +171,7 @@ TEST_F(EngineAudioTest, AnEffectSoundWhileSkippingLeavesTheVoiceRunning) {
   EXPECT_FALSE(WaveSounding());
 }
 
-TEST_F(EngineAudioTest, SystemSoundsCutTheVoiceOnBothRoutes) {
+TEST_F(SoundSystemTest, SystemSoundsCutTheVoiceOnBothRoutes) {
   for (int directSound : {0, 1}) {
     SCOPED_TRACE(directSound);
     systemFile.SetInt(CSystemFile::kDirectSound, directSound);
@@ -194,7 +194,7 @@ TEST_F(EngineAudioTest, SystemSoundsCutTheVoiceOnBothRoutes) {
   }
 }
 
-TEST_F(EngineAudioTest, SoundLevelsOfZeroPlayNothing) {
+TEST_F(SoundSystemTest, SoundLevelsOfZeroPlayNothing) {
   systemFile.SetInt(CSystemFile::kWaveSoundLevel, 0);
   systemFile.SetInt(CSystemFile::kWaveVoiceLevel, 0);
   CEngine& g = Make();
@@ -207,7 +207,7 @@ TEST_F(EngineAudioTest, SoundLevelsOfZeroPlayNothing) {
   EXPECT_EQ(g.Sound().IsVoicePlaying(), 0);
 }
 
-TEST_F(EngineAudioTest, ALongOggSoundStartsAtOnceAndPlaysWholeOnBothRoutes) {
+TEST_F(SoundSystemTest, ALongOggSoundStartsAtOnceAndPlaysWholeOnBothRoutes) {
   // 8 s of the game's format: decoded at load only in part, the rest while it plays.
   data.Write("vaw/sys/long.vaw", Vaw('V', Sine(8 * 22050, 22050, 1, 300, 12000)));
   for (int directSound : {0, 1}) {
