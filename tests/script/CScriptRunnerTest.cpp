@@ -263,6 +263,20 @@ TEST_F(ScriptRunnerTest, TheGameCommandsAreFoundByName) {
   EXPECT_EQ(r.GameCommandScreen(r.GameCommandNumber("unknown")), -1);
 }
 
+TEST_F(ScriptRunnerTest, AdjustDateNormalisesTheDateVariable) {
+  CScriptRunner& r = Make();  // the fixture's function.txt: "calc", then "adjustdate"
+  variables->Set(3, 132);
+  std::int32_t none[1] = {0};
+  r.GameFunction(1, 0, none);
+  EXPECT_EQ(variables->Get(3), 201);
+  variables->Set(3, 230);  // February has 29 days
+  r.GameFunction(1, 0, none);
+  EXPECT_EQ(variables->Get(3), 301);
+  r.GameFunction(0, 0, none);  // another function leaves the date alone
+  EXPECT_EQ(variables->Get(3), 301);
+  EXPECT_EQ(r.LastGameFunction(), 0);
+}
+
 TEST_F(ScriptRunnerTest, FastForwardPassesMessagesAndStopsAtTheChoice) {
   CompileDemo();
   CScriptRunner& r = Make();
