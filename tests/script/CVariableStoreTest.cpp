@@ -62,7 +62,9 @@ TEST_F(VariableStoreTest, MissingNamesAreReportedInLookupOrder) {
   const std::string names = "week";
   EXPECT_TRUE(list.ReadFromMemory(names.data(), names.size(), problems));
   CVariableStore partial(&varNames);
-  EXPECT_EQ(partial.FindSpecialNames(), (std::vector<const char*>{"rnd", "date", "holiday"}));
+  const std::vector<const char*> missing = partial.FindSpecialNames();
+  EXPECT_EQ(std::vector<std::string>(missing.begin(), missing.end()),
+            (std::vector<std::string>{"rnd", "date", "holiday"}));
   EXPECT_EQ(partial.DateVariable(), -1);
   partial.SetDate(301);  // nowhere to keep it
   EXPECT_EQ(partial.Date(), 0);
