@@ -102,20 +102,26 @@ class CEngine {
   // What the data files, the lists and the screens' layouts lacked while the engine was built;
   // a screen installed after the constructor adds to it unseen.
   CProblemList m_problems;
+  // Built in this order and torn down in the reverse one; each takes only those above it.
+  // What the game reads and remembers.
   std::unique_ptr<CSettings> m_settings;
   std::unique_ptr<CDataLists> m_lists;
   std::unique_ptr<CVariableStore> m_variables;
+  // The player and the window.
   std::unique_ptr<CInputState> m_inputState;
   std::unique_ptr<CInput> m_input;
   std::unique_ptr<CWindowModes> m_window;
+  // The scene, the screens' table and the pace of the frames.
   std::unique_ptr<CStage> m_stage;
   std::unique_ptr<CSceneTable> m_sceneTable;
   std::unique_ptr<CModeTable> m_modes;
   std::unique_ptr<CFramePacer> m_pacer;
+  // Sound, then the interface pictures and text.
   std::unique_ptr<CSoundSystem> m_sound;
   std::unique_ptr<CSystemPictures> m_pictures;
   std::unique_ptr<CFont> m_font;
   std::unique_ptr<CTextPrinter> m_printer;
+  // The story.
   SStoryState m_storyState;
   std::unique_ptr<CStoryCommands> m_commands;
   std::unique_ptr<CScriptRunner> m_runner;
@@ -123,6 +129,7 @@ class CEngine {
   std::unique_ptr<CGame> m_game;
   std::unique_ptr<CStory> m_story;
   std::unique_ptr<CDebugPanel> m_debug;
+  // The menus' shared parts and the saved game.
   std::unique_ptr<CBackButton> m_backButton;
   std::unique_ptr<UpDownButtonGroup> m_scrollBar;
   std::unique_ptr<CSavedGame> m_savedGame;
