@@ -67,7 +67,16 @@ void CSoundSystem::ReleaseGameSounds() {
   for (auto& player : m_systemSounds) player.reset();
 }
 
-void CSoundSystem::Tick() { AudioOutput().Tick(); }
+void CSoundSystem::Tick() {
+  if (m_musicPending) {
+    m_musicPending = false;
+    if (m_musicNumber != -1 && Volume(EVolume::kMusic) > 0) {
+      StopMusic();
+      SetMusic(m_musicNumber, m_musicRepeat, true);
+    }
+  }
+  AudioOutput().Tick();
+}
 
 LRESULT CSoundSystem::OnMusicNotify(WPARAM wParam, LPARAM lParam) {
   if (m_settings.UsesCdMusic()) {
@@ -186,12 +195,16 @@ void CSoundSystem::UseCdMusic() {
   if (m_musicNumber != -1) PlayMusic(m_musicNumber, m_musicRepeat);
 }
 
-void CSoundSystem::MusicCommand(int mode, int piece) {
+void CSoundSystem::MusicCommand(int mode, int piece, bool fastForward) {
   m_musicNumber = piece;
+  m_musicPending = false;
   switch (mode) {
     case 0:
     case 1:
-      if (Volume(EVolume::kMusic) > 0) {
+      if (fastForward) {
+        // Running ahead passes many pieces in one frame: only the last one starts, at the tick.
+        m_musicPending = Volume(EVolume::kMusic) > 0;
+      } else if (Volume(EVolume::kMusic) > 0) {
         StopMusic();
         SetMusic(piece, mode, true);
       }

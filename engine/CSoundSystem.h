@@ -41,8 +41,9 @@ class CSoundSystem : public CSoundControl {
   void SetVolume(EVolume kind, int level) override;
 
   // --- The script's sound commands ---
-  // Music: mode 0 loops, 1 plays once, 2 stops.
-  void MusicCommand(int mode, int piece);
+  // Music: mode 0 loops, 1 plays once, 2 stops. While running ahead the piece is only
+  // remembered and starts at the next tick, so what plays and what a save keeps follow the script.
+  void MusicCommand(int mode, int piece, bool fastForward = false);
   // A voice by name; nothing while fast-forwarding, skipping, suppressed or switched off for the
   // speaker.
   void VoiceCommand(const char* name, bool fastForward, bool skipping);
@@ -87,7 +88,7 @@ class CSoundSystem : public CSoundControl {
 
   // The end of a music piece or CD track, reported as MM_MCINOTIFY: 0 when the music restarted.
   LRESULT OnMusicNotify(WPARAM wParam, LPARAM lParam);
-  // Once per frame: lets the sound output move on by one frame when nothing else pulls it, and
+  // Once per frame: starts a piece the script chose while running ahead, lets the sound output move on by one frame when nothing else pulls it, and
   // posts the end notices of music and CD plays.
   void Tick();
 
@@ -123,6 +124,7 @@ class CSoundSystem : public CSoundControl {
   // Starts above every level, so the first request always applies.
   int m_appliedSoundVolume = 101;
   int m_musicNumber = -1, m_musicRepeat = 0;
+  bool m_musicPending = false;
   bool m_cdOpen = false;
   int m_cdDevice = 0;
   bool m_cdPlaying = false;

@@ -84,7 +84,7 @@ void CStoryCommands::OfferChoices(int count, const char* const* texts, int choic
 }
 
 void CStoryCommands::Music(const SCommandCall& call) {
-  if (HasWords(call, 3)) m_parts.sound.MusicCommand(call.words[1], call.words[2]);
+  if (HasWords(call, 3)) m_parts.sound.MusicCommand(call.words[1], call.words[2], call.fastForward);
 }
 
 void CStoryCommands::Voice(const SCommandCall& call) {

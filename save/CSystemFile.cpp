@@ -8,6 +8,7 @@
 #include "platform/CPlatform.h"
 #include "platform/CProblemList.h"
 #include "platform/CTextCodec.h"
+#include "platform/audio/CCdDrive.h"
 
 namespace {
 
@@ -144,7 +145,9 @@ void CSystemFile::MakeDefaults() {
   SetInt(kFontChoice, 0);
   SetInt(kNoCatchUp, 0);
   SetInt(kUseFaceName, 0);
-  SetInt(kCdMusic, 1);
+  // CD music only when the game has tracks; otherwise the first start would stop at the CD
+  // error screen.
+  SetInt(kCdMusic, CCdDrive::GameHasTracks() ? 1 : 0);
   SetInt(kAutoMessage, 0);
   SetText(kSurname, DefaultSurname());
   SetText(kGivenName, DefaultGivenName());

@@ -22,7 +22,7 @@ constexpr SCommandInfo kCommands[] = {
     {kSys, kOpWait, "wait", EOperands::kFrames, kRuns, &T::Wait, -1},
     {kSys, kOpOverlap, "overlap", EOperands::kKindTime, kSkipped, &T::Overlap, -1},
     {kSys, kOpChoices, "choices", EOperands::kChoices, kRuns, &T::Choices, -1},
-    {kSys, kSysMusic, "bgm", EOperands::kMusic, kSkipped, &T::Music, -1},
+    {kSys, kSysMusic, "bgm", EOperands::kMusic, kRuns, &T::Music, -1},
     {kSys, kSysVoice, "voice", EOperands::kName, kRuns, &T::Voice, -1},
     {kSys, kSysSound, "se", EOperands::kOne, kSkipped, &T::SoundEffect, -1},
     {kSys, kSysCapture, "capture", EOperands::kNone, kSkipped, &T::Capture, -1},

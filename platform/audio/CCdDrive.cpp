@@ -33,10 +33,10 @@ CCdDrive::~CCdDrive() {
   m_stream.reset();
 }
 
-void CCdDrive::ScanDisc() {
-  m_tracks.clear();
+std::map<int, std::string> CCdDrive::ReadDisc() {
+  std::map<int, std::string> tracks;
   std::string folder;
-  if (!CDataPaths::ResolveExisting("cdda", folder)) return;
+  if (!CDataPaths::ResolveExisting("cdda", folder)) return tracks;
   std::error_code ec;
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
@@ -49,9 +49,14 @@ void CCdDrive::ScanDisc() {
   });
   for (const auto& file : files) {
     const int track = TrackNumberOf(file.filename().string());
-    if (track >= 2 && !m_tracks.count(track)) m_tracks[track] = file.string();
+    if (track >= 2 && !tracks.count(track)) tracks[track] = file.string();
   }
+  return tracks;
 }
+
+bool CCdDrive::GameHasTracks() { return !ReadDisc().empty(); }
+
+void CCdDrive::ScanDisc() { m_tracks = ReadDisc(); }
 
 int CCdDrive::Open() {
   std::string folder;

@@ -32,6 +32,8 @@ class CCdDrive : public CAudioSource {
   int Open();
   void Close();
   bool IsOpen() const { return m_open; }
+  // True when the data tree has a "cdda" folder with at least one music track (2 and up).
+  static bool GameHasTracks();
   int DeviceId() const { return m_deviceId; }
   bool IsMediaPresent() const { return m_open && !m_tracks.empty(); }
   bool HasTrack(int track) const { return m_tracks.count(track) != 0; }
@@ -60,6 +62,7 @@ class CCdDrive : public CAudioSource {
 
  private:
   void ScanDisc();
+  static std::map<int, std::string> ReadDisc();
   int Queue(int from, int to, std::string& error);
   // Reads the track after the current one when the play reaches it, so that the mixing thread
   // only swaps streams. Main thread.

@@ -89,16 +89,34 @@ TEST_F(SoundSystemTest, MusicLevelZeroStopsAndRaisingItRestarts) {
   EXPECT_EQ(g.Sound().MusicNumber(), -1);
 }
 
-TEST_F(SoundSystemTest, MusicCommandsAreLeftOutWhileRunningAhead) {
+TEST_F(SoundSystemTest, RunningAheadStillChangesAndStopsTheMusic) {
   CEngine& g = Make();
   g.Runner().SetFastForward(1);
-  Music(0, 1);
-  EXPECT_EQ(g.Sound().MusicNumber(), -1);
-  EXPECT_FALSE(Player().IsMusicPlaying());
-  g.Runner().SetFastForward(0);
+  // Two pieces in one frame: only the last starts, at the tick, and a save would keep it.
+  Music(0, 0);
   Music(1, 1);
+  EXPECT_EQ(g.Sound().MusicNumber(), 1);
   EXPECT_EQ(g.Sound().MusicRepeat(), 1);
-  EXPECT_NE(Player().GetNotifyDevice(), CMusicPlayer::kNoDevice);
+  EXPECT_FALSE(Player().IsMusicPlaying());
+  Frames(1);
+  EXPECT_TRUE(Player().IsMusicPlaying());
+  EXPECT_STREQ(Player().CurrentName(), "day");
+  // A stop while running ahead stops at once, and a piece chosen before it in the frame never starts.
+  Music(0, 0);
+  Music(2, 0);
+  EXPECT_FALSE(Player().IsMusicPlaying());
+  Frames(1);
+  EXPECT_FALSE(Player().IsMusicPlaying());
+  EXPECT_EQ(g.Sound().MusicNumber(), -1);
+  // Silent music only remembers the piece.
+  g.Sound().SetVolume(EVolume::kMusic, 0);
+  Music(0, 1);
+  Frames(1);
+  EXPECT_FALSE(Player().IsMusicPlaying());
+  EXPECT_EQ(g.Sound().MusicNumber(), 1);
+  g.Runner().SetFastForward(0);
+  Music(1, 0);
+  EXPECT_EQ(g.Sound().MusicRepeat(), 1);
 }
 
 TEST_F(SoundSystemTest, ALoopingPieceComesBackThroughTheWindowMessage) {
@@ -187,9 +205,10 @@ TEST_F(SoundSystemTest, SystemSoundsCutTheVoiceOnBothRoutes) {
       AudioOutput().Mixer().GetLineValues(CSoftMixer::kLineWave, left, right);
       EXPECT_EQ(left, 39321) << "the wave line is set to 60 once at start";
     }
+    g.Sound().PlayBattleSound(9);  // no such sound: still quiet
+    EXPECT_EQ(Pull(50).peak, 0);
     g.Sound().PlayBattleSound(5);  // counts as 2, "sys\miss"
     EXPECT_GT(Pull(50).peak, 0);
-    g.Sound().PlayBattleSound(9);  // no such sound
     game.reset();
   }
 }

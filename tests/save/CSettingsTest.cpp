@@ -10,8 +10,8 @@ namespace {
 TEST(Settings, SettingsAndVolumesFollowTheRoutes) {
   CSystemFile file;
   file.MakeDefaults();
+  file.SetInt(CSystemFile::kCdMusic, 1);
   CSettings settings(&file);
-  EXPECT_EQ(settings.Get(ESetting::kCdMusic), 1);
   EXPECT_EQ(settings.Volume(EVolume::kMusic), 80);  // CD level, wave route
   EXPECT_EQ(settings.Volume(EVolume::kSound), 70);
   settings.Set(ESetting::kDirectSound, 1);

@@ -74,7 +74,7 @@ TEST_F(SystemFileTest, DefaultFileHasTheFixedLayout) {
   const std::pair<int, int> fields[] = {{72, 800}, {76, 600}, {80, 16}, {84, 0},   {88, 0},   {92, 1},
                                         {96, 30},  {100, 70}, {104, 60}, {108, 80}, {112, 30}, {116, 80},
                                         {120, 70}, {124, 80}, {128, 1},  {132, 1},  {136, 2},  {140, 0},
-                                        {152, 0},  {160, 1},  {164, 0}};
+                                        {152, 0},  {160, 0},  {164, 0}};  // 160: no CD tracks here
   for (auto [off, value] : fields) EXPECT_EQ(Le(b, sd + off), value) << "offset " << off;
   EXPECT_EQ(std::string(b.data() + sd + 224), SjisFromUtf8("御影"));
   EXPECT_EQ(std::string(b.data() + sd + 240), SjisFromUtf8("晴"));
@@ -105,12 +105,24 @@ TEST_F(SystemFileTest, SavingTwiceCountsTwiceAndRoundTrips) {
 }
 
 TEST_F(SystemFileTest, MissingFileMakesDefaultsWithoutWriting) {
-  CSystemFile f;
-  EXPECT_FALSE(f.Load(problems));
-  EXPECT_TRUE(problems.IsEmpty());  // a first start is the caller's to announce
-  EXPECT_EQ(f.GetInt(CSystemFile::kCdMusic), 1);
-  EXPECT_EQ(f.GetInt(CSystemFile::kMessageSpeed), 2);
-  EXPECT_FALSE(save.Exists("sysfile.sav"));
+  // CD music is on at first only when the game has music tracks to play.
+  const struct {
+    const char* file;
+    int cdMusic;
+  } cases[] = {{nullptr, 0}, {"cdda/readme.txt", 0}, {"cdda/track01.ogg", 0}, {"CDDA/track02.ogg", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file ? c.file : "no cdda folder");
+    TempDir data;
+    if (c.file) data.Write(c.file, "x");
+    CDataPaths::SetDataRoot(data.path());
+    CSystemFile f;
+    EXPECT_FALSE(f.Load(problems));
+    EXPECT_TRUE(problems.IsEmpty());  // a first start is the caller's to announce
+    EXPECT_EQ(f.GetInt(CSystemFile::kCdMusic), c.cdMusic);
+    EXPECT_EQ(f.GetInt(CSystemFile::kMessageSpeed), 2);
+    EXPECT_FALSE(save.Exists("sysfile.sav"));
+  }
+  CDataPaths::SetDataRoot(".");
 }
 
 TEST_F(SystemFileTest, FallbackCopyStandsInSilently) {
@@ -152,7 +164,7 @@ TEST_F(SystemFileTest, DamagedFilesFallBackAndAreKeptAside) {
     CSystemFile f;
     EXPECT_TRUE(f.Load(problems));
     EXPECT_TRUE(f.WasDamaged());
-    EXPECT_EQ(f.GetInt(CSystemFile::kCdMusic), 1);  // defaults
+    EXPECT_EQ(f.GetInt(CSystemFile::kMessageSpeed), 2);  // defaults
     EXPECT_EQ(Problems(), std::vector<std::string>{"警告: システムファイル : sav\\sysfile.sav が壊れていたので初期設定で始めます"});
     EXPECT_EQ(save.Read("sysfile.sav.damaged"), damaged);
 

@@ -67,10 +67,21 @@ TEST_F(BootScreensTest, AClickSkipsOnlySkippableLogos) {
 
 TEST_F(BootScreensTest, CdMusicWithoutADiscLeadsToTheCdDialog) {
   data.Write("init/logo.xtx", "logoNumber 0 nextMode 4");
-  CEngine& g = MakeGame();  // a fresh system file chooses CD music
+  // A game whose system file chose CD music but whose tracks are gone.
+  systemFile.SetInt(CSystemFile::kCdMusic, 1);
+  CEngine& g = MakeGame();
   g.StepFrame(50);
   g.StepFrame(50);
   EXPECT_EQ(g.Modes().Current(), kModeCdError);
+}
+
+TEST_F(BootScreensTest, AFreshStartOfAGameWithoutTracksGoesStraightToTheTitle) {
+  data.Write("init/logo.xtx", "logoNumber 0 nextMode 4");
+  systemFile.MakeDefaults();
+  CEngine& g = MakeGame();
+  g.StepFrame(50);
+  g.StepFrame(50);
+  EXPECT_EQ(g.Modes().Current(), kModeTitle);
 }
 
 TEST_F(BootScreensTest, TitleMenuActsAfterTheBlink) {

@@ -357,19 +357,25 @@ TEST_F(ScriptRunnerTest, MissingSystemScriptLeavesTheStoryIdle) {
 TEST_F(ScriptRunnerTest, CommandsSkippedWhileFastForwardingNeverReachTheGame) {
   CompileDemo();
   struct Counting : RecordingTarget {
-    void Music(const SCommandCall&) override { ++music; }
+    void SoundEffect(const SCommandCall&) override { ++sounds; }
+    void Music(const SCommandCall& call) override { musicAhead.push_back(call.fastForward); }
     void ResetLayers(const SCommandCall&) override { ++resets; }
-    int music = 0, resets = 0;
+    int sounds = 0, resets = 0;
+    std::vector<bool> musicAhead;
   } counting;
   CScriptRunner& r = Make(&counting);
   const std::int32_t musicWords[3] = {0, 0, 1};
+  const std::int32_t soundWords[1] = {0};
   for (bool fastForward : {true, false}) {
     r.SetFastForward(fastForward);
     r.SystemCommand(static_cast<int>(script::kSysMusic), 3, musicWords, nullptr);
+    r.SystemCommand(static_cast<int>(script::kSysSound), 1, soundWords, nullptr);
     r.SystemCommand(static_cast<int>(script::kSysResetLayers), 0, nullptr, nullptr);
   }
-  EXPECT_EQ(counting.music, 1) << "music is left out while fast-forwarding";
+  EXPECT_EQ(counting.sounds, 1) << "effect sounds are left out while fast-forwarding";
   EXPECT_EQ(counting.resets, 2) << "the layers are reset either way";
+  // The music follows the script either way, told that the story runs ahead.
+  EXPECT_EQ(counting.musicAhead, (std::vector<bool>{true, false}));
 }
 
 }  // namespace
