@@ -1,6 +1,7 @@
 #include "config/CDataLists.h"
 
 #include <cstdio>
+#include <cstring>
 
 CDataLists::CDataLists() {
   for (auto& list : m_lists) list = std::make_unique<CTextList>(1000);
@@ -29,6 +30,15 @@ void CDataLists::ReadOthers(CProblemList& problems) {
     m_cgLists[g]->Read(name, problems);
     m_cgCounts[g] = m_cgLists[g]->Count();
   }
+}
+
+int CDataLists::NumberOf(int list, const char* name) const {
+  // Names stand in the even cells (2n for number n); whatever follows a name is not one.
+  const CTextList& cells = *m_lists[list];
+  if (!name || name[0] == '\0') return -1;
+  for (int i = 0; i < cells.Count(); i += 2)
+    if (std::strcmp(cells.GetCell(i), name) == 0) return i / 2;
+  return -1;
 }
 
 const char* CDataLists::CgName(int group, int index) const {

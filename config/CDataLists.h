@@ -34,10 +34,13 @@ class CDataLists {
   [[nodiscard]] int CgCount(int group) const;
   // The entry number of a name in command.txt or function.txt: its cell halved (an absent name
   // gives 0).
-  [[nodiscard]] int CommandNumber(const char* name) const { return m_lists[kCommand]->FindCell(name) / 2; }
-  [[nodiscard]] int FunctionNumber(const char* name) const { return m_lists[kFunction]->FindCell(name) / 2; }
+  // The number of a game command or function by its name; -1 (matching none) when the list lacks it.
+  [[nodiscard]] int CommandNumber(const char* name) const { return NumberOf(kCommand, name); }
+  [[nodiscard]] int FunctionNumber(const char* name) const { return NumberOf(kFunction, name); }
 
  private:
+  [[nodiscard]] int NumberOf(int list, const char* name) const;
+
   std::unique_ptr<CTextList> m_lists[kListCount];
   std::unique_ptr<CTextList> m_cgLists[kCgGroups];
   int m_cgCounts[kCgGroups] = {};

@@ -263,6 +263,22 @@ TEST_F(ScriptRunnerTest, TheGameCommandsAreFoundByName) {
   EXPECT_EQ(r.GameCommandScreen(r.GameCommandNumber("unknown")), -1);
 }
 
+TEST_F(ScriptRunnerTest, NamesTheListsLackMatchNoCommandOrFunction) {
+  // Neither "battle" nor "adjustdate" is in these lists, so command 0 and function 0 are plain ones;
+  // a name in the second cell of a pair is not a name either.
+  data.Write("kvrdir/command.txt", "wander 0 battle2 battle");
+  data.Write("kvrdir/function.txt", "calc 0 adjustdate2 adjustdate");
+  CScriptRunner& r = Make();
+  EXPECT_EQ(r.GameCommandNumber("battle"), -1);
+  EXPECT_EQ(r.GameCommandNumber("battle2"), 1);
+  for (int number : {0, 1}) EXPECT_EQ(r.GameCommandScreen(number), -1) << number;
+  variables->Set(3, 132);
+  std::int32_t none[1] = {0};
+  r.GameFunction(0, 0, none);
+  r.GameFunction(1, 0, none);
+  EXPECT_EQ(variables->Get(3), 132) << "no function normalises the date";
+}
+
 TEST_F(ScriptRunnerTest, AdjustDateNormalisesTheDateVariable) {
   CScriptRunner& r = Make();  // the fixture's function.txt: "calc", then "adjustdate"
   variables->Set(3, 132);
