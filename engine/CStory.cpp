@@ -32,6 +32,8 @@ void CStory::StartGame(bool quiet) {
   m_parts.runner.SetFastForward(false);
   m_parts.runner.SetReplaying(false);
   m_parts.game.ResetGameScreens();
+  // A new story starts on an empty scene, not on the layers the previous one left.
+  m_parts.stage.ResetLayers();
   m_parts.runner.Restart();
   if (quiet) {
     m_parts.sound.StopMusic();
@@ -72,7 +74,8 @@ bool CStory::StartReplay() {
     case CScriptRunner::EReplayStart::kBadScene:
       ShowMessageBox(SJ("シーン番号が変か、もしくは、コンパイルしたtalewrightが古いみたいですにゃ"), "ERROR", MB_OK);
       return false;
-    case CScriptRunner::EReplayStart::kUnavailable: return false;
+    case CScriptRunner::EReplayStart::kUnavailable:
+    case CScriptRunner::EReplayStart::kScriptMissing: return false;  // the interpreter logged why
   }
   return false;
 }

@@ -90,11 +90,13 @@ bool CScriptRunner::LoadScenarioScript(const char* name) {
   if (!name) return false;
   char path[300];
   std::snprintf(path, sizeof path, "spt\\%s.spt", name);
-  const bool ok = m_scenario->Load(path);
+  // A script that cannot be loaded is refused: the interpreter holds none, the number stays, and
+  // the story goes back to the system script (the interpreter has logged why).
+  if (!m_scenario->Load(path)) return false;
   m_scenario->SetPosition(0);
   const int cell = m_lists.List(CDataLists::kProject).FindCell(name, 0);
   m_scriptNumber = cell < 0 ? 0 : cell;
-  return ok;
+  return true;
 }
 
 const char* CScriptRunner::ScriptName(int number) const {
@@ -144,9 +146,16 @@ void CScriptRunner::Restart() {
   m_traceTag = tag;
 }
 
+int CScriptRunner::RunScenario(int systemResult) {
+  if (m_scenario->IsLoaded()) return RunTraced(*m_scenario, kScenarioTag);
+  // No story script (it could not be loaded): straight back to the system script, as long as
+  // that script is still handing stories over.
+  return systemResult == script::kRunLoadScript ? script::kRunYield : script::kRunError;
+}
+
 void CScriptRunner::RunFrame() {
   while (m_running) {
-    const int result = RunTraced(*m_scenario, kScenarioTag);
+    const int result = RunScenario(script::kRunLoadScript);
     if (!ActOnResult(result)) break;
   }
   m_traceTag = kSystemTag;
@@ -184,7 +193,7 @@ bool CScriptRunner::ActOnResult(int result) {
           m_target.SystemScriptRestarted();
         }
         if (system == script::kRunEndGame) return ActOnResult(script::kRunEndGame);
-        scenario = RunTraced(*m_scenario, kScenarioTag);
+        scenario = RunScenario(system);
       }
       return ActOnResult(scenario);
     }
@@ -213,11 +222,13 @@ CScriptRunner::EReplayStart CScriptRunner::StartReplay(int group, int scene) {
   m_replayGroup = group;
   m_replayScene = scene;
   m_replaySegment = 0;
-  m_scriptNumber = m_scenes->ScriptOf(group, scene);
-  const char* name = ScriptName(m_scriptNumber);
+  const int number = m_scenes->ScriptOf(group, scene);
+  const char* name = ScriptName(number);
   char path[300];
   std::snprintf(path, sizeof path, "spt\\%s.spt", name ? name : "");
-  m_scenario->Load(path);
+  // The scene's own script or nothing: never a replay inside whatever script was loaded.
+  if (!name || !m_scenario->Load(path)) return EReplayStart::kScriptMissing;
+  m_scriptNumber = number;
   const int label = m_scenes->SegmentLabel(group, scene, 0);
   if (label < 0 || !m_scenario->GotoLabel(label)) return EReplayStart::kBadScene;
   m_running = true;

@@ -64,7 +64,7 @@ class CScriptRunner : public CScriptHost {
   // --- Scene replay ---
   [[nodiscard]] bool IsReplaying() const { return m_replaying; }
   void SetReplaying(bool on) { m_replaying = on; }
-  enum class EReplayStart { kStarted, kUnavailable, kBadScene };
+  enum class EReplayStart { kStarted, kUnavailable, kBadScene, kScriptMissing };
   // Loads the scene's script and goes to its first segment; the story is set running.
   EReplayStart StartReplay(int group, int scene);
   // Goes to the next segment of the scene; false when none is left.
@@ -86,6 +86,8 @@ class CScriptRunner : public CScriptHost {
   // Acts on one result of the scenario interpreter; false when the frame's script step stops.
   bool ActOnResult(int result);
   int RunTraced(CScriptVM& vm, const char* tag);
+  // Runs the story script, or answers what its absence means after the system script's result.
+  int RunScenario(int systemResult);
   // The arguments of the last game command or function (at most 256).
   void KeepArguments(int count, const std::int32_t* values);
   void Trace(const std::string& line) const;

@@ -67,8 +67,11 @@ bool CScriptVM::Load(const char* fileName) {
   m_callDepth = 0;
   if (m_loaded && m_name == fileName) return true;
 
+  // A script that cannot be had leaves the interpreter empty: running on in the previous script
+  // would play the wrong story under the new script's number.
   CFileHandle f(DataOpen(fileName, "rb"));
   if (!f) {
+    Unload();
     m_errors.Logf("Script File not found:%s", fileName);
     return false;
   }
@@ -76,6 +79,13 @@ bool CScriptVM::Load(const char* fileName) {
   f.reset();
   m_wordCount = static_cast<int>(words);
   for (int i = 0; i < m_wordCount; ++i) m_code[i] ^= m_mask;
+  // Shorter than its header it cannot be a script (an empty or cut file); damage further in
+  // is met instruction by instruction.
+  if (m_wordCount <= kHeaderFirstScene) {
+    Unload();
+    m_errors.Logf("Script file is too short to be a script:%s", fileName);
+    return false;
+  }
 
   m_name = fileName;
   m_loaded = 1;
@@ -86,6 +96,14 @@ bool CScriptVM::Load(const char* fileName) {
   m_header6 = static_cast<std::int32_t>(Word(kHeaderNameCount));
   m_nameBase = static_cast<std::int32_t>(Word(kHeaderNameBase));
   return true;
+}
+
+void CScriptVM::Unload() {
+  m_loaded = 0;
+  m_name.clear();
+  m_wordCount = 0;
+  m_position = 0;
+  m_callDepth = 0;
 }
 
 CScriptVM::EDecode CScriptVM::Decode(int position, SInstr& in) const {

@@ -49,6 +49,8 @@ class CScriptVM {
   bool FindChoice(int number);
 
   bool IsLoaded() const { return m_loaded != 0; }
+  // Forgets the script: the interpreter holds none until the next successful Load.
+  void Unload();
   const std::string& ScriptName() const { return m_name; }
   int WordCount() const { return m_wordCount; }
   int Capacity() const { return m_capacity; }

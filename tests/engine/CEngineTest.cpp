@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "effects/CEffectManager.h"
+#include "engine/CStage.h"
 #include "platform/CInputState.h"
 #include "screens/CMode.h"
 #include "script/CGameCalendar.h"
@@ -38,9 +40,12 @@ TEST_F(EngineTest, SystemVariablesComeFromTheSystemFileAndGoBackOnClose) {
   EXPECT_EQ(g.Variables().Get(299), 12);
   g.Variables().Set(250, 77);
   g.Variables().Set(300, 5);
+  g.Stage().Effects().AttachPicture(5, 5);
+  ASSERT_TRUE(g.Stage().Effects().Layer(5)->Active());
   g.Story().StartGame(false);
   EXPECT_EQ(g.Variables().Get(250), 77);  // system variables survive a new game
   EXPECT_EQ(g.Variables().Get(300), 0);
+  EXPECT_FALSE(g.Stage().Effects().Layer(5)->Active()) << "a new game starts on an empty scene";
   g.PrepareClose();
   EXPECT_EQ(systemFile.GetSystemVar(50), 77);
   EXPECT_TRUE(g.IsClosing());

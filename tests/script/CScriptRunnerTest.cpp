@@ -351,6 +351,25 @@ TEST_F(ScriptRunnerTest, AReplayOfASceneTheTableLacksIsRefused) {
   EXPECT_FALSE(r.IsRunning());
 }
 
+TEST_F(ScriptRunnerTest, AStoryScriptThatCannotBeLoadedIsSkippedNotReplacedByTheLastOne) {
+  CompileDemo();
+  std::filesystem::remove(std::filesystem::path(data.path()) / "spt" / "day01.spt");
+  CScriptRunner& r = Make();
+  StartNewGame();
+  Frame();
+  // day01 is missing: the system script goes on to day02, under day02's own number.
+  EXPECT_EQ(target.messages, (std::vector<std::string>{"day two"}));
+  EXPECT_EQ(r.ScriptNumber(), 2);
+  EXPECT_EQ(variables->Get(100), 201);
+  EXPECT_EQ(r.ScenarioInterpreter().Errors().Recent(0), std::string("Script File not found:spt\\day01.spt"));
+
+  // A replay of a scene whose script is gone is refused and leaves the story where it was.
+  r.SetReplaying(true);
+  EXPECT_EQ(r.StartReplay(0, 0), CScriptRunner::EReplayStart::kScriptMissing);
+  EXPECT_EQ(r.ScriptNumber(), 2);
+  EXPECT_FALSE(r.IsRunning());
+}
+
 TEST_F(ScriptRunnerTest, ASystemScriptThatNeverHandsOverCannotHangTheFrame) {
   Compile({{"orvalle.orp", kProject},
            {"sys.ors", "load day01\nlabel again\ndays += 1\ncall again\n"},

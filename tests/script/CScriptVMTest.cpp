@@ -283,17 +283,25 @@ TEST_F(ScriptVMTest, LoadingKeepsOrRewinds) {
   EXPECT_EQ(vm.Run(-1), kRunYield);
   EXPECT_EQ(Marks(), std::vector<int>({1}));
 
-  // A missing file keeps the code that was there.
-  EXPECT_FALSE(vm.Load("spt\\missing.spt"));
-  EXPECT_EQ(LastError(), "Script File not found:spt\\missing.spt");
-  EXPECT_EQ(vm.ScriptName(), "spt\\a.spt");
-  EXPECT_EQ(vm.Run(-1), kRunYield);
-  EXPECT_EQ(Marks(), std::vector<int>({1, 1}));
-
+  // A missing or cut file leaves no script behind: the old one must not run under the new name.
   data.Write("spt/empty.spt", "");
-  ASSERT_TRUE(vm.Load("spt\\empty.spt"));
-  EXPECT_EQ(vm.WordCount(), 0);
-  EXPECT_EQ(vm.Run(-1), kRunEnd);
+  data.Write("spt/cut.spt", std::string(8, '\0'));
+  const struct {
+    const char* name;
+    const char* error;
+  } refused[] = {{"spt\\missing.spt", "Script File not found:spt\\missing.spt"},
+                 {"spt\\empty.spt", "Script file is too short to be a script:spt\\empty.spt"},
+                 {"spt\\cut.spt", "Script file is too short to be a script:spt\\cut.spt"}};
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.name);
+    ASSERT_TRUE(vm.Load("spt\\a.spt"));
+    EXPECT_FALSE(vm.Load(r.name));
+    EXPECT_EQ(LastError(), r.error);
+    EXPECT_FALSE(vm.IsLoaded());
+    EXPECT_EQ(vm.ScriptName(), "");
+    EXPECT_EQ(vm.Run(-1), kRunError);
+  }
+  EXPECT_EQ(Marks(), std::vector<int>({1}));
 
   // Longer files are cut at the capacity; another mask plays when the VM is told.
   CScriptVM small(&host, 20);
