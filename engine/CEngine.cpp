@@ -60,6 +60,20 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
   m_inputState = std::make_unique<CInputState>();
   m_input = std::make_unique<CInput>(*m_inputState);
   m_window = std::make_unique<CWindowModes>(window, instance, width, height, depth, *m_settings, *m_input);
+  // The font first, so the window says "Initializing.." while the data, sounds and screens load.
+  CFont::SSettings fontSettings;
+  if (systemFile) {
+    fontSettings.fontChoice = systemFile->GetInt(CSystemFile::kFontChoice);
+    fontSettings.useFaceName = systemFile->GetInt(CSystemFile::kUseFaceName) != 0;
+    fontSettings.faceName = systemFile->GetText(CSystemFile::kFaceName);
+  }
+  fontSettings.fontFile = CRunOptions::Get().fontFile;
+  m_font = std::make_unique<CFont>(fontSettings);
+  if (m_font->HasFace()) DebugOutputf("font: %s", m_font->FaceDescription().c_str());
+  m_printer = std::make_unique<CTextPrinter>(m_font.get());
+  m_printer->SetNameSource(m_settings.get());
+  PaintInitializing();
+  m_window->Present();
   m_stage = std::make_unique<CStage>(width, height);
   m_sceneTable = std::make_unique<CSceneTable>();
   m_sceneTable->Load(m_problems);
@@ -78,17 +92,6 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
 
   m_pictures = std::make_unique<CSystemPictures>();
   CSystemPictures::Install(m_pictures.get());
-  CFont::SSettings fontSettings;
-  if (systemFile) {
-    fontSettings.fontChoice = systemFile->GetInt(CSystemFile::kFontChoice);
-    fontSettings.useFaceName = systemFile->GetInt(CSystemFile::kUseFaceName) != 0;
-    fontSettings.faceName = systemFile->GetText(CSystemFile::kFaceName);
-  }
-  fontSettings.fontFile = CRunOptions::Get().fontFile;
-  m_font = std::make_unique<CFont>(fontSettings);
-  if (m_font->HasFace()) DebugOutputf("font: %s", m_font->FaceDescription().c_str());
-  m_printer = std::make_unique<CTextPrinter>(m_font.get());
-  m_printer->SetNameSource(m_settings.get());
   m_stage->SetMessageFramePicture(m_pictures->Get("ta_meswin"));
 
   m_commands = std::make_unique<CStoryCommands>(CStoryCommands::SParts{
@@ -143,7 +146,6 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
   m_sound->LoadGameSounds();
   CreateScreens();
   ReportProblems();
-  PaintInitializing();
 }
 
 CEngine::~CEngine() {

@@ -111,16 +111,17 @@ class CEngine {
   std::unique_ptr<CInputState> m_inputState;
   std::unique_ptr<CInput> m_input;
   std::unique_ptr<CWindowModes> m_window;
+  // Text, early enough to say "Initializing.." while the rest loads.
+  std::unique_ptr<CFont> m_font;
+  std::unique_ptr<CTextPrinter> m_printer;
   // The scene, the screens' table and the pace of the frames.
   std::unique_ptr<CStage> m_stage;
   std::unique_ptr<CSceneTable> m_sceneTable;
   std::unique_ptr<CModeTable> m_modes;
   std::unique_ptr<CFramePacer> m_pacer;
-  // Sound, then the interface pictures and text.
+  // Sound, then the interface pictures.
   std::unique_ptr<CSoundSystem> m_sound;
   std::unique_ptr<CSystemPictures> m_pictures;
-  std::unique_ptr<CFont> m_font;
-  std::unique_ptr<CTextPrinter> m_printer;
   // The story.
   SStoryState m_storyState;
   std::unique_ptr<CStoryCommands> m_commands;
