@@ -10,6 +10,11 @@
 #include "screens/CStoryControl.h"
 #include "screens/CWindowControl.h"
 
+namespace {
+// Where the extras entries lead; the last one is "back".
+constexpr int kExtrasTargets[] = {kModeSelectCgChara, kModeSelectSceneChara, kModeListenBgm, kModeTitle};
+}  // namespace
+
 CTitleMode::CTitleMode(const SScreenServices& services, bool extras)
     : CMode(services),
       m_story(*services.story),
@@ -26,7 +31,9 @@ CTitleMode::CTitleMode(const SScreenServices& services, bool extras)
   GetInt(sizeY, "menuSizeY");
   GetInt(numberX, "menuNumberX");
   GetInt(numberY, "menuNumberY");
-  int nextX = numberX == 0 ? sizeX : 0, nextY = numberY == 0 ? sizeY : 0;
+  // menuNumberX/Y count the buttons along each direction. Several along one (or a count of 0)
+  // step by the button's size so the buttons lie one after another; a single one needs no step.
+  int nextX = numberX == 1 ? 0 : sizeX, nextY = numberY == 1 ? 0 : sizeY;
   GetInt(nextX, "menuNextX");
   GetInt(nextY, "menuNextY");
   m_background = extras ? "sys\\title_bg2" : "sys\\title_bg";
@@ -43,6 +50,8 @@ void CTitleMode::OnEnter() {
   if (m_workPicture2) m_workPicture2->Load(m_sheet.c_str());
   if (!m_extras)
     for (int i = 0; i < m_buttons.Count(); ++i) m_buttons.SetEnabled(i, true);
+  else
+    GreyMissingExtras();
   m_buttons.Reset();
   for (int i = 0; i < m_buttons.Count(); ++i) m_buttons.Button(i)->Reset();
   if (!m_extras) {
@@ -62,15 +71,17 @@ int CTitleMode::Compute() {
   if (!IsButtonActivation(r)) return -1;
   const int i = ButtonIndex(r);
   if (m_extras) {
-    static constexpr int kTargets[] = {kModeSelectCgChara, kModeSelectSceneChara, kModeListenBgm, kModeTitle};
     if (i < 0 || i > 3) return -1;
-    // A gallery this game does not have would leave the player on a dead screen: stay here.
-    if (!m_modes->HasScreen(kTargets[i])) {
-      DebugOutputf("extras: screen %d is not in this game", kTargets[i]);
+    // The group stays pressed after an activation; staying here without letting go of it would
+    // leave every other entry, "back" and the right click dead.
+    if (!m_modes || !m_modes->HasScreen(kExtrasTargets[i])) {
+      DebugOutputf("extras: screen %d is not in this game", kExtrasTargets[i]);
+      GreyMissingExtras();
+      m_buttons.Reset();
       return -1;
     }
     if (i < 2) m_story.SetReplayMode(true);
-    return kTargets[i];
+    return kExtrasTargets[i];
   }
   switch (i) {
     case 0:
@@ -87,6 +98,14 @@ int CTitleMode::Compute() {
     case 3: m_story.SetReplayMode(true); return kModeExtras;
     case 4: m_window.RequestQuit(); return -1;
     default: return -1;
+  }
+}
+
+void CTitleMode::GreyMissingExtras() {
+  // Asked anew on every entry, so an entry lights up as soon as its screen is installed.
+  for (int i = 0; i < m_buttons.Count() && i < 3; ++i) {
+    const bool present = m_modes && m_modes->HasScreen(kExtrasTargets[i]);
+    m_buttons.SetStyle(i, present ? CButton::kStyleNormal : CButton::kStyleGrey);
   }
 }
 

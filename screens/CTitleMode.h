@@ -1,6 +1,7 @@
 #pragma once
 // Mode 4, the title menu (new game, load, configuration, extras, quit), and mode 15, the extras
 // menu (CG gallery, scene replay, music room, back): a column of picture buttons on a background.
+// An extras entry whose screen the game does not have is shown grey and cannot be chosen.
 #include <string>
 
 #include "screens/CMode.h"
@@ -16,6 +17,9 @@ class CTitleMode : public CMode {
   MyButtonGroup& Buttons() { return m_buttons; }
 
  private:
+  // Extras entries whose screen the game lacks are shown grey and cannot be chosen.
+  void GreyMissingExtras();
+
   CStoryControl& m_story;
   CSoundControl& m_sound;
   CWindowControl& m_window;

@@ -1,10 +1,16 @@
 // The way in: logo timing and skipping, the CD check after the logos, the title and extras menus.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/CBackBuffer.h"
 #include "platform/CInputState.h"
 #include "screens/CLogoMode.h"
 #include "screens/CTitleMode.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/TextTestSupport.h"
 
 namespace {
 
@@ -84,9 +90,40 @@ TEST_F(BootScreensTest, AFreshStartOfAGameWithoutTracksGoesStraightToTheTitle) {
   EXPECT_EQ(g.Modes().Current(), kModeTitle);
 }
 
+// Where the menus' buttons lie for a layout file: with the defaults they stand in a column, one
+// button's height apart.
+TEST_F(BootScreensTest, MenuButtonsLieOneAfterAnother) {
+  NoCdMusic();
+  struct Case {
+    int mode;
+    const char* layout;
+    int count, x, y, nextX, nextY;
+  } const cases[] = {
+      {kModeTitle, "", 5, 32, 32, 0, 36},
+      {kModeExtras, "", 4, 32, 32, 0, 36},
+      {kModeTitle, "menuNumberY 0", 5, 32, 32, 0, 36},
+      {kModeTitle, "menuNumberY 5 menuNextY 50", 5, 32, 32, 0, 50},
+      {kModeTitle, "menuNumberX 5 menuNumberY 1", 5, 32, 32, 164, 0},  // a row
+      {kModeExtras, "menuPrintX 560 menuPrintY 320 menuSizeX 200 menuSizeY 44 menuNumberX 1 menuNumberY 4 menuNextX 0",
+       4, 560, 320, 0, 44},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode == kModeTitle ? "title: " : "omake: ") + c.layout);
+    data.Write("init/title.xtx", c.mode == kModeTitle ? c.layout : "");
+    data.Write("init/omake.xtx", c.mode == kModeExtras ? c.layout : "");
+    CEngine& g = MakeGame();
+    MyButtonGroup& buttons = static_cast<CTitleMode*>(g.Modes().Get(c.mode))->Buttons();
+    ASSERT_EQ(buttons.Count(), c.count);
+    for (int i = 0; i < c.count; ++i) {
+      EXPECT_EQ(buttons.Button(i)->X(), c.x + i * c.nextX) << i;
+      EXPECT_EQ(buttons.Button(i)->Y(), c.y + i * c.nextY) << i;
+    }
+  }
+}
+
 TEST_F(BootScreensTest, TitleMenuActsAfterTheBlink) {
   NoCdMusic();
-  data.Write("init/title.xtx", "menuPrintX 100 menuPrintY 100 menuSizeX 200 menuSizeY 40 menuNumberY 0");
+  data.Write("init/title.xtx", "menuPrintX 100 menuPrintY 100 menuSizeX 200 menuSizeY 40");
   CEngine& g = MakeGame();
   struct Case {
     int button, mode, param;
@@ -98,7 +135,7 @@ TEST_F(BootScreensTest, TitleMenuActsAfterTheBlink) {
     g.Modes().SetNext(kModeTitle);
     g.SwitchMode();
     g.StepFrame(50);
-    // Buttons are stacked menuSizeY apart when menuNumberY is 0.
+    // The buttons lie menuSizeY apart, one under another.
     ClickAt(150, 100 + 40 * c.button + 20);
     int frames = FramesUntilModeLeaves(g, kModeTitle, 30);
     EXPECT_EQ(frames, 9);  // the press, seven blinking frames, the activation
@@ -112,8 +149,7 @@ TEST_F(BootScreensTest, TitleMenuActsAfterTheBlink) {
 
 TEST_F(BootScreensTest, NewGameStartsTheStoryAndQuitClosesTheWindow) {
   NoCdMusic();
-  data.Write("init/title.xtx", "menuNumberY 0");  // stacked menuSizeY (36) apart from (32, 32)
-  CEngine& g = MakeGame();
+  CEngine& g = MakeGame();  // the default layout: 164x36 buttons one under another from (32, 32)
   g.Modes().SetNext(kModeTitle);
   g.SwitchMode();
   g.Variables().Set(150, 9);
@@ -148,20 +184,111 @@ TEST_F(BootScreensTest, ExtrasMenuReturnsToTheTitleOnARightClick) {
   EXPECT_EQ(g.Modes().Current(), kModeTitle);
 }
 
-// The galleries and the music room are not screens of this game yet: their entries leave the
-// player on the extras menu, which still answers, instead of on a dead screen.
-TEST_F(BootScreensTest, ExtrasEntriesWithoutAScreenKeepTheExtrasMenu) {
+// The galleries and the music room are not screens of this game yet: their entries are grey and
+// take no click, and "back" (a left click on it or a right click anywhere) still works afterwards.
+TEST_F(BootScreensTest, ExtrasEntriesWithoutAScreenAreGreyAndBackStillWorks) {
   NoCdMusic();
+  // The extras sheet: row i is entry i, its normal frame one colour with a transparent corner.
+  const std::uint32_t colours[4] = {0x123456, 0x224466, 0x336699, 0x4477AA};
+  std::vector<std::uint32_t> sheet(328 * 144, 0);
+  for (int y = 0; y < 144; ++y)
+    for (int x = 1; x < 328; ++x) sheet[static_cast<std::size_t>(y) * 328 + x] = colours[y / 36];
+  text_test::WriteDwq(data, "sys/ta_title_bt2", sheet, 328, 144, false);
   CEngine& g = MakeGame();
+  auto& extras = *static_cast<CTitleMode*>(g.Modes().Get(kModeExtras));
+  auto pixel = [](int x, int y) { return CBackBuffer::Pixels()[y * CBackBuffer::Width() + x]; };
+  auto entryY = [](int entry) { return 32 + entry * 36 + 18; };  // the middle of an entry
+
+  g.Modes().SetNext(kModeExtras);
+  g.SwitchMode();
+  platform.SetCursor(700, 500);
+  Send(WM_MOUSEMOVE, 0, MakeLParam(700, 500));
+  g.StepFrame(50);
   for (int entry = 0; entry < 3; ++entry) {
     SCOPED_TRACE(entry);
+    EXPECT_FALSE(extras.Buttons().IsClickable(entry));
+    // Grey is the green channel on all three.
+    const std::uint32_t green = (colours[entry] >> 8) & 0xFF;
+    EXPECT_EQ(pixel(100, entryY(entry)), green * 0x010101u);
+  }
+  EXPECT_TRUE(extras.Buttons().IsClickable(3));
+  EXPECT_EQ(pixel(100, entryY(3)), colours[3]);
+
+  for (int entry = 0; entry < 3; ++entry) {
+    SCOPED_TRACE(entry);
+    ClickAt(100, entryY(entry));
+    for (int i = 0; i < 12; ++i) g.StepFrame(50);
+    EXPECT_EQ(g.Modes().Current(), kModeExtras);
+    EXPECT_FALSE(extras.Buttons().IsPressed());
+  }
+  ClickAt(700, 20, 1);
+  EXPECT_EQ(FramesUntilModeLeaves(g, kModeExtras, 30), 9);
+  EXPECT_EQ(g.Modes().Current(), kModeTitle);
+
+  g.Modes().SetNext(kModeExtras);
+  g.SwitchMode();
+  g.StepFrame(50);
+  ClickAt(100, entryY(0));
+  g.StepFrame(50);
+  g.StepFrame(50);  // the button is let go before the next click
+  EXPECT_FALSE(extras.Buttons().IsPressed());
+  ClickAt(100, entryY(3));  // "back"
+  EXPECT_EQ(FramesUntilModeLeaves(g, kModeExtras, 30), 9);
+  EXPECT_EQ(g.Modes().Current(), kModeTitle);
+}
+
+// A screen that only stays, standing in for the galleries and the music room.
+class CStayingScreen : public CMode {
+ public:
+  explicit CStayingScreen(const SScreenServices& services) : CMode(services) {}
+  int Compute() override { return -1; }
+  void Draw() override {}
+  void OnEnter() override {}
+};
+
+// Once the game has a screen for an entry, the entry is no longer grey and leads there; the two
+// galleries are opened in replay mode.
+TEST_F(BootScreensTest, AnExtrasEntryLeadsToItsScreenOnceTheGameHasIt) {
+  NoCdMusic();
+  CEngine& g = MakeGame();
+  auto& extras = *static_cast<CTitleMode*>(g.Modes().Get(kModeExtras));
+  struct Case {
+    int entry, mode;
+    bool replay;
+  } const cases[] = {{0, kModeSelectCgChara, true}, {1, kModeSelectSceneChara, true}, {2, kModeListenBgm, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    g.Modes().Install(c.mode, std::make_unique<CStayingScreen>(g.ScreenServices()));
+    g.Runner().SetReplaying(false);
     g.Modes().SetNext(kModeExtras);
     g.SwitchMode();
     g.StepFrame(50);
-    ClickAt(40, 32 + entry * 36 + 10);
-    for (int i = 0; i < 30; ++i) g.StepFrame(50);
-    EXPECT_EQ(g.Modes().Current(), kModeExtras);
+    EXPECT_TRUE(extras.Buttons().IsClickable(c.entry));
+    ClickAt(40, 32 + c.entry * 36 + 10);
+    EXPECT_EQ(FramesUntilModeLeaves(g, kModeExtras, 30), 9);
+    EXPECT_EQ(g.Modes().Current(), c.mode);
+    EXPECT_EQ(g.Runner().IsReplaying(), c.replay);
   }
+}
+
+// Should an entry's screen be gone by the time the entry acts, the menu lets go of the entry
+// instead of holding it, so the other entries and "back" keep working.
+TEST_F(BootScreensTest, AnEntryThatLeadsNowhereDoesNotHoldTheExtrasMenu) {
+  NoCdMusic();
+  CEngine& g = MakeGame();
+  auto& extras = *static_cast<CTitleMode*>(g.Modes().Get(kModeExtras));
+  g.Modes().Install(kModeListenBgm, std::make_unique<CStayingScreen>(g.ScreenServices()));
+  g.Modes().SetNext(kModeExtras);
+  g.SwitchMode();
+  g.StepFrame(50);
+  ClickAt(40, 32 + 2 * 36 + 10);  // the music room
+  g.StepFrame(50);
+  ASSERT_TRUE(extras.Buttons().IsPressed());
+  g.Modes().Install(kModeListenBgm, nullptr);
+  for (int i = 0; i < 12; ++i) g.StepFrame(50);
+  EXPECT_EQ(g.Modes().Current(), kModeExtras);
+  EXPECT_FALSE(extras.Buttons().IsPressed());
+  EXPECT_FALSE(extras.Buttons().IsClickable(2));
   ClickAt(700, 20, 1);
   EXPECT_EQ(FramesUntilModeLeaves(g, kModeExtras, 30), 9);
   EXPECT_EQ(g.Modes().Current(), kModeTitle);

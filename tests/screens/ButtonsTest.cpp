@@ -2,6 +2,8 @@
 // the back button, the slider and the digit printer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "platform/CInputState.h"
@@ -189,7 +191,13 @@ TEST_F(ButtonsTest, DigitPrinterRightAlignsWithoutLeadingZeros) {
   CBackBuffer::ClearScreen(0, 0, 0);
   digits.PrintNumber(100, 50, 0);
   EXPECT_EQ(at(121, 50), 1u);
-  digits.PrintNumber(100, 50, -5);  // negative values draw nothing
+  // Negative values draw nothing at all: not even the zero digits that their remainders give.
+  for (const int negative : {-5, -10, -100, INT_MIN}) {
+    SCOPED_TRACE(negative);
+    CBackBuffer::ClearScreen(0, 0, 0);
+    digits.PrintNumber(100, 50, negative);
+    EXPECT_EQ(std::count(CBackBuffer::Pixels(), CBackBuffer::Pixels() + 800 * 600, 0u), 800 * 600);
+  }
   CDigitPrinter zeros(sheet, 10, 10, 3, CDigitPrinter::kCellStep, true, false, false);
   CBackBuffer::ClearScreen(0, 0, 0);
   zeros.PrintNumber(0, 0, 5);
