@@ -211,6 +211,37 @@ TEST_F(EffectsTest, DirectionalSmearDisplacesAndAverages) {
   Draw();
 }
 
+// A window of one row or column is the picture itself (displaced), never a halved copy: a flat
+// picture stays flat in every direction, forwards and reversed, at the progress that makes the
+// window 1 (4..6 % of the default width 32).
+TEST_F(EffectsTest, DirectionalSmearWindowOfOneIsThePicture) {
+  constexpr std::uint32_t kFlat = 0x00C8A064u;
+  WritePicture("flat", 800, 600, [](int, int) { return kFlat; });
+  WritePicture("bg", 800, 600, Ramp);
+  for (int direction = 0; direction < 4; ++direction)
+    for (int reverse : {0, 1}) {
+      SCOPED_TRACE(::testing::Message() << "direction " << direction << (reverse ? ", reversed" : ""));
+      Show(0, "flat");
+      ASSERT_TRUE(Start(0, 76, {100, direction, reverse}));
+      for (int f : {4, 5, 6}) {
+        L(0)[EffectLayer::kCounter] = reverse ? 100 - f : f;
+        ASSERT_EQ(CDirectionalSmearEffect::Percent(L(0)), f);
+        FillScreen([](int, int) { return 0u; });
+        Draw();
+        EXPECT_TRUE(ScreenIs([](int, int) { return kFlat; })) << f;
+      }
+    }
+  // On the ramp at 5 %: down, displaced by 5*564/100 = 28 rows; row k shows picture row
+  // 28 + (k - 1)*571/600.
+  Show(0, "bg");
+  ASSERT_TRUE(Start(0, 76, {100, 0}));
+  L(0)[EffectLayer::kCounter] = 5;
+  Draw();
+  EXPECT_EQ(Px(10, 0), 0x00AAAAAAu);    // row 28: 30 + 140 = 170
+  EXPECT_EQ(Px(10, 300), 0x00363636u);  // row 28 + 284 = 312: (30 + 1560) mod 256 = 54
+  EXPECT_TRUE(ScreenIs([](int x, int k) { return Ramp(x, k == 0 ? 28 : 28 + (k - 1) * 571 / 600); }));
+}
+
 // Kind 76 at 50 % (window A = 16 rows, q = 4096) on a few pixels of the grey ramp (3x + 5y) mod 256
 // worked out by hand: each is 2 * floor(floor(S/2) * 4096 / 65536) of its window's sum S.
 TEST_F(EffectsTest, DirectionalSmearHandPinned) {
