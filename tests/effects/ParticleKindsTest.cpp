@@ -5,6 +5,7 @@
 #include "effects/kinds/CLightBandsEffect.h"
 #include "effects/kinds/CLineDropsEffect.h"
 #include "effects/kinds/CNoiseEffect.h"
+#include "effects/kinds/CParticleEffect.h"
 #include "effects/kinds/CReflectionEffect.h"
 #include "effects/kinds/CSparkleEffect.h"
 #include "effects/kinds/CSpriteSheetEffect.h"
@@ -304,6 +305,60 @@ TEST_F(EffectsTest, DiscsStayWithinTheirCounts) {
   EXPECT_EQ(Px(92, 100), 0x00010000u);  // the band
   EXPECT_EQ(Px(111, 100), 0u);
   discs->DrawDisc(ring, 2, 598);  // cut at the screen's corner
+}
+
+// Kind 85 keeps drawing after its count, so its particles keep drifting: on every update each
+// one moves sideways by its own speed (never up or down), or, once past the far side of its
+// rectangle, is born again just outside the side it drifts in from, somewhere along its rows.
+TEST_F(EffectsTest, DriftingParticlesDriftOnAfterTheCount) {
+  auto* drift = static_cast<CParticleEffect*>(fx->Effect(85));
+  const struct {
+    std::vector<std::int32_t> ops;
+    int left, top, width, height;
+  } cases[] = {
+      {{20, 10, 100, 3, 300}, 0, 0, 800, 600},                                      // to the right
+      {{20, 10, 100, 3, -300}, 0, 0, 800, 600},                                     // to the left
+      {{20, 12, 120, 3, 200, 255, 3, 3, 100, 200, 300, 50}, 100, 200, 300, 50},    // inside a rectangle
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.ops));
+    ASSERT_TRUE(Start(6, 85, c.ops));
+    const int count = L(6).P(1), size = L(6).P(2);
+    const bool right = L(6).P(4) > 0;
+    std::vector<std::uint32_t> before;
+    int moved = 0, reborn = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+      std::vector<CParticleEffect::SParticle> was;
+      for (int i = 0; i < count; ++i) was.push_back(drift->Particle(6, i));
+      Frame();
+      for (int i = 0; i < count; ++i) {
+        const CParticleEffect::SParticle& p = drift->Particle(6, i);
+        const CParticleEffect::SParticle& q = was[static_cast<std::size_t>(i)];
+        const int ahead = (q.x + q.vx) / 16;
+        if (right ? ahead > c.left + c.width : ahead < c.left - size * 5 / 4) {
+          ++reborn;
+          EXPECT_EQ(p.x / 16, right ? c.left - p.size : c.left + c.width + p.size) << i;
+          EXPECT_GE(p.y / 16, c.top);
+          EXPECT_LT(p.y / 16, c.top + c.height);
+          EXPECT_EQ(p.vy, 0);
+        } else {
+          ++moved;
+          EXPECT_EQ(p.x, q.x + q.vx) << i;
+          EXPECT_EQ(p.y, q.y) << i;
+        }
+      }
+      // Long after the count (20 ticks) the picture still changes from frame to frame.
+      if (frame >= 40) {
+        std::vector<std::uint32_t> now(CBackBuffer::Pixels(), CBackBuffer::Pixels() + 800 * 600);
+        if (!before.empty()) EXPECT_FALSE(now == before) << frame;
+        before = std::move(now);
+      }
+    }
+    EXPECT_EQ(L(6).Counter(), 20);
+    EXPECT_EQ(L(6)[EffectLayer::kKind], 85);
+    EXPECT_GT(moved, 0);
+    EXPECT_GT(reborn, 0);
+  }
 }
 
 TEST_F(EffectsTest, MagnifyAtOneHundredPercentAndFullLevelKeepsTheScreen) {
