@@ -1,6 +1,6 @@
 // Kinds whose every pixel is fixed: the zoom from a rectangle (36), the zoom in (37), the sprite
-// animation (63), the colour through two masks (78), the receding scroll (91), the swinging rows
-// (92) and the row-shift draw beneath them. Each expected screen is worked out here, from the
+// animation (63), the stretched picture's modes (65), the colour through two masks (78), the
+// receding scroll (91), the swinging rows (92) and the row-shift draw beneath them. Each expected screen is worked out here, from the
 // kinds' formulas, by small reference loops that share nothing with the code under test; next to
 // each, a few pixels are pinned by hand, so that a formula misread in both places still fails.
 #include <algorithm>
@@ -336,6 +336,44 @@ TEST_F(EffectsTest, ZoomInHandPinned) {
     Draw();
     EXPECT_EQ(Px(c.x, c.y), c.want) << ::testing::PrintToString(c.ops) << " at " << c.counter << ": " << c.x << ", " << c.y;
   }
+}
+
+// Kind 65 at 100 % places a 100 x 80 picture's centre on the screen's: (350, 260). Mode 0 copies
+// it, mode 1 skips the pixels of its first pixel's colour whether or not it has a mask, mode 2
+// goes through the mask (the colour key without one).
+TEST_F(EffectsTest, StretchedPictureModesKeyOrMask) {
+  constexpr std::uint32_t kKey = 0x00FF00FFu;
+  auto px = [](int x, int y) { return ((x / 10 + y / 10) & 1) ? Coord(x, y) + 1 : kKey; };
+  auto alpha = [](int x, int) { return static_cast<std::uint8_t>(x < 50 ? 0 : 255); };
+  auto keyed = [&](int x, int y, std::uint32_t d) { return px(x, y) == kKey ? d : px(x, y); };
+  auto masked = [&](int x, int y, std::uint32_t d) { return alpha(x, y) ? px(x, y) : d; };
+  auto copied = [&](int x, int y, std::uint32_t) { return px(x, y); };
+  const struct {
+    int mode;
+    bool hasMask;
+    std::function<std::uint32_t(int, int, std::uint32_t)> want;
+  } cases[] = {
+      {0, false, copied}, {1, false, keyed}, {2, false, keyed},
+      {0, true, copied},  {2, true, masked}, {1, true, keyed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "mode " << c.mode << (c.hasMask ? " with a mask" : " without a mask"));
+    fx = std::make_unique<CEffectManager>();
+    if (c.hasMask)
+      ShowExact(6, 100, 80, px, alpha);
+    else
+      ShowExact(6, 100, 80, px);
+    ASSERT_TRUE(Start(6, 65, {20, 0, 0, 100, 100, 100, 100, c.mode}));
+    FillScreen(Backdrop);
+    fx->Effect(65)->DrawOver(L(6), 6);
+    EXPECT_TRUE(ScreenIs([&](int x, int y) {
+      const bool inside = x >= 350 && x < 450 && y >= 260 && y < 340;
+      return inside ? c.want(x - 350, y - 260, Backdrop(x, y)) : Backdrop(x, y);
+    }));
+  }
+  // Mode 1 with a mask, pinned: (0, 0) is the key, (10, 0) a coloured pixel where the mask is 0.
+  EXPECT_EQ(Px(350, 260), Backdrop(350, 260));
+  EXPECT_EQ(Px(360, 260), 0x0000000Bu);
 }
 
 TEST_F(EffectsTest, SpriteAnimationPlaysItsCellsAlongItsPath) {
