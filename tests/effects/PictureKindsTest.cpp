@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "effects/CEffect.h"
 #include "effects/CEffectPixels.h"
@@ -779,5 +780,32 @@ TEST_F(EffectsTest, SwingingRowsHandPinned) {
     EXPECT_EQ(Px(c.first, y), Coord(0, c.row));
     EXPECT_EQ(Px(c.first + 199, y), Coord(199, c.row));
     EXPECT_EQ(Px(c.first + 200, y), kFlat);
+  }
+}
+
+// Kind 92's ripple length below 1 (a loaded record, as Start keeps it at least 1) counts as 1:
+// every row gets the whole ripple amplitude, 6 cos 0. At g = 11 the swing is 10, so row 0
+// starts at 300 + 16 and row 60 at 300 + T(0.293 * 16 + 0.5) = 305.
+TEST_F(EffectsTest, SwingingRowsRippleLengthBelowOneCountsAsOne) {
+  constexpr std::uint32_t kFlat = 0x00ABCDEFu;
+  ShowExact(6, 200, 120, Coord, [](int, int) { return static_cast<std::uint8_t>(255); });
+  const std::int32_t rect[8] = {300, 200, 200, 120, 300, 200, 200, 120};
+  fx->LayerRectCommand(6, rect);
+  for (int length : {1, 0, -5, static_cast<int>(0x80000000u)}) {
+    SCOPED_TRACE(length);
+    ASSERT_TRUE(Start(6, 92, {40, 15, 30, 10, 50, 2, 1, -1, 0, 6, 1, 3, 0}));
+    L(6).P(10) = length;
+    L(6).P(12) = 4;
+    L(6)[EffectLayer::kCounter] = 11;
+    fx->Effect(92)->Update(L(6), 6);
+    EXPECT_EQ(L(6).P(12), 0);  // the phase wraps at one row
+    EXPECT_EQ(L(6).Counter(), 11);
+    FillScreen([](int, int) { return kFlat; });
+    fx->Effect(92)->DrawOver(L(6), 6);
+    for (const auto& [row, first] : {std::pair{0, 316}, std::pair{60, 305}}) {
+      EXPECT_EQ(Px(first - 1, 200 + row), kFlat) << row;
+      EXPECT_EQ(Px(first, 200 + row), Coord(0, row)) << row;
+      EXPECT_EQ(Px(first + 199, 200 + row), Coord(199, row)) << row;
+    }
   }
 }
