@@ -207,8 +207,22 @@ TEST_F(EffectsTest, DirectionalSmearDisplacesAndAverages) {
   }
   ASSERT_TRUE(Start(0, 76, {10, 2, 1, 2, 32}));  // across, reversed, square-root progress
   L(0)[EffectLayer::kCounter] = 9;
-  EXPECT_EQ(CDirectionalSmearEffect::Percent(L(0)), 32);
+  EXPECT_EQ(CDirectionalSmearEffect::Percent(L(0)), 32);  // f = 10, rounded sqrt(1000)
   Draw();
+  // Window 32*32/100 = 10 columns (q = 6553), displaced by 32*(800 - 36)/100 = 244: column k
+  // averages the columns from 244 + (k - 1)*546/800 (244 for k = 0), along its own row.
+  const int A2 = 10, D2 = 244;
+  const std::uint32_t q2 = 65536 / A2;
+  for (int y : {0, 100, 599})
+    for (int k : {0, 1, 400, 799}) {
+      const int start = k == 0 ? D2 : D2 + (k - 1) * ((800 - A2) - D2) / 800;
+      std::uint32_t sum = 0;
+      for (int c = start; c < start + A2; ++c) sum += Ramp(c, y) & 0xFF;
+      EXPECT_EQ(Px(k, y), 2 * ((sum / 2) * q2 >> 16) * 0x010101u) << k << ", " << y;
+    }
+  EXPECT_EQ(Px(0, 0), 0x00E8E8E8u);    // columns 244..253: 220..247, S = 2335 -> 2*116 = 232
+  EXPECT_EQ(Px(799, 0), 0x00484848u);  // columns 788..797: 60..87, S = 735 -> 2*36 = 72
+  EXPECT_EQ(Px(400, 100), 0x000C0C0Cu);  // columns 516..525 on row 100: 0..27, S = 135 -> 2*6 = 12
 }
 
 // A window of one row or column is the picture itself (displaced), never a halved copy: a flat
