@@ -286,7 +286,9 @@ bool CEffectManager::Load(const std::uint8_t* records, std::size_t recordBytes, 
     char name[kNameCell];
     std::memcpy(name, names + i * kNameCell, kNameCell);
     name[kNameCell - 1] = '\0';
-    if (!m_layers[i].Active() || name[0] == '\0') continue;
+    // Every named slot, not only those of active layers: sequences, cross-fades, rule
+    // transitions, doors, particles and scrolls draw from slots whose own layer is off.
+    if (name[0] == '\0') continue;
     if (!m_pictures[i]->Load(name)) ShowMessageBox(name, "LOADDWQ ERROR");
   }
   CBackBuffer::RequestFullRedraw();

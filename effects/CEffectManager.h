@@ -63,7 +63,8 @@ class CEffectManager {
   // Save slots: records (kRecordBytes, little-endian words) and picture names (kNameBytes).
   void Save(std::uint8_t* records, std::uint8_t* names) const;
   // Restores what Save wrote; hostile words are made harmless. False when a size is wrong
-  // (the scene is then left as it was). Pictures that fail to load show "LOADDWQ ERROR".
+  // (the scene is then left as it was). Every slot with a saved name is reloaded, whether its
+  // layer is active or not; pictures that fail to load show "LOADDWQ ERROR".
   bool Load(const std::uint8_t* records, std::size_t recordBytes, const std::uint8_t* names, std::size_t nameBytes);
 
   // The screen held by the capture kind (73), or null while it has captured nothing.

@@ -455,7 +455,8 @@ int CPicture::FillSilhouetteGradient(int dx, int dy, int sx, int sy, int w, int 
 
 int CPicture::DrawScaled(int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh, int level, int transparent) {
   if (!CanDraw() || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return 0;
-  const int mode = !transparent ? 0 : HasMask() ? (level == 100 ? 2 : 3) : (level == 100 ? 1 : 4);
+  const bool masked = transparent != kKeyed && HasMask();
+  const int mode = !transparent ? 0 : masked ? (level == 100 ? 2 : 3) : (level == 100 ? 1 : 4);
   const long long stepX = (static_cast<long long>(sw) << 16) / dw, stepY = (static_cast<long long>(sh) << 16) / dh;
   const long long sw0 = CBackBuffer::Width(), sh0 = CBackBuffer::Height();
   long long x0 = dx, y0 = dy, x1 = static_cast<long long>(dx) + dw, y1 = static_cast<long long>(dy) + dh;

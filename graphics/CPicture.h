@@ -50,7 +50,9 @@ class CPicture {
   // The colour runs from the first to the second over the rows of the requested rectangle.
   int FillSilhouetteGradient(int dx, int dy, int sx, int sy, int w, int h, int red0, int green0, int blue0, int red1,
                              int green1, int blue1);
-  // Nearest-neighbour scaling of (sx, sy, sw, sh) onto (dx, dy, dw, dh).
+  // Nearest-neighbour scaling of (sx, sy, sw, sh) onto (dx, dy, dw, dh). transparent: 0 opaque,
+  // 1 through the mask (the colour key without one), kKeyed the colour key even with a mask.
+  static constexpr int kKeyed = 2;
   int DrawScaled(int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh, int level, int transparent);
 
   // Screen capture and storage; false when there is no screen or the size cannot be had.

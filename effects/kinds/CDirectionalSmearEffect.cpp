@@ -58,15 +58,20 @@ void CDirectionalSmearEffect::DrawOver(EffectLayer& layer, int) {
   // The window's start for every destination row or column, made once per frame.
   std::int32_t* starts = m_starts.data();
   for (long long k = 0; k < E; ++k) starts[k] = static_cast<std::int32_t>(P(k));
+  // 2 * floor(floor(S / 2) * q / 65536), at most 255; S / 2 and q both fit in 16 bits. A window
+  // of one row is the row itself: q cannot reach 65536 there, and the halved weight would
+  // flash the picture at half brightness at the start of every smear.
+  const bool single = A == 1;
   const std::uint32_t q = std::min<std::uint32_t>(65536u / static_cast<std::uint32_t>(A), 32767u);
-  // 2 * floor(floor(S / 2) * q / 65536), at most 255; S / 2 and q both fit in 16 bits.
-  auto average = [q](std::uint32_t sum) { return static_cast<std::uint8_t>(std::min<std::uint32_t>(2 * ((sum >> 1) * q >> 16), 255)); };
+  auto average = [q, single](std::uint32_t sum) {
+    return static_cast<std::uint8_t>(single ? std::min<std::uint32_t>(sum, 255) : std::min<std::uint32_t>(2 * ((sum >> 1) * q >> 16), 255));
+  };
   const auto* px = reinterpret_cast<const std::uint8_t*>(pic->Pixels());
   auto* bb = reinterpret_cast<std::uint8_t*>(CBackBuffer::Pixels());
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), vq = _mm_set1_epi16(static_cast<short>(q));
   // Eight averages from eight 16-bit sums.
-  auto average8 = [&](__m128i sums) { return _mm_slli_epi16(_mm_mulhi_epu16(_mm_srli_epi16(sums, 1), vq), 1); };
+  auto average8 = [&](__m128i sums) { return single ? sums : _mm_slli_epi16(_mm_mulhi_epu16(_mm_srli_epi16(sums, 1), vq), 1); };
 #endif
   if (down) {
     // Running sums of the window's rows for every byte of the screen's width; a window of at

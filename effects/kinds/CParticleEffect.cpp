@@ -10,6 +10,7 @@
 
 namespace {
 int Rand() { return CRandom::Next(); }
+constexpr long long kFarAway = 1000000;  // pixels
 }
 
 CParticleEffect::CParticleEffect(CEffectManager* manager, int kind) : CEffect(manager, kind) {
@@ -70,7 +71,7 @@ void CParticleEffect::Birth(const EffectLayer& layer, SParticle& p, bool anywher
     p.y = (y + Rand() % std::max(1, h)) * 16;
     p.x = anywhere ? (x + Rand() % std::max(1, w)) * 16 : (layer.P(4) > 0 ? x - p.size : x + w + p.size) * 16;
     p.vx = (layer.P(4) > 0 ? 1 : -1) * (std::clamp(layer.P(4), -30000, 30000) * (layer.P(4) > 0 ? 16 : -16) / 30 + Rand() % 8 + 1);
-    p.vy = Rand() % 5 - 2;
+    p.vy = 0;
   }
 }
 
@@ -81,9 +82,11 @@ void CParticleEffect::Refresh(EffectLayer& layer, int index) {
 }
 
 void CParticleEffect::Update(EffectLayer& layer, int index) {
-  if (index < 0 || index >= CEffectManager::kLayers || layer.Counter() >= layer.Limit()) return;
+  if (index < 0 || index >= CEffectManager::kLayers) return;
   SParticle* ps = Of(index);
   if (m_kind == 70) {
+    // Kind 70 stops drawing with its count, so its particles stop with it.
+    if (layer.Counter() >= layer.Limit()) return;
     const int first = std::clamp(layer.P(13), 0, kPerLayer), last = static_cast<int>(std::min<long long>(kPerLayer, static_cast<long long>(first) + std::max(0, layer.P(1))));
     const long long speed = std::clamp(layer.P(16), -10000, 10000);
     auto fit = [](long long v) { return static_cast<int>(std::clamp(v, -100000000LL, 100000000LL)); };
@@ -94,14 +97,18 @@ void CParticleEffect::Update(EffectLayer& layer, int index) {
     }
     return;
   }
+  // Kind 85 keeps drawing after its count, so its particles drift on every update: sideways
+  // only, each one that leaves its rectangle born again at the side it drifts in from.
   const long long x = layer.P(8), w = layer.P(10);
   for (int i = 0; i < std::clamp(layer.P(1), 0, kPerLayer); ++i) {
     SParticle& p = ps[i];
-    p.x += p.vx, p.y += p.vy;
-    const long long px = p.x / 16;
+    const long long px = (static_cast<long long>(p.x) + p.vx) / 16;
+    // A particle far off its way (a record changed under it) is born again as well.
     if ((layer.P(4) > 0 && px > x + w) || (layer.P(4) <= 0 && px < x - static_cast<long long>(layer.P(2)) * 5 / 4) ||
-        std::abs(p.y) > 1000000)
+        px < -kFarAway || px > kFarAway)
       Birth(layer, p, false);
+    else
+      p.x += p.vx;
   }
 }
 

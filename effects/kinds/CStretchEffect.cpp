@@ -39,7 +39,8 @@ void CStretchEffect::DrawOver(EffectLayer& layer, int) {
   if (std::llabs(cx) > 1000000 || std::llabs(cy) > 1000000 || dw > 1000000 || dh > 1000000) return;
   const int mode = layer.P(7);
   const bool masked = mode == 2 && pic->HasMask();
+  // Mode 1 keys out the first pixel's colour even when the picture has a mask.
   pic->DrawScaled(static_cast<int>(cx), static_cast<int>(cy), static_cast<int>(dw), static_cast<int>(dh), 0, 0,
                   static_cast<int>(pw), static_cast<int>(ph), masked ? static_cast<int>(std::clamp(level, 0LL, 100LL)) : 100,
-                  mode == 0 ? 0 : 1);
+                  mode == 0 ? 0 : mode == 1 ? CPicture::kKeyed : 1);
 }

@@ -9,6 +9,9 @@
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
+// Kind 92's ripple length in rows. Start keeps it at least 1, but a loaded record may hold
+// anything: below 1 it counts as 1 (the shortest ripple, a constant offset).
+int RippleLength(const EffectLayer& layer) { return std::max(1, layer.P(10)); }
 }
 
 bool CSwingRowsEffect::Start(EffectLayer& layer, int count, const std::int32_t* params, int) {
@@ -43,7 +46,7 @@ double CSwingRowsEffect::Swing(const EffectLayer& layer) {
 void CSwingRowsEffect::Update(EffectLayer& layer, int) {
   if (m_kind != 92) return;
   if (layer.P(6) != 0) layer[EffectLayer::kCounter] = static_cast<std::int32_t>(CEffectPixels::Mod(layer.Counter(), std::max(1, layer.P(1))));
-  layer.P(12) = static_cast<std::int32_t>(CEffectPixels::Mod(static_cast<long long>(layer.P(12)) + layer.P(11), layer.P(10)));
+  layer.P(12) = static_cast<std::int32_t>(CEffectPixels::Mod(static_cast<long long>(layer.P(12)) + layer.P(11), RippleLength(layer)));
 }
 
 void CSwingRowsEffect::DrawOver(EffectLayer& layer, int) {
@@ -55,11 +58,11 @@ void CSwingRowsEffect::DrawOver(EffectLayer& layer, int) {
   if (m_offsets.size() < static_cast<std::size_t>(h)) m_offsets.resize(static_cast<std::size_t>(h));
   if (m_kind == 92) {
     const double t = Swing(layer);
+    const int length = RippleLength(layer);
     for (int i = 0; i < h; ++i) {
       const double w = 1 - std::sin(kPi * (layer.P(8) ? h - i : i) / (2.0 * h));
-      const double ripple = layer.P(9) > 0
-                                ? layer.P(9) * std::cos(2 * kPi * CEffectPixels::Mod(static_cast<long long>(i) + layer.P(12), layer.P(10)) / layer.P(10))
-                                : 0;
+      const double ripple =
+          layer.P(9) > 0 ? layer.P(9) * std::cos(2 * kPi * CEffectPixels::Mod(static_cast<long long>(i) + layer.P(12), length) / length) : 0;
       m_offsets[i] = static_cast<int>(std::clamp(w * (t + ripple) + 0.5, -1e6, 1e6));
     }
   } else {

@@ -52,7 +52,7 @@ void CTransitionEffect::Step(const EffectLayer& layer, int& s, int& n) {
   s = std::clamp(s, 0, n);
   const int curve = layer.P(kCurve), b = layer.P(kBegin), e = layer.P(kEnd), v = layer.P(kSplit);
   if (curve == 0 && b == 0 && e == 100) return;
-  if (curve < 0 || curve > 4) return;  // other curves: 100 percent is the step as it is
+  // Curves outside 0..4 stand at 100 percent: the target from the first step.
   const int p = CTransitionCurve::Percent(curve, b, e, v, s, n);
   s = static_cast<int>(static_cast<long long>(n) * p / 100);
 }

@@ -4,16 +4,23 @@
 
 #include "graphics/CBackBuffer.h"
 #include "platform/CPlatform.h"
+#include "platform/Geometry.h"
+
+namespace {
+// Blocks of 32 rows down the whole screen (the last one cut at the bottom); the wave of partial
+// blocks is 15 steps long.
+constexpr int kBlocks = (kScreenHeight + 31) / 32;
+}  // namespace
 
 void CCurtain2Wipe::Run(CPicture* from, CPicture* to, int s, int n, const int*, const int*) {
   if (!Prepare(from, to, s, n)) return;
-  const int W = CBackBuffer::Width();
-  const int a = s * 30 / n, f = a - 15;
-  const int full = std::clamp(f, 0, 15), q = f < 0 ? 14 - a : 0;
-  const int partial = 15 - q - full;
-  const int t = f < 0 ? a + 1 : 15;
+  const int W = std::min(CBackBuffer::Width(), kScreenWidth), H = std::min(CBackBuffer::Height(), kScreenHeight);
+  const int a = static_cast<int>(static_cast<long long>(s) * (kBlocks + 15) / n);
+  const int full = std::clamp(a - 15, 0, kBlocks), q = std::max(kBlocks - 1 - a, 0);
+  const int partial = kBlocks - q - full;
+  const int t = a < 15 ? a + 1 : 15;
   auto rows = [&](int y0, int y1, const CPicture* p) {
-    for (int y = std::max(y0, 0); y < std::min(y1, 480); ++y) CopySpan(y, 0, W, p);
+    for (int y = std::max(y0, 0); y < std::min(y1, H); ++y) CopySpan(y, 0, W, p);
   };
   rows(0, full * 32, to);
   int y = full * 32;
@@ -28,5 +35,5 @@ void CCurtain2Wipe::Run(CPicture* from, CPicture* to, int s, int n, const int*, 
       }
     }
   }
-  rows(std::max(y, 480 - q * 32), 480, from);
+  rows(std::max(y, (kBlocks - q) * 32), kBlocks * 32, from);
 }

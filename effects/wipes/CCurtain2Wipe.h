@@ -1,5 +1,5 @@
 #pragma once
-// Wipe 2: the curtain on rows, blocks of 32 rows over the top 480 rows.
+// Wipe 2: the curtain on rows, blocks of 32 rows down the screen.
 #include "effects/wipes/CWipe.h"
 
 class CCurtain2Wipe : public CWipe {

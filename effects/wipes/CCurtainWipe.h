@@ -1,5 +1,5 @@
 #pragma once
-// Wipe 1: blocks of 32 columns over the left 640 columns, opening like a curtain.
+// Wipe 1: blocks of 32 columns across the screen, opening like a curtain.
 #include "effects/wipes/CWipe.h"
 
 class CCurtainWipe : public CWipe {

@@ -186,7 +186,7 @@ TEST_F(EffectsTest, SaveAndLoadRoundTripRecordsAndPictures) {
   Show(6, "ch");
   ASSERT_TRUE(Start(6, 9, {20, 40, 90, 1, 4}));
   fx->AdvanceEffects(5);
-  fx->ResetLayer(3);  // inactive: its picture is not reloaded
+  fx->ResetLayer(3);  // inactive: its picture is reloaded all the same
   std::vector<std::uint8_t> records(CEffectManager::kRecordBytes), names(CEffectManager::kNameBytes);
   fx->Save(records.data(), names.data());
   EXPECT_EQ(std::string(reinterpret_cast<char*>(names.data())), "bg");
@@ -197,7 +197,62 @@ TEST_F(EffectsTest, SaveAndLoadRoundTripRecordsAndPictures) {
   for (int i = 0; i < 16; ++i) EXPECT_EQ(std::memcmp(other.Layer(i)->w, L(i).w, 1024), 0) << i;
   EXPECT_STREQ(other.GetPicture(0)->Name(), "bg");
   EXPECT_STREQ(other.GetPicture(6)->Name(), "ch");
-  EXPECT_FALSE(other.GetPicture(3)->IsLoaded());
+  EXPECT_STREQ(other.GetPicture(3)->Name(), "ch");
+  for (int slot : {1, 2, 4, 5}) EXPECT_FALSE(other.GetPicture(slot)->IsLoaded()) << slot;  // no name saved
+  EXPECT_TRUE(platform.Boxes().empty());
+}
+
+// Kinds that draw from another slot whose own layer is off: after loading the save in a fresh
+// run the scene is the one that was saved. Layer 2 runs the kind over picture "a"; slot 5 holds
+// "b" and slot 6 the rule, their layers inactive. The same save without slot 5's name shows
+// that the case depends on that slot.
+TEST_F(EffectsTest, LoadRestoresSlotsThatOtherLayersDrawFrom) {
+  auto masked = [](int x, int y) { return static_cast<std::uint8_t>(((x + y) & 3) ? 255 : 96); };
+  WritePicture("a", 800, 600, [](int x, int y) { return ((x / 16 + y / 16) & 1) ? 0x00C04020u : 0x00203040u; }, masked);
+  WritePicture("b", 800, 600, [](int x, int y) { return ((x / 8) & 1) ? 0x0000E060u : 0x00106010u + static_cast<std::uint32_t>(y / 40); }, masked);
+  WritePicture("r", 800, 600, [](int x, int) { return static_cast<std::uint32_t>(x * 255 / 799) * 0x010101u; });
+  const struct {
+    int kind;
+    std::vector<std::int32_t> operands;
+    int counter;
+  } cases[] = {
+      {19, {20, 1, 1, 0, 0, 100, 100, 5}, 0},        // one frame, the picture of slot 5
+      {40, {20, 5}, 20},                             // the cross-fade's last step: layer 5's picture
+      {60, {5, 6, 20}, 10},                          // target slot 5, rule slot 6
+      {84, {20, 5}, 10},                             // doors half open on slot 5
+      {91, {20, 0, 100, 200, 5, 100, 20, 2}, 7},     // scrolled rows of slot 5
+      {92, {20, 20, 10, 10, 50, 2, 1, 5, 0, 3, 7}, 4},  // swinging rows of slot 5
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    fx = std::make_unique<CEffectManager>();
+    Show(2, "a");
+    Show(5, "b");
+    Show(6, "r");
+    L(5)[EffectLayer::kActive] = 0;
+    L(6)[EffectLayer::kActive] = 0;
+    ASSERT_TRUE(Start(2, c.kind, c.operands));
+    L(2)[EffectLayer::kCounter] = c.counter;
+    std::vector<std::uint8_t> records(CEffectManager::kRecordBytes), names(CEffectManager::kNameBytes);
+    fx->Save(records.data(), names.data());
+    auto scene = [&](CEffectManager& m) {
+      FillScreen([](int, int) { return 0x00777777u; });
+      CBackBuffer::RequestFullRedraw();
+      m.UpdateEffects();
+      m.DrawEffects(0);
+      m.DrawEffects(1);
+      return std::vector<std::uint32_t>(CBackBuffer::Pixels(), CBackBuffer::Pixels() + 800 * 600);
+    };
+    const std::vector<std::uint32_t> saved = scene(*fx);
+    CEffectManager fresh;
+    ASSERT_TRUE(fresh.Load(records.data(), records.size(), names.data(), names.size()));
+    EXPECT_STREQ(fresh.GetPicture(5)->Name(), "b");
+    EXPECT_TRUE(scene(fresh) == saved);
+    std::memset(names.data() + 5 * 256, 0, 256);
+    CEffectManager without;
+    ASSERT_TRUE(without.Load(records.data(), records.size(), names.data(), names.size()));
+    EXPECT_FALSE(scene(without) == saved);
+  }
   EXPECT_TRUE(platform.Boxes().empty());
 }
 

@@ -207,8 +207,53 @@ TEST_F(EffectsTest, DirectionalSmearDisplacesAndAverages) {
   }
   ASSERT_TRUE(Start(0, 76, {10, 2, 1, 2, 32}));  // across, reversed, square-root progress
   L(0)[EffectLayer::kCounter] = 9;
-  EXPECT_EQ(CDirectionalSmearEffect::Percent(L(0)), 32);
+  EXPECT_EQ(CDirectionalSmearEffect::Percent(L(0)), 32);  // f = 10, rounded sqrt(1000)
   Draw();
+  // Window 32*32/100 = 10 columns (q = 6553), displaced by 32*(800 - 36)/100 = 244: column k
+  // averages the columns from 244 + (k - 1)*546/800 (244 for k = 0), along its own row.
+  const int A2 = 10, D2 = 244;
+  const std::uint32_t q2 = 65536 / A2;
+  for (int y : {0, 100, 599})
+    for (int k : {0, 1, 400, 799}) {
+      const int start = k == 0 ? D2 : D2 + (k - 1) * ((800 - A2) - D2) / 800;
+      std::uint32_t sum = 0;
+      for (int c = start; c < start + A2; ++c) sum += Ramp(c, y) & 0xFF;
+      EXPECT_EQ(Px(k, y), 2 * ((sum / 2) * q2 >> 16) * 0x010101u) << k << ", " << y;
+    }
+  EXPECT_EQ(Px(0, 0), 0x00E8E8E8u);    // columns 244..253: 220..247, S = 2335 -> 2*116 = 232
+  EXPECT_EQ(Px(799, 0), 0x00484848u);  // columns 788..797: 60..87, S = 735 -> 2*36 = 72
+  EXPECT_EQ(Px(400, 100), 0x000C0C0Cu);  // columns 516..525 on row 100: 0..27, S = 135 -> 2*6 = 12
+}
+
+// A window of one row or column is the picture itself (displaced), never a halved copy: a flat
+// picture stays flat in every direction, forwards and reversed, at the progress that makes the
+// window 1 (4..6 % of the default width 32).
+TEST_F(EffectsTest, DirectionalSmearWindowOfOneIsThePicture) {
+  constexpr std::uint32_t kFlat = 0x00C8A064u;
+  WritePicture("flat", 800, 600, [](int, int) { return kFlat; });
+  WritePicture("bg", 800, 600, Ramp);
+  for (int direction = 0; direction < 4; ++direction)
+    for (int reverse : {0, 1}) {
+      SCOPED_TRACE(::testing::Message() << "direction " << direction << (reverse ? ", reversed" : ""));
+      Show(0, "flat");
+      ASSERT_TRUE(Start(0, 76, {100, direction, reverse}));
+      for (int f : {4, 5, 6}) {
+        L(0)[EffectLayer::kCounter] = reverse ? 100 - f : f;
+        ASSERT_EQ(CDirectionalSmearEffect::Percent(L(0)), f);
+        FillScreen([](int, int) { return 0u; });
+        Draw();
+        EXPECT_TRUE(ScreenIs([](int, int) { return kFlat; })) << f;
+      }
+    }
+  // On the ramp at 5 %: down, displaced by 5*564/100 = 28 rows; row k shows picture row
+  // 28 + (k - 1)*571/600.
+  Show(0, "bg");
+  ASSERT_TRUE(Start(0, 76, {100, 0}));
+  L(0)[EffectLayer::kCounter] = 5;
+  Draw();
+  EXPECT_EQ(Px(10, 0), 0x00AAAAAAu);    // row 28: 30 + 140 = 170
+  EXPECT_EQ(Px(10, 300), 0x00363636u);  // row 28 + 284 = 312: (30 + 1560) mod 256 = 54
+  EXPECT_TRUE(ScreenIs([](int x, int k) { return Ramp(x, k == 0 ? 28 : 28 + (k - 1) * 571 / 600); }));
 }
 
 // Kind 76 at 50 % (window A = 16 rows, q = 4096) on a few pixels of the grey ramp (3x + 5y) mod 256

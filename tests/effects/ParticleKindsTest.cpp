@@ -5,6 +5,7 @@
 #include "effects/kinds/CLightBandsEffect.h"
 #include "effects/kinds/CLineDropsEffect.h"
 #include "effects/kinds/CNoiseEffect.h"
+#include "effects/kinds/CParticleEffect.h"
 #include "effects/kinds/CReflectionEffect.h"
 #include "effects/kinds/CSparkleEffect.h"
 #include "effects/kinds/CSpriteSheetEffect.h"
@@ -99,11 +100,36 @@ TEST_F(EffectsTest, SparklesAddTheirPictureInsideTheScreen) {
   auto* sparkles = static_cast<CSparkleEffect*>(withPicture.Effect(42));
   ASSERT_TRUE(sparkles->Loaded());
   ASSERT_TRUE(withPicture.StartEffect(8, 42, 0, nullptr));
+  EffectLayer& layer = *withPicture.Layer(8);
+  long long added = 0;
   for (int frame = 0; frame < 20; ++frame) {
+    SCOPED_TRACE(frame);
     CBackBuffer::ClearScreen(10, 10, 10);
-    CBackBuffer::RequestFullRedraw();
-    withPicture.DrawEffects(0);
+    std::vector<std::uint32_t> want(CBackBuffer::Pixels(), CBackBuffer::Pixels() + 800 * 600);
+    sparkles->DrawOver(layer, 8);
+    // Each sparkle, as it stands after this frame's ageing, adds max(t - (255 - v), 0) of its
+    // table entry t (the picture's blue byte, here 2(x + y)) to all four bytes, cut to the screen.
+    for (int i = 0; i < 20; ++i) {
+      const CSparkleEffect::SSparkle& sp = sparkles->Sparkle(i);
+      ASSERT_GE(sp.x, 32);
+      ASSERT_LE(sp.x, 800 - 32);
+      ASSERT_GE(sp.y, 32);
+      ASSERT_LE(sp.y, 600 - 32);
+      ASSERT_LT(sp.age, sp.life);
+      const int v = CSparkleEffect::Level(sp.age, sp.life) * 255 / 100;
+      for (int y = 0; y < 64 && sp.y + y < 600; ++y)
+        for (int x = 0; x < 64 && sp.x + x < 800; ++x) {
+          const int add = std::max((x + y) * 2 - (255 - v), 0);
+          std::uint32_t& d = want[static_cast<std::size_t>(sp.y + y) * 800 + sp.x + x];
+          std::uint32_t out = 0;
+          for (int k = 0; k < 32; k += 8) out |= static_cast<std::uint32_t>(std::min(255, static_cast<int>((d >> k) & 0xFF) + add)) << k;
+          d = out;
+        }
+    }
+    EXPECT_TRUE(ScreenIs(want));
+    for (int i = 0; i < 800 * 600; ++i) added += CBackBuffer::Pixels()[i] != 0x000A0A0Au;
   }
+  EXPECT_GT(added, 0);
 }
 
 TEST_F(EffectsTest, WaveGhostWithoutAmplitudeBlendsRowsWithThemselves) {
@@ -306,17 +332,89 @@ TEST_F(EffectsTest, DiscsStayWithinTheirCounts) {
   discs->DrawDisc(ring, 2, 598);  // cut at the screen's corner
 }
 
+// Kind 85 keeps drawing after its count, so its particles keep drifting: on every update each
+// one moves sideways by its own speed (never up or down), or, once past the far side of its
+// rectangle, is born again just outside the side it drifts in from, somewhere along its rows.
+TEST_F(EffectsTest, DriftingParticlesDriftOnAfterTheCount) {
+  auto* drift = static_cast<CParticleEffect*>(fx->Effect(85));
+  const struct {
+    std::vector<std::int32_t> ops;
+    int left, top, width, height;
+  } cases[] = {
+      {{20, 10, 100, 3, 300}, 0, 0, 800, 600},                                      // to the right
+      {{20, 10, 100, 3, -300}, 0, 0, 800, 600},                                     // to the left
+      {{20, 12, 120, 3, 200, 255, 3, 3, 100, 200, 300, 50}, 100, 200, 300, 50},    // inside a rectangle
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.ops));
+    ASSERT_TRUE(Start(6, 85, c.ops));
+    const int count = L(6).P(1), size = L(6).P(2);
+    const bool right = L(6).P(4) > 0;
+    std::vector<std::uint32_t> before;
+    int moved = 0, reborn = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+      std::vector<CParticleEffect::SParticle> was;
+      for (int i = 0; i < count; ++i) was.push_back(drift->Particle(6, i));
+      Frame();
+      for (int i = 0; i < count; ++i) {
+        const CParticleEffect::SParticle& p = drift->Particle(6, i);
+        const CParticleEffect::SParticle& q = was[static_cast<std::size_t>(i)];
+        const int ahead = (q.x + q.vx) / 16;
+        if (right ? ahead > c.left + c.width : ahead < c.left - size * 5 / 4) {
+          ++reborn;
+          EXPECT_EQ(p.x / 16, right ? c.left - p.size : c.left + c.width + p.size) << i;
+          EXPECT_GE(p.y / 16, c.top);
+          EXPECT_LT(p.y / 16, c.top + c.height);
+          EXPECT_EQ(p.vy, 0);
+        } else {
+          ++moved;
+          EXPECT_EQ(p.x, q.x + q.vx) << i;
+          EXPECT_EQ(p.y, q.y) << i;
+        }
+      }
+      // Long after the count (20 ticks) the picture still changes from frame to frame.
+      if (frame >= 40) {
+        std::vector<std::uint32_t> now(CBackBuffer::Pixels(), CBackBuffer::Pixels() + 800 * 600);
+        if (!before.empty()) EXPECT_FALSE(now == before) << frame;
+        before = std::move(now);
+      }
+    }
+    EXPECT_EQ(L(6).Counter(), 20);
+    EXPECT_EQ(L(6)[EffectLayer::kKind], 85);
+    EXPECT_GT(moved, 0);
+    EXPECT_GT(reborn, 0);
+  }
+}
+
 TEST_F(EffectsTest, MagnifyAtOneHundredPercentAndFullLevelKeepsTheScreen) {
   ASSERT_TRUE(Start(15, 74, {10, 400, 300, 100, 100, 100}));
   FillScreen(Ramp);
   CBackBuffer::RequestFullRedraw();
   fx->DrawEffects(1);
   EXPECT_TRUE(ScreenIs(Ramp));
+  // Extreme centre (kept at 798, 1), 150 %, level 50: a = b = 128, so each pixel is the byte-wise
+  // mean of itself and its source. Each quadrant's corner pixel is the first of its walk and
+  // reads its source before anything is overwritten.
   ASSERT_TRUE(Start(15, 74, {10, 9999, -9, 150, 150, 50}));
   EXPECT_EQ(L(15).P(1), 798);
   EXPECT_EQ(L(15).P(2), 1);
-  FillScreen(Ramp);
+  auto coord = [](int x, int y) { return static_cast<std::uint32_t>(x) | static_cast<std::uint32_t>(y) << 12; };
+  auto mean = [](std::uint32_t p, std::uint32_t q) {
+    std::uint32_t r = 0;
+    for (int k = 0; k < 32; k += 8) r |= ((((p >> k) & 0xFF) * 128 + ((q >> k) & 0xFF) * 128) / 256) << k;
+    return r;
+  };
+  FillScreen(coord);
+  CBackBuffer::RequestFullRedraw();
   fx->DrawEffects(1);
+  // Top left: source (798 - 798/1.5, 1 - 1/1.5) = (266, 0.33).
+  EXPECT_EQ(Px(0, 0), mean(coord(266, 0), coord(0, 0)));
+  EXPECT_EQ(Px(0, 0), 0x00000005u);  // bytes 0x0A and 0x01 halved
+  // Top right: 2 columns, 1 row; source (799.33, 0.33) is the corner itself.
+  EXPECT_EQ(Px(799, 0), coord(799, 0));
+  // Bottom left and right: sources (266, 400.33) and (799.33, 400.33).
+  EXPECT_EQ(Px(0, 599), mean(coord(266, 400), coord(0, 599)));
+  EXPECT_EQ(Px(799, 599), mean(coord(799, 400), coord(799, 599)));
   // Ends after the count unless kept.
   L(15)[EffectLayer::kCounter] = 10;
   FillScreen(Ramp);

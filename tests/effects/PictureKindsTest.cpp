@@ -1,11 +1,12 @@
 // Kinds whose every pixel is fixed: the zoom from a rectangle (36), the zoom in (37), the sprite
-// animation (63), the colour through two masks (78), the receding scroll (91), the swinging rows
-// (92) and the row-shift draw beneath them. Each expected screen is worked out here, from the
+// animation (63), the stretched picture's modes (65), the colour through two masks (78), the
+// receding scroll (91), the swinging rows (92) and the row-shift draw beneath them. Each expected screen is worked out here, from the
 // kinds' formulas, by small reference loops that share nothing with the code under test; next to
 // each, a few pixels are pinned by hand, so that a formula misread in both places still fails.
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "effects/CEffect.h"
 #include "effects/CEffectPixels.h"
@@ -336,6 +337,44 @@ TEST_F(EffectsTest, ZoomInHandPinned) {
     Draw();
     EXPECT_EQ(Px(c.x, c.y), c.want) << ::testing::PrintToString(c.ops) << " at " << c.counter << ": " << c.x << ", " << c.y;
   }
+}
+
+// Kind 65 at 100 % places a 100 x 80 picture's centre on the screen's: (350, 260). Mode 0 copies
+// it, mode 1 skips the pixels of its first pixel's colour whether or not it has a mask, mode 2
+// goes through the mask (the colour key without one).
+TEST_F(EffectsTest, StretchedPictureModesKeyOrMask) {
+  constexpr std::uint32_t kKey = 0x00FF00FFu;
+  auto px = [](int x, int y) { return ((x / 10 + y / 10) & 1) ? Coord(x, y) + 1 : kKey; };
+  auto alpha = [](int x, int) { return static_cast<std::uint8_t>(x < 50 ? 0 : 255); };
+  auto keyed = [&](int x, int y, std::uint32_t d) { return px(x, y) == kKey ? d : px(x, y); };
+  auto masked = [&](int x, int y, std::uint32_t d) { return alpha(x, y) ? px(x, y) : d; };
+  auto copied = [&](int x, int y, std::uint32_t) { return px(x, y); };
+  const struct {
+    int mode;
+    bool hasMask;
+    std::function<std::uint32_t(int, int, std::uint32_t)> want;
+  } cases[] = {
+      {0, false, copied}, {1, false, keyed}, {2, false, keyed},
+      {0, true, copied},  {2, true, masked}, {1, true, keyed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "mode " << c.mode << (c.hasMask ? " with a mask" : " without a mask"));
+    fx = std::make_unique<CEffectManager>();
+    if (c.hasMask)
+      ShowExact(6, 100, 80, px, alpha);
+    else
+      ShowExact(6, 100, 80, px);
+    ASSERT_TRUE(Start(6, 65, {20, 0, 0, 100, 100, 100, 100, c.mode}));
+    FillScreen(Backdrop);
+    fx->Effect(65)->DrawOver(L(6), 6);
+    EXPECT_TRUE(ScreenIs([&](int x, int y) {
+      const bool inside = x >= 350 && x < 450 && y >= 260 && y < 340;
+      return inside ? c.want(x - 350, y - 260, Backdrop(x, y)) : Backdrop(x, y);
+    }));
+  }
+  // Mode 1 with a mask, pinned: (0, 0) is the key, (10, 0) a coloured pixel where the mask is 0.
+  EXPECT_EQ(Px(350, 260), Backdrop(350, 260));
+  EXPECT_EQ(Px(360, 260), 0x0000000Bu);
 }
 
 TEST_F(EffectsTest, SpriteAnimationPlaysItsCellsAlongItsPath) {
@@ -741,5 +780,32 @@ TEST_F(EffectsTest, SwingingRowsHandPinned) {
     EXPECT_EQ(Px(c.first, y), Coord(0, c.row));
     EXPECT_EQ(Px(c.first + 199, y), Coord(199, c.row));
     EXPECT_EQ(Px(c.first + 200, y), kFlat);
+  }
+}
+
+// Kind 92's ripple length below 1 (a loaded record, as Start keeps it at least 1) counts as 1:
+// every row gets the whole ripple amplitude, 6 cos 0. At g = 11 the swing is 10, so row 0
+// starts at 300 + 16 and row 60 at 300 + T(0.293 * 16 + 0.5) = 305.
+TEST_F(EffectsTest, SwingingRowsRippleLengthBelowOneCountsAsOne) {
+  constexpr std::uint32_t kFlat = 0x00ABCDEFu;
+  ShowExact(6, 200, 120, Coord, [](int, int) { return static_cast<std::uint8_t>(255); });
+  const std::int32_t rect[8] = {300, 200, 200, 120, 300, 200, 200, 120};
+  fx->LayerRectCommand(6, rect);
+  for (int length : {1, 0, -5, static_cast<int>(0x80000000u)}) {
+    SCOPED_TRACE(length);
+    ASSERT_TRUE(Start(6, 92, {40, 15, 30, 10, 50, 2, 1, -1, 0, 6, 1, 3, 0}));
+    L(6).P(10) = length;
+    L(6).P(12) = 4;
+    L(6)[EffectLayer::kCounter] = 11;
+    fx->Effect(92)->Update(L(6), 6);
+    EXPECT_EQ(L(6).P(12), 0);  // the phase wraps at one row
+    EXPECT_EQ(L(6).Counter(), 11);
+    FillScreen([](int, int) { return kFlat; });
+    fx->Effect(92)->DrawOver(L(6), 6);
+    for (const auto& [row, first] : {std::pair{0, 316}, std::pair{60, 305}}) {
+      EXPECT_EQ(Px(first - 1, 200 + row), kFlat) << row;
+      EXPECT_EQ(Px(first, 200 + row), Coord(0, row)) << row;
+      EXPECT_EQ(Px(first + 199, 200 + row), Coord(199, row)) << row;
+    }
   }
 }

@@ -1,5 +1,7 @@
 // Picture-to-picture transitions: the transition layer and its wipes, the rule transition, the
 // masked cross-fade between two layers, and the overlap screen's transitions.
+#include <functional>
+
 #include "effects/kinds/CMaskCrossFadeEffect.h"
 #include "effects/kinds/CTransitionEffect.h"
 #include "tests/effects/EffectsFixture.h"
@@ -120,18 +122,26 @@ TEST_F(TransitionTest, WipesDrawTheirShapes) {
     FillScreen([](int, int) { return 0x00777777u; });
     fx->DrawOverlap(wipe, fx->GetPicture(4), fx->GetPicture(5), s, n);
   };
-  run(1, 20, 20);  // curtain fully open: the target on the left 640 columns only
-  EXPECT_EQ(Px(0, 0), To(0, 0));
-  EXPECT_EQ(Px(639, 599), To(639, 599));
-  EXPECT_EQ(Px(640, 0), 0x00777777u);
   run(1, 0, 20);
   EXPECT_EQ(Px(0, 5), To(0, 5));  // one column of target per half block
   EXPECT_EQ(Px(1, 5), From(1, 5));
   EXPECT_EQ(Px(16, 5), To(16, 5));
   EXPECT_EQ(Px(40, 5), From(40, 5));
-  run(2, 30, 30);  // curtain on rows: the top 480 rows
-  EXPECT_EQ(Px(5, 479), To(5, 479));
-  EXPECT_EQ(Px(5, 480), 0x00777777u);
+  run(1, 10, 20);  // a = 10*41/20 = 20: blocks 0..4 the target, 5..20 partial (k2 = 15 - k), 21..24 the source
+  EXPECT_EQ(Px(159, 5), To(159, 5));
+  EXPECT_EQ(Px(174, 5), To(174, 5));
+  EXPECT_EQ(Px(175, 5), From(175, 5));
+  EXPECT_EQ(Px(19 * 32, 5), To(19 * 32, 5));  // k2 = 1
+  EXPECT_EQ(Px(19 * 32 + 1, 5), From(19 * 32 + 1, 5));
+  EXPECT_EQ(Px(20 * 32, 5), From(20 * 32, 5));  // k2 = 0
+  EXPECT_EQ(Px(799, 5), From(799, 5));
+  run(2, 17, 20);  // a = 17*34/20 = 28: 13 blocks of rows, then 15, 14, ... 10 rows in each half of the next 6
+  EXPECT_EQ(Px(5, 13 * 32 - 1), To(5, 13 * 32 - 1));
+  EXPECT_EQ(Px(5, 13 * 32 + 14), To(5, 13 * 32 + 14));
+  EXPECT_EQ(Px(5, 13 * 32 + 15), From(5, 13 * 32 + 15));
+  EXPECT_EQ(Px(5, 18 * 32 + 9), To(5, 18 * 32 + 9));
+  EXPECT_EQ(Px(5, 18 * 32 + 10), From(5, 18 * 32 + 10));
+  EXPECT_EQ(Px(5, 599), To(5, 599));  // the last block is cut at the bottom: 8 rows of its second half
   run(3, 10, 20);  // interlace half way: r = 150
   EXPECT_EQ(Px(5, 0), From(5, 0));      // pair 300 from the top: upper row still the source
   EXPECT_EQ(Px(5, 598), To(5, 598));    // pair 1: upper row filled from the bottom
@@ -144,12 +154,15 @@ TEST_F(TransitionTest, WipesDrawTheirShapes) {
   run(5, 10, 20);  // push: the source leaves to the left
   EXPECT_EQ(Px(0, 0), From(100, 0));
   EXPECT_EQ(Px(700, 0), To(0, 0));
-  run(6, 10, 20);  // iris open, radius 200
-  EXPECT_EQ(Px(200, 300), To(200, 300));
-  EXPECT_EQ(Px(199, 300), From(199, 300));
-  EXPECT_EQ(Px(599, 300), To(599, 300));
-  EXPECT_EQ(Px(600, 300), From(600, 300));
-  EXPECT_EQ(Px(400, 99), From(400, 99));
+  run(6, 10, 20);  // iris open, radius 250 of the 500 that reach the corners
+  EXPECT_EQ(Px(150, 300), To(150, 300));
+  EXPECT_EQ(Px(149, 300), From(149, 300));
+  EXPECT_EQ(Px(649, 300), To(649, 300));
+  EXPECT_EQ(Px(650, 300), From(650, 300));
+  EXPECT_EQ(Px(400, 51), To(400, 51));    // d = -249: half-width T(sqrt(499) + 0.5) = 22
+  EXPECT_EQ(Px(421, 51), To(421, 51));
+  EXPECT_EQ(Px(422, 51), From(422, 51));
+  EXPECT_EQ(Px(400, 50), From(400, 50));  // d = -250: the radicand is 0
   run(7, 10, 20);  // iris close: inside the source
   EXPECT_EQ(Px(400, 300), From(400, 300));
   EXPECT_EQ(Px(0, 0), To(0, 0));
@@ -166,6 +179,66 @@ TEST_F(TransitionTest, WipesDrawTheirShapes) {
   }
   run(0, 10, 20);  // cross-fade at level 50: weights 128 and 128
   EXPECT_EQ(Px(3, 3), Mix(From(3, 3), To(3, 3), 128, 128));
+}
+
+// Every wipe covers the whole screen: at the first step the new picture shows only where the
+// wipe's shape begins (one column or row per half block of the curtains), at the last step it
+// is everywhere. The screen is painted grey first, so a pixel that no wipe touches shows.
+TEST_F(TransitionTest, EveryWipeStartsOnTheOldPictureAndEndsOnTheNewOne) {
+  auto none = [](int, int) { return false; };
+  const struct {
+    int wipe;
+    std::function<bool(int, int)> newAtFirst;
+  } cases[] = {
+      {0, none},
+      {1, [](int x, int) { return x == 0 || x == 16; }},
+      {2, [](int, int y) { return y == 0 || y == 16; }},
+      {3, none},  {4, none},  {5, none},  {6, none},  {7, none}, {8, none},
+      {9, none},  {10, none}, {11, none}, {12, none}, {13, none},
+  };
+  for (const auto& c : cases) {
+    for (int n : {1, 20, 37}) {
+      SCOPED_TRACE(::testing::Message() << "wipe " << c.wipe << " over " << n);
+      FillScreen([](int, int) { return 0x00777777u; });
+      fx->DrawOverlap(c.wipe, fx->GetPicture(4), fx->GetPicture(5), 0, n);
+      EXPECT_TRUE(ScreenIs([&](int x, int y) { return c.newAtFirst(x, y) ? To(x, y) : From(x, y); }));
+      FillScreen([](int, int) { return 0x00777777u; });
+      fx->DrawOverlap(c.wipe, fx->GetPicture(4), fx->GetPicture(5), n, n);
+      EXPECT_TRUE(ScreenIs(To));
+    }
+  }
+  // The same through the transition layer: its first and its last frame.
+  for (int wipe : {1, 2, 6, 7}) {
+    SCOPED_TRACE(wipe);
+    ASSERT_TRUE(Start(4, 59, {wipe, 5}));
+    L(4)[EffectLayer::kCounter] = 19;
+    FillScreen([](int, int) { return 0x00777777u; });
+    Draw();
+    EXPECT_TRUE(ScreenIs(To));
+  }
+}
+
+// A curve outside 0..4 stands at 100 percent: the step is the last one from the start, and the
+// count ends on the target.
+TEST_F(TransitionTest, CurvesOutsideTheTableShowTheTarget) {
+  for (int curve : {5, -1, 99}) {
+    SCOPED_TRACE(curve);
+    ASSERT_TRUE(Start(4, 59, {6, 5, 21, curve, 5, 100, 0}));
+    for (int counter : {0, 7, 20}) {
+      L(4)[EffectLayer::kCounter] = counter;
+      int s, n;
+      CTransitionEffect::Step(L(4), s, n);
+      EXPECT_EQ(n, 20);
+      EXPECT_EQ(s, 20) << counter;
+    }
+    L(4)[EffectLayer::kCounter] = 0;
+    Draw();
+    EXPECT_TRUE(ScreenIs(To));
+    fx->AdvanceEffects(21);
+    EXPECT_EQ(L(4)[EffectLayer::kKind], 66);
+    EXPECT_EQ(L(5)[EffectLayer::kKind], 0);
+    fx->SetLayerKind(5, 66);
+  }
 }
 
 TEST_F(TransitionTest, OverlapNeedsScreenSizedPictures) {

@@ -192,6 +192,15 @@ TEST_F(PictureBlitTest, ScaledDraws) {
   EXPECT_EQ(Bb(1, 30), Grey(200 * 128 / 256 + 100 * 127 / 256));
   m.DrawScaled(0, 31, 2, 1, 0, 0, 2, 1, 50, 1);
   EXPECT_EQ(Bb(1, 31), Grey(200 * 64 / 256 + 100 * 191 / 256));
+  // The colour key asked for by name ignores the mask: the key is skipped where the mask is
+  // opaque, the other colour drawn where it is transparent.
+  CPicture k;
+  std::vector<std::uint8_t> keyAlpha = {255, 0};
+  ASSERT_EQ(LoadBytes(k, Picture('3', {Grey(200), Grey(50)}, &keyAlpha, 2, 1)), 1);
+  SetBb(0, 32, Grey(100)), SetBb(1, 32, Grey(100));
+  k.DrawScaled(0, 32, 2, 1, 0, 0, 2, 1, 100, CPicture::kKeyed);
+  EXPECT_EQ(Bb(0, 32), Grey(100));
+  EXPECT_EQ(Bb(1, 32), Grey(50));
   // Samples outside the picture are not drawn.
   SetBb(3, 40, 77);
   p.DrawScaled(0, 40, 4, 1, 0, 0, 4, 1, 100, 0);
