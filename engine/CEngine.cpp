@@ -15,6 +15,9 @@
 #include "engine/CStage.h"
 #include "engine/CStoryCommands.h"
 #include "engine/CWindowModes.h"
+#include "game/CBreedingMode.h"
+#include "game/CCalendarMode.h"
+#include "game/CPlaceMode.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CFont.h"
 #include "graphics/CGraphics.h"
@@ -107,6 +110,7 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
   const int showDaysLeft = FindVariable(SJ("残り日数表示"));
   const int optionOff = FindVariable(SJ("オプションオフ"));
   m_game->SetGameVariables(easyMode, daysLeft, showDaysLeft, optionOff);
+  m_commands->SetGame(*m_game);
   m_story = std::make_unique<CStory>(CStory::SParts{*m_runner, *m_variables, *m_modes, *m_stage, *m_sound, *m_pacer,
                                                     *m_game, *m_galleries, m_storyState});
   m_debug = std::make_unique<CDebugPanel>(*m_variables, m_lists->List(CDataLists::kVarList), m_stage->Sprites());
@@ -188,6 +192,14 @@ void CEngine::CreateScreens() {
   modes.Install(kModeSelectMessage, std::make_unique<CSelectMessageMode>(s));
   modes.Install(kModeConfig, std::make_unique<CConfigMode>(s));
   modes.Install(kModeSystemMenu, std::make_unique<CSystemMenuMode>(s));
+
+  // The game's own screens; the calendar and breeding screens are prepared by the game commands.
+  auto calendar = std::make_unique<CCalendarMode>(s);
+  auto breeding = std::make_unique<CBreedingMode>(s, *m_variables);
+  m_game->SetGameScreens(calendar.get(), breeding.get());
+  modes.Install(kModePrintCalendar, std::move(calendar));
+  modes.Install(kModeBreeding, std::move(breeding));
+  modes.Install(kModeSelectPlace, std::make_unique<CPlaceMode>(s, *m_variables));
 }
 
 void CEngine::PaintInitializing() {

@@ -6,6 +6,8 @@
 #include "engine/CModeTable.h"
 #include "engine/CSpriteList.h"
 #include "engine/CStage.h"
+#include "game/CBreedingMode.h"
+#include "game/CCalendarMode.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 #include "graphics/CSystemPictures.h"
@@ -170,4 +172,30 @@ bool CGame::HitSceneButton(int x, int y) {
   if (m_parts.stage.IsMessageFrameHidden() || !OnButton(Picture(kPicSceneBack), x, y)) return false;
   m_sceneButtonHover = true;
   return true;
+}
+
+// --- The game screens ----------------------------------------------------------------------------
+
+void CGame::SetGameScreens(CCalendarMode* calendar, CBreedingMode* breeding) {
+  m_calendar = calendar;
+  m_breeding = breeding;
+}
+
+void CGame::PrepareGameScreen(int screen) {
+  if (screen == kModePrintCalendar) PrepareCalendar();
+  if (screen == kModeBreeding && m_breeding) m_breeding->PrepareBreeding();
+}
+
+void CGame::PrepareCalendar() {
+  if (!m_calendar) return;
+  const CVariableStore& vars = m_parts.variables;
+  const bool showDaysLeft = m_showDaysLeftVar >= 0 && vars.Get(m_showDaysLeftVar) != 0;
+  const int daysLeft = showDaysLeft && m_daysLeftVar >= 0 ? vars.Get(m_daysLeftVar) : -1;
+  m_calendar->SetDate(vars.Date(), daysLeft);
+}
+
+bool CGame::IsEasyMode() const { return m_easyModeVar >= 0 && m_parts.variables.Get(m_easyModeVar) != 0; }
+
+void CGame::ResetGameScreens(bool easy) {
+  if (m_breeding) m_breeding->ResetBreeding(easy);
 }

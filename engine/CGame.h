@@ -5,6 +5,8 @@
 // day-to-day state.
 #include "screens/COverlayControl.h"
 
+class CBreedingMode;
+class CCalendarMode;
 class CInputState;
 class CModeTable;
 class CPicture;
@@ -52,8 +54,18 @@ class CGame : public COverlayControl {
   // The story hides the menu on the message and choice screens when "オプションオフ" is set.
   [[nodiscard]] bool IsOptionOff() const;
   void SetOptionOff(bool off);
-  // A new game: the game screens forget the day's actions.
-  void ResetGameScreens() {}
+  // --- The game screens ---
+  // The calendar and breeding screens the game commands prepare (owned by the mode table).
+  void SetGameScreens(CCalendarMode* calendar, CBreedingMode* breeding);
+  // The game command's step before its screen opens: the calendar gets the date and the days
+  // left, the breeding screen its care points.
+  void PrepareGameScreen(int screen);
+  // The calendar shows the date variable and, when "残り日数表示" is set, "残り日数".
+  void PrepareCalendar();
+  // "イージーモードフラグ": read before a new game clears the story's variables.
+  [[nodiscard]] bool IsEasyMode() const;
+  // A new game: the breeding table starts again on the half the easy flag chooses.
+  void ResetGameScreens(bool easy);
 
  private:
   enum OverlayPicture {
@@ -74,4 +86,6 @@ class CGame : public COverlayControl {
   int m_waitCursorX = 0, m_waitCursorY = 0, m_waitCursorFrame = 0;
   bool m_ownPointer = false;
   int m_easyModeVar = -1, m_daysLeftVar = -1, m_showDaysLeftVar = -1, m_optionOffVar = -1;
+  CCalendarMode* m_calendar = nullptr;
+  CBreedingMode* m_breeding = nullptr;
 };

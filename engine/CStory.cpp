@@ -25,13 +25,15 @@ bool CStory::IsReplaying() const { return m_parts.runner.IsReplaying(); }
 void CStory::SetReplayMode(bool on) { m_parts.runner.SetReplaying(on); }
 
 void CStory::StartGame(bool quiet) {
+  // The easy flag may live among the variables a new game clears: read it first.
+  const bool easy = m_parts.game.IsEasyMode();
   m_parts.variables.ClearStory();
   m_parts.stage.SetMessageFrameHidden(false);
   m_parts.sound.SetVoicesSuppressed(quiet);
   m_parts.game.ClearOverlayRequests();
   m_parts.runner.SetFastForward(false);
   m_parts.runner.SetReplaying(false);
-  m_parts.game.ResetGameScreens();
+  m_parts.game.ResetGameScreens(easy);
   // A new story starts on an empty scene, not on the layers the previous one left.
   m_parts.stage.ResetLayers();
   m_parts.runner.Restart();
@@ -57,6 +59,8 @@ void CStory::ReturnToGame() {
   m_parts.runner.SetReplaying(false);
   m_parts.runner.SetFastForward(false);
   const int current = m_parts.modes.Current();
+  // A game screen is rebuilt from the variables; the calendar takes its date from them again.
+  if (current == kModePrintCalendar) m_parts.game.PrepareCalendar();
   if (CMode* mode = m_parts.modes.Get(current)) mode->Enter();
   if (current == kModePrintMessage) {
     if (CMessageWindow* window = m_parts.modes.MessageWindow()) window->RestoreMessage();

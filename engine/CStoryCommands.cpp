@@ -5,6 +5,7 @@
 #include "config/CDataLists.h"
 #include "config/ModeNumbers.h"
 #include "engine/CFramePacer.h"
+#include "engine/CGame.h"
 #include "engine/CModeTable.h"
 #include "engine/CSoundSystem.h"
 #include "engine/CStage.h"
@@ -133,6 +134,7 @@ bool CStoryCommands::OpenGameScreen(int command, int screen) {
     ++m_unbuiltCommands[command];
     return true;
   }
+  if (m_game) m_game->PrepareGameScreen(screen);
   m_parts.modes.SetNext(screen);
   return false;
 }

@@ -9,6 +9,7 @@ class CDataLists;
 class CFramePacer;
 class CInputState;
 class CModeTable;
+class CGame;
 class CScriptRunner;
 class CSettings;
 class CSoundSystem;
@@ -32,6 +33,8 @@ class CStoryCommands : public CScriptTarget {
   explicit CStoryCommands(const SParts& parts) : m_parts(parts) {}
   // The runner is made after this object, with it as its target.
   void SetRunner(CScriptRunner& runner) { m_runner = &runner; }
+  // The game, built after the commands, prepares the screens its commands open.
+  void SetGame(CGame& game) { m_game = &game; }
 
   void Text(const SCommandCall& call) override;
   void Wait(const SCommandCall& call) override;
@@ -70,5 +73,6 @@ class CStoryCommands : public CScriptTarget {
 
   SParts m_parts;
   CScriptRunner* m_runner = nullptr;
+  CGame* m_game = nullptr;
   std::map<int, int> m_unbuiltCommands;  // game command number -> times it came
 };

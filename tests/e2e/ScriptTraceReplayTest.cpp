@@ -27,7 +27,6 @@ TEST(ScriptTraceReplay, StoryReachesItsFirstMessageAndChoice) {
     ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << t;
     at = found;
   }
-  EXPECT_NE(t.find("printdate"), std::string::npos) << t;
 }
 
 }  // namespace

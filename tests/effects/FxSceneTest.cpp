@@ -64,6 +64,8 @@ class FxSceneTest : public ::testing::Test {
     game->Modes().Install(kModePrintMessage, std::make_unique<SceneStandIn>(game->ScreenServices()));
     game->Modes().SetNext(10);
     game->SwitchMode();
+    // The first of April, as a new game starts: after the scene the next day's calendar follows.
+    game->Variables().SetDate(401);
     game->Runner().SystemCommand(static_cast<int>(script::kOpLoadScript), 0, nullptr, "fx");
     game->Runner().SetRunning(1);
   }

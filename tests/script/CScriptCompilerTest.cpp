@@ -422,7 +422,8 @@ TEST(DemoScriptsTest, SystemScriptHandsTheDayToTheStory) {
   EXPECT_EQ(ReadCells(out.Read("kvrdir/command.txt")),
             std::vector<std::string>({"battle", "1", "breed", "0", "printdate", "0", "selectplace", "0"}));
   std::vector<std::string> vars = ReadCells(out.Read("kvrdir/var.txt"));
-  for (const char* name : {"rnd", "week", "holiday", "date", "イージーモードフラグ", "残り日数", "残り日数表示", "オプションオフ"})
+  for (const char* name : {"rnd", "week", "holiday", "date", "イージーモードフラグ", "残り日数", "残り日数表示", "オプションオフ",
+                           "場所選択番号", "森登場", "森ボタン", "育成画面紫愛"})
     EXPECT_NE(std::find(vars.begin(), vars.end(), SjisFromUtf8(name)), vars.end()) << name;
 
   CDataPaths::SetDataRoot(out.path());
@@ -451,23 +452,46 @@ TEST(DemoScriptsTest, SystemScriptHandsTheDayToTheStory) {
     }
     EXPECT_EQ(r, kRunYield);
     EXPECT_FALSE(story.Errors().HasError());
-    EXPECT_EQ(host.vars[110], answer);                      // 行き先
+    EXPECT_EQ(host.vars[140], answer);                      // 行き先
     EXPECT_EQ(choices, answer == 3 ? 1 : 2);               // the second choice depends on it
-    EXPECT_EQ(host.vars[112], answer == 2 ? 1 : 0);         // 捕まえた虫
-    EXPECT_EQ(host.vars[111], answer == 1 ? 2 : 0);         // 好感度
+    EXPECT_EQ(host.vars[142], answer == 2 ? 1 : 0);         // 捕まえた虫
+    EXPECT_EQ(host.vars[141], answer == 1 ? 2 : 0);         // 好感度
     EXPECT_NE(std::find(results.begin(), results.end(), kRunWait), results.end());
     EXPECT_EQ(std::count(results.begin(), results.end(), kRunSegmentEnd), 2);
 
-    // Back in the system script: the effects scene follows, then the day ends and the game
-    // returns to the title.
+    // Back in the system script: the effects scene follows, then the days in town, each begun
+    // by the calendar, until the game returns to the title after the fourth of April.
     ASSERT_EQ(sys.Run(-1), kRunLoadScript);
     EXPECT_EQ(story.ScriptName(), "spt\\fx.spt");
     for (int guard = 0; guard < 200 && (r = story.Run(-1)) != kRunYield && r != kRunError && r != kRunEnd; ++guard) {
     }
     EXPECT_EQ(r, kRunYield);
+    for (int day = 402; day <= 404; ++day) {
+      SCOPED_TRACE(day);
+      int system = sys.Run(-1);
+      if (system == kRunRestart) {
+        sys.SetPosition(0);
+        system = sys.Run(-1);
+      }
+      ASSERT_EQ(system, kRunLoadScript);
+      EXPECT_EQ(story.ScriptName(), "spt\\town.spt");
+      EXPECT_EQ(host.vars[100], day);
+      EXPECT_EQ(host.vars[130], 30 - (day - 401));  // 残り日数
+      int games = 0;
+      for (int guard = 0; guard < 60; ++guard) {
+        r = story.Run(-1);
+        if (r == kRunGameCommand) ++games;
+        if (r == kRunChoices) story.SetPosition(story.FindCase(-1, 1));
+        if (r == kRunYield || r == kRunError || r == kRunEnd) break;
+      }
+      EXPECT_EQ(r, kRunYield);
+      EXPECT_FALSE(story.Errors().HasError());
+      EXPECT_EQ(games, day == 403 ? 3 : 2) << "the calendar and the town map, and breeding on the third";
+    }
+    ASSERT_EQ(sys.Run(-1), kRunRestart);
+    sys.SetPosition(0);
     EXPECT_EQ(sys.Run(-1), kRunEndGame);
-    EXPECT_EQ(host.vars[100], 402);
-    EXPECT_EQ(host.vars[101], 29);  // 残り日数
+    EXPECT_EQ(host.vars[100], 405);
   }
   CDataPaths::SetDataRoot(".");
 }
