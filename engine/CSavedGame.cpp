@@ -155,7 +155,10 @@ void CSavedGame::SyncMessages(CChunkSerializer& chunk) {
 bool CSavedGame::CheckSlot(const CSlotChunks& chunks, std::string& why) {
   const CChunkSerializer& state = chunks[CSaveData::kGameStatus];
   const int resume = state.Get(CSaveData::kResumeMode);
-  if (resume != kModeSelectMessage && resume != kModePrintMessage) {
+  // The story screens, or a game screen of this game, which rebuilds itself from the variables.
+  const bool gameScreen = resume == kModeSelectPlace || resume == kModePrintCalendar || resume == kModeBattle ||
+                          resume == kModeBreeding;
+  if (resume != kModeSelectMessage && resume != kModePrintMessage && !(gameScreen && m_parts.modes.HasScreen(resume))) {
     why = "it resumes on an unknown screen (" + std::to_string(resume) + ")";
     return false;
   }

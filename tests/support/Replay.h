@@ -19,12 +19,16 @@
 
 extern char** environ;
 
-// The frame number of the --trace line that holds the text (the "[N]" it starts with); -1 if none.
-inline long long FrameOf(const std::string& trace, const std::string& text) {
-  const std::size_t at = trace.find(text);
-  if (at == std::string::npos) return -1;
-  const std::size_t open = trace.rfind('[', at);
-  return open == std::string::npos ? -1 : std::stoll(trace.substr(open + 1));
+// The frame number of the first --trace line after frame `after` that holds the text (the "[N]"
+// it starts with); -1 if none.
+inline long long FrameOf(const std::string& trace, const std::string& text, long long after = -1) {
+  for (std::size_t at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1)) {
+    const std::size_t open = trace.rfind('[', at);
+    if (open == std::string::npos) return -1;
+    const long long frame = std::stoll(trace.substr(open + 1));
+    if (frame > after) return frame;
+  }
+  return -1;
 }
 
 struct SReplayResult {
