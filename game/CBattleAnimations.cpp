@@ -97,17 +97,23 @@ void CBattleAnimations::IntroMosaic(const std::uint32_t* p, int stride, int n) {
   static constexpr int kBlock[16] = {2, 2, 2, 2, 4, 4, 4, 4, 8, 8, 8, 8, 16, 16, 16, 16};
   const int b = kBlock[std::min(n, 15)];
   const int across = W / b, down = H / b;
+  // Each offset as a column and a source row offset within the block, once per frame.
+  int column[kMosaicOffsets];
+  long long row[kMosaicOffsets];
+  for (int k = 0; k < kMosaicOffsets; ++k) {
+    column[k] = (m_mosaic[k] & 255) % b;
+    row[k] = static_cast<long long>((m_mosaic[k] >> 8) % b) * stride;
+  }
   std::uint32_t* bb = CBackBuffer::Pixels();
   int at = 0;
   for (int j = 0; j < down; ++j) {
-    std::uint32_t* row = bb + j * b * W;
+    std::uint32_t* line = bb + j * b * W;
+    const std::uint32_t* top = p + static_cast<long long>(j) * b * stride;
     for (int i = 0; i < across; ++i) {
-      const int r = m_mosaic[at];
+      FillRow(line + i * b, b, top[row[at] + i * b + column[at]]);
       at = at + 1 == kMosaicOffsets ? 0 : at + 1;
-      const int x = i * b + (r & 255) % b, y = j * b + (r >> 8) % b;
-      FillRow(row + i * b, b, p[static_cast<long long>(y) * stride + x]);
     }
-    for (int k = 1; k < b; ++k) std::memcpy(row + k * W, row, static_cast<std::size_t>(across) * b * 4);
+    for (int k = 1; k < b; ++k) std::memcpy(line + k * W, line, static_cast<std::size_t>(across) * b * 4);
   }
 }
 
