@@ -155,6 +155,11 @@ void CBackBuffer::AdjustScreen(int keep, int add, int red, int green, int blue) 
   CPixelKernels::Active().adjust(s_pixels, s_width * s_height, Rgb(red, green, blue), ka, kb);
 }
 
+void CBackBuffer::ContrastScreen(int k) {
+  if (!s_pixels) return;
+  CPixelKernels::Active().contrast(s_pixels, s_width * s_height, k);
+}
+
 void CBackBuffer::GradientRows(int, int y, int, int rows, int red0, int green0, int blue0, int red1, int green1, int blue1) {
   if (!s_pixels || rows <= 0) return;
   const SPixelKernels& k = CPixelKernels::Active();

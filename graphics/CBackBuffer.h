@@ -36,6 +36,9 @@ class CBackBuffer {
   static void MixScreenRect(int x, int y, int w, int h, int red, int green, int blue, int level);
   // Whole screen: keep percent of each pixel plus add percent of the colour (both 0..100).
   static void AdjustScreen(int keep, int add, int red, int green, int blue);
+  // Whole screen: contrast about mid-grey by k / 256 (k < 0 turns the picture into its negative);
+  // each colour byte becomes 128 + floor((v - 128) * k / 256), held to 0..255.
+  static void ContrastScreen(int k);
   // Whole rows y .. y + rows - 1 toned by signed offsets running from the first to the last.
   static void GradientRows(int x, int y, int w, int rows, int red0, int green0, int blue0, int red1, int green1,
                            int blue1);

@@ -25,6 +25,9 @@ struct SPixelKernels {
   void (*tone)(std::uint32_t* d, int n, int red, int green, int blue);  // signed offsets
   // JPEG planes to pixels with the JFIF fixed-point conversion.
   void (*ycc)(std::uint32_t* d, const std::uint8_t* y, const std::uint8_t* cb, const std::uint8_t* cr, int n);
+  // Contrast about mid-grey: each colour byte v becomes 128 + floor((v - 128) * k / 256), held
+  // to 0..255 (k < 0 gives the negative); the top byte is kept.
+  void (*contrast)(std::uint32_t* d, int n, int k);
 };
 
 class CPixelKernels {

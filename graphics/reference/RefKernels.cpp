@@ -120,9 +120,21 @@ void Ycc(std::uint32_t* d, const std::uint8_t* y, const std::uint8_t* cb, const 
   }
 }
 
+void Contrast(std::uint32_t* d, int n, int k) {
+  for (int i = 0; i < n; ++i) {
+    std::uint32_t r = d[i] & 0xFF000000u;
+    for (int b = 0; b < 3; ++b) {
+      // Wide enough for any k; >> floors.
+      const long long v = 128 + ((static_cast<long long>(Byte(d[i], b)) - 128) * k >> 8);
+      r |= static_cast<std::uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v)) << (8 * b);
+    }
+    d[i] = r;
+  }
+}
+
 }  // namespace
 
-const SPixelKernels kKernels = {"reference", Copy, Key,  Mask, FadeRow, KeyFade, MaskFade, Add,
-                                Fill,        Tint, Mix,  Adjust, Tone,  Ycc};
+const SPixelKernels kKernels = {"reference", Copy, Key,  Mask,   FadeRow, KeyFade, MaskFade, Add,
+                                Fill,        Tint, Mix,  Adjust, Tone,    Ycc,     Contrast};
 
 }  // namespace Ref

@@ -132,11 +132,12 @@ void Mix(std::uint32_t* d, int n, std::uint32_t col, int k1, int k2) { S().mix(d
 void Adjust(std::uint32_t* d, int n, std::uint32_t col, int ka, int kb) { S().adjust(d, n, col, ka, kb); }
 void Tone(std::uint32_t* d, int n, int r, int g, int b) { S().tone(d, n, r, g, b); }
 void Ycc(std::uint32_t* d, const std::uint8_t* y, const std::uint8_t* cb, const std::uint8_t* cr, int n) { S().ycc(d, y, cb, cr, n); }
+void Contrast(std::uint32_t* d, int n, int k) { S().contrast(d, n, k); }
 
 }  // namespace
 
-const SPixelKernels kKernels = {"avx2", Copy, Key,  Mask, Fade, KeyFade, MaskFade, Add,
-                                Fill,   Tint, Mix,  Adjust, Tone, Ycc};
+const SPixelKernels kKernels = {"avx2", Copy, Key, Mask,   Fade, KeyFade, MaskFade, Add,
+                                Fill,   Tint, Mix, Adjust, Tone, Ycc,     Contrast};
 
 }  // namespace Avx2
 #if defined(__clang__)

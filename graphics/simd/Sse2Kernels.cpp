@@ -238,10 +238,26 @@ void Ycc(std::uint32_t* d, const std::uint8_t* y, const std::uint8_t* cb, const 
   R().ycc(d + i, y + i, cb + i, cr + i, n - i);
 }
 
+// Sixteen bytes per step: (v - 128) * k fits a signed 16-bit lane while |k| <= 255, the
+// arithmetic shift floors, and the pack saturates to 0..255. Larger factors take the reference.
+void Contrast(std::uint32_t* d, int n, int k) {
+  if (k < -255 || k > 255) return R().contrast(d, n, k);
+  const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128), kv = _mm_set1_epi16(static_cast<short>(k));
+  const __m128i top = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i dv = Load(d + i);
+    const __m128i lo = _mm_add_epi16(_mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(dv, zero), c128), kv), 8), c128);
+    const __m128i hi = _mm_add_epi16(_mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_unpackhi_epi8(dv, zero), c128), kv), 8), c128);
+    Store(d + i, Select(top, dv, _mm_packus_epi16(lo, hi)));
+  }
+  R().contrast(d + i, n - i, k);
+}
+
 }  // namespace
 
-const SPixelKernels kKernels = {"sse2", Copy, Key, Mask, Fade, KeyFade, MaskFade, Add,
-                                Fill,   Tint, Mix, Adjust, Tone, Ycc};
+const SPixelKernels kKernels = {"sse2", Copy, Key, Mask,   Fade, KeyFade, MaskFade, Add,
+                                Fill,   Tint, Mix, Adjust, Tone, Ycc,     Contrast};
 
 }  // namespace Sse2
 

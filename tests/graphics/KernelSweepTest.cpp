@@ -69,6 +69,9 @@ TEST_F(KernelSweepTest, EveryKernelOnRandomRows) {
     const int t = kWeights[rng() % std::size(kWeights)] + (iter % 5 == 0 ? static_cast<int>(rng() % 256) : 0);
     const int k1 = static_cast<int>(rng() % 65536), k2 = iter % 7 == 0 ? 65535 : static_cast<int>(rng() % 32769);
     const int tone[3] = {static_cast<int>(rng() % 701) - 350, static_cast<int>(rng() % 701) - 350, static_cast<int>(rng() % 101) - 50};
+    // Contrast factors: the whole range the vector form takes, its edges, and beyond.
+    const int contrasts[] = {-256, -255, -254, 0, 1, 254, 255, 256, 1000, -70000};
+    const int kc = iter % 4 ? static_cast<int>(rng() % 511) - 255 : contrasts[rng() % std::size(contrasts)];
     auto check = [&](const char* what, auto call) {
       std::vector<std::uint32_t> a = d;
       call(ref, a.data());
@@ -91,6 +94,7 @@ TEST_F(KernelSweepTest, EveryKernelOnRandomRows) {
     check("adjust", [&](const SPixelKernels& k, std::uint32_t* o) { k.adjust(o, n, col, k1 / 2, k2 / 2); });
     check("tone", [&](const SPixelKernels& k, std::uint32_t* o) { k.tone(o, n, tone[0], tone[1], tone[2]); });
     check("ycc", [&](const SPixelKernels& k, std::uint32_t* o) { k.ycc(o, y.data(), cb.data(), cr.data(), n); });
+    check("contrast", [&](const SPixelKernels& k, std::uint32_t* o) { k.contrast(o, n, kc); });
   }
   // Every Y, Cb, Cr combination of the colour conversion.
   std::vector<std::uint8_t> y(256), cb(256), cr(256);
@@ -144,6 +148,8 @@ TEST_F(KernelSweepTest, WholeOperationsOnRandomPictures) {
     }
     const int keep = static_cast<int>(rng() % 120), add = static_cast<int>(rng() % 120);
     Compare("AdjustScreen", [&] { CBackBuffer::AdjustScreen(keep, add, 9, 99, 199); });
+    const int contrast = static_cast<int>(rng() % 509) - 254;
+    Compare("ContrastScreen", [&] { CBackBuffer::ContrastScreen(contrast); });
   }
 }
 
@@ -163,7 +169,7 @@ TEST_F(KernelSweepTest, JpegPicturesDecodeAlike) {
 }
 
 namespace {
-enum class EKernel { Copy, Key, Mask, Fade, KeyFade, MaskFade, Add, Fill, Tint, Mix, Adjust, Tone };
+enum class EKernel { Copy, Key, Mask, Fade, KeyFade, MaskFade, Add, Fill, Tint, Mix, Adjust, Tone, Contrast };
 // One kernel over n pixels; s doubles as the key or the colour, a, b and c as the weights or the
 // tone offsets.
 void RunKernel(const SPixelKernels& k, EKernel which, std::uint32_t* d, const std::uint32_t* s, const std::uint8_t* m, int n,
@@ -181,6 +187,7 @@ void RunKernel(const SPixelKernels& k, EKernel which, std::uint32_t* d, const st
     case EKernel::Mix: k.mix(d, n, s[0], a, b); break;
     case EKernel::Adjust: k.adjust(d, n, s[0], a, b); break;
     case EKernel::Tone: k.tone(d, n, a, b, c); break;
+    case EKernel::Contrast: k.contrast(d, n, a); break;
   }
 }
 }  // namespace
@@ -222,6 +229,16 @@ TEST(PixelKernelsTest, EveryTableGivesTheHandPinnedBytes) {
       // 50/50: 2*100*16383/65536 = 49.99 and 2*200*16383/65536 = 99.99.
       {"adjust", EKernel::Adjust, 16383, 16383, 0, Grey(200), Grey(100), 0, Grey(148)},
       {"tone", EKernel::Tone, 200, -150, 10, 0u, 0x05808080u, 0, 0x05FF008Au},  // held to a byte; top byte kept
+      // 128 + floor((v - 128) * k / 256) for red, green, blue; the top byte kept.
+      // k = 128: 200 -> 128 + 36, 0 -> 128 - 64, 129 -> 128 + floor(0.5).
+      {"contrast half", EKernel::Contrast, 128, 0, 0, 0u, 0x07C80081u, 0, 0x07A44080u},
+      // k = -128: 129 -> 128 + floor(-0.5) = 127, 0 -> 128 + 64.
+      {"contrast inverted half", EKernel::Contrast, -128, 0, 0, 0u, 0x00810000u, 0, 0x007FC0C0u},
+      // k = -254: 255 -> 128 + floor(-126.01) = 1, 128 stays, 0 -> 128 + 127.
+      {"contrast negative", EKernel::Contrast, -254, 0, 0, 0u, 0x00FF8000u, 0, 0x000180FFu},
+      {"contrast flat", EKernel::Contrast, 0, 0, 0, 0u, 0x00FF8000u, 0, 0x00808080u},
+      // k = 1024: 200 -> 416 held at 255, 127 -> 124, 0 -> -384 held at 0.
+      {"contrast beyond a byte", EKernel::Contrast, 1024, 0, 0, 0u, 0x00C87F00u, 0, 0x00FF7C00u},
   };
   std::vector<const SPixelKernels*> all = {&CPixelKernels::Reference()};
   const SPixelKernels* fast[4] = {};
