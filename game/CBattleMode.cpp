@@ -539,7 +539,10 @@ void CBattleMode::DrawHpBar(int side, int dx, int dy) {
   if (m_hpLabel) m_hpLabel->DrawAt(kHpLabelX + dx, kHpLabelY + dy, 1);
   if (m_hpNumberBase) m_hpNumberBase->DrawAt(kHpNumberBaseX + dx, kHpNumberBaseY + dy, 1);
   if (m_hpDigits) m_hpDigits->PrintNumber(kHpX + dx, kHpDigitsY + dy, std::min(hp, 9999));
-  if (m_maxDigits) m_maxDigits->PrintNumber(kMaxHpX + dx, kHpDigitsY + dy, std::min(maxHp, 9999));
+  // The maximum starts right after the slash.
+  const int shownMax = std::min(maxHp, 9999);
+  const int maxCells = shownMax >= 1000 ? 4 : shownMax >= 100 ? 3 : shownMax >= 10 ? 2 : 1;
+  if (m_maxDigits) m_maxDigits->PrintNumber(kMaxHpX + dx, kHpDigitsY + dy, shownMax, maxCells);
 }
 
 void CBattleMode::DrawButtons() {
