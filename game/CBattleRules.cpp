@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/CPlatform.h"
 #include "platform/CRandom.h"
 #include "platform/CTextCodec.h"
 #include "script/CVariableStore.h"
@@ -207,6 +208,7 @@ bool CBattleRules::CheckHit(int attacker, int move, int target) {
     case kKindAttack: return true;
     case kKindRaise:
     case kKindLower:
+      DebugOutput("CheckHit();");
       for (int f = 1; f <= 5; ++f)
         if (StatEffectAmount(target, f, move) != 0) return true;
       return false;

@@ -80,6 +80,9 @@ class BattleScreenTest : public GameFixture {
     const auto all = [](int, int) { return true; };
     Write("sys/ta_btl_hpbar", 394, 13, kBarColour, all);
     Write("sys/ta_btl_hpbase", 403, 18, kBarBaseColour, all);
+    Write("sys/ta_dmg_miss", 48, 22, 0xFFFFFF, all);
+    // Name plates: row r in colour r + 1.
+    Write("sys/ta_btlname_en", 132, 572, 0, all, [](int, int y) { return static_cast<std::uint32_t>(y / 52 + 1); });
   }
 
   // A picture of one colour (or coloured by `colour`), opaque where `opaque` says (everywhere
@@ -364,6 +367,13 @@ TEST_F(BattleScreenTest, CapturesSucceedOnlyAtTheHDegree) {
   for (int i = 0; i < CBattleMode::kMaxPopups; ++i)
     if (battle->Popup(i).active && battle->Popup(i).kind == CBattleMode::kPopupMiss) ++misses;
   EXPECT_EQ(misses, 5);
+  // The middle miss shows a frame later and rises over the opponent.
+  EXPECT_EQ(Pixel(324, 270), kOpponentColour);
+  Frame();
+  EXPECT_NE(Pixel(324, 270), kOpponentColour);
+  Frame();
+  EXPECT_EQ(Pixel(324, 270), kOpponentColour);
+  EXPECT_NE(Pixel(324, 245), kOpponentColour);
   EXPECT_NE(Var(kResultVar), 2);
   ASSERT_TRUE(RunUntil([&] { return !battle->IsPlayerTurn(); }));
   EXPECT_EQ(battle->Phase(), CBattleMode::kFight);
@@ -482,6 +492,17 @@ TEST_F(BattleScreenTest, ButtonsShowWhetherTheyCanBeUsed) {
   } cases[] = {{53, 396, 0},   {172, 451, 0},  {173, 420, -1}, {100, 452, -1}, {253, 455, 5}, {653, 455, 7},
                {463, 514, 10}, {653, 514, -1}, {853, 514, -1}, {52, 420, -1},  {100, 573, -1}};
   for (const SCase& c : cases) EXPECT_EQ(CBattleMode::ButtonAt(c.x, c.y), c.button) << c.x << "," << c.y;
+}
+
+TEST_F(BattleScreenTest, EachOpponentShowsItsNamePlate) {
+  struct SCase {
+    int opponent, row;
+  } cases[] = {{2, 0}, {9, 7}, {10, 8}, {11, 8}, {13, 9}, {15, 10}};
+  for (const SCase& c : cases) {
+    Start(1, c.opponent, 0, 1, {{0, 1, 100}});
+    SkipIntro();
+    EXPECT_EQ(Pixel(69 + 66, 1 + 26), static_cast<std::uint32_t>(c.row + 1)) << c.opponent;
+  }
 }
 
 TEST_F(BattleScreenTest, OutOfRangeOpponentsAndPlacesStayInsideTheTables) {
