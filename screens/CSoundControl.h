@@ -8,6 +8,10 @@ class CSoundControl {
   virtual ~CSoundControl() = default;
   // System sound 0..3 ("ok", "cancel", "pon", "ok2"); 4 plays as 2.
   virtual void PlaySystemSoundMapped(int index) = 0;
+  // Battle sound 0..3 ("kougeki_bt", "critical", "miss", "damage"; 4..6 count as 1..3), and a
+  // loose sound "sys\<name>" played through the voice player.
+  virtual void PlayBattleSound(int index) = 0;
+  virtual void PlaySysFile(const char* name) = 0;
   virtual void PlayVoice(const char* name) = 0;
   virtual void StopVoice() = 0;
   // Whether a voice started by the script plays, and its length in ms.

@@ -11,6 +11,8 @@
 class FakeSound : public CSoundControl {
  public:
   void PlaySystemSoundMapped(int index) override { systemSounds.push_back(index); }
+  void PlayBattleSound(int index) override { battleSounds.push_back(index); }
+  void PlaySysFile(const char* name) override { sysFiles.emplace_back(name ? name : ""); }
   void PlayVoice(const char* name) override { voices.emplace_back(name ? name : ""); }
   void StopVoice() override {
     ++voiceStops;
@@ -30,6 +32,8 @@ class FakeSound : public CSoundControl {
   int voiceStops = 0;
   int music = -1;
   std::vector<int> systemSounds;
+  std::vector<int> battleSounds;
+  std::vector<std::string> sysFiles;
   std::vector<std::string> voices;
 };
 
