@@ -15,6 +15,8 @@
 #include "engine/CStage.h"
 #include "engine/CStoryCommands.h"
 #include "engine/CWindowModes.h"
+#include "game/CBattleAnimations.h"
+#include "game/CBattleMode.h"
 #include "game/CBreedingMode.h"
 #include "game/CCalendarMode.h"
 #include "game/CPlaceMode.h"
@@ -196,9 +198,12 @@ void CEngine::CreateScreens() {
   // The game's own screens; the calendar and breeding screens are prepared by the game commands.
   auto calendar = std::make_unique<CCalendarMode>(s);
   auto breeding = std::make_unique<CBreedingMode>(s, *m_variables);
-  m_game->SetGameScreens(calendar.get(), breeding.get());
+  m_battleDrawing = std::make_unique<CBattleAnimations>(*m_pictures);
+  auto battle = std::make_unique<CBattleMode>(s, *m_variables, *m_battleDrawing);
+  m_game->SetGameScreens(calendar.get(), breeding.get(), battle.get());
   modes.Install(kModePrintCalendar, std::move(calendar));
   modes.Install(kModeBreeding, std::move(breeding));
+  modes.Install(kModeBattle, std::move(battle));
   modes.Install(kModeSelectPlace, std::make_unique<CPlaceMode>(s, *m_variables));
 }
 

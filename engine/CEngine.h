@@ -11,6 +11,7 @@
 #include "screens/ScreenServices.h"
 
 class CBackButton;
+class CBattleDrawing;
 class CDataLists;
 class CDebugPanel;
 class CFont;
@@ -130,6 +131,8 @@ class CEngine {
   std::unique_ptr<CGame> m_game;
   std::unique_ptr<CStory> m_story;
   std::unique_ptr<CDebugPanel> m_debug;
+  // The battle screen's animations, which the mode table's battle screen draws with.
+  std::unique_ptr<CBattleDrawing> m_battleDrawing;
   // The menus' shared parts and the saved game.
   std::unique_ptr<CBackButton> m_backButton;
   std::unique_ptr<UpDownButtonGroup> m_scrollBar;

@@ -6,6 +6,7 @@
 #include "engine/CModeTable.h"
 #include "engine/CSpriteList.h"
 #include "engine/CStage.h"
+#include "game/CBattleMode.h"
 #include "game/CBreedingMode.h"
 #include "game/CCalendarMode.h"
 #include "graphics/CBackBuffer.h"
@@ -176,14 +177,16 @@ bool CGame::HitSceneButton(int x, int y) {
 
 // --- The game screens ----------------------------------------------------------------------------
 
-void CGame::SetGameScreens(CCalendarMode* calendar, CBreedingMode* breeding) {
+void CGame::SetGameScreens(CCalendarMode* calendar, CBreedingMode* breeding, CBattleMode* battle) {
   m_calendar = calendar;
   m_breeding = breeding;
+  m_battle = battle;
 }
 
 void CGame::PrepareGameScreen(int screen) {
   if (screen == kModePrintCalendar) PrepareCalendar();
   if (screen == kModeBreeding && m_breeding) m_breeding->PrepareBreeding();
+  if (screen == kModeBattle && m_battle) m_battle->PrepareBattle();
 }
 
 void CGame::PrepareCalendar() {

@@ -5,6 +5,7 @@
 // day-to-day state.
 #include "screens/COverlayControl.h"
 
+class CBattleMode;
 class CBreedingMode;
 class CCalendarMode;
 class CInputState;
@@ -55,10 +56,10 @@ class CGame : public COverlayControl {
   [[nodiscard]] bool IsOptionOff() const;
   void SetOptionOff(bool off);
   // --- The game screens ---
-  // The calendar and breeding screens the game commands prepare (owned by the mode table).
-  void SetGameScreens(CCalendarMode* calendar, CBreedingMode* breeding);
+  // The calendar, breeding and battle screens the game commands prepare (owned by the mode table).
+  void SetGameScreens(CCalendarMode* calendar, CBreedingMode* breeding, CBattleMode* battle);
   // The game command's step before its screen opens: the calendar gets the date and the days
-  // left, the breeding screen its care points.
+  // left, the breeding screen its care points, the battle its sides and pictures.
   void PrepareGameScreen(int screen);
   // The calendar shows the date variable and, when "残り日数表示" is set, "残り日数".
   void PrepareCalendar();
@@ -88,4 +89,5 @@ class CGame : public COverlayControl {
   int m_easyModeVar = -1, m_daysLeftVar = -1, m_showDaysLeftVar = -1, m_optionOffVar = -1;
   CCalendarMode* m_calendar = nullptr;
   CBreedingMode* m_breeding = nullptr;
+  CBattleMode* m_battle = nullptr;
 };

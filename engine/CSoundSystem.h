@@ -80,9 +80,9 @@ class CSoundSystem : public CSoundControl {
   void PlaySystemSound(int index);
   // Battle sound 0..3 ("sys\kougeki_bt", "sys\critical", "sys\miss", "sys\damage"); 4..6 count as
   // 1..3.
-  void PlayBattleSound(int index);
+  void PlayBattleSound(int index) override;
   // A loose "sys\<name>" through the voice player.
-  void PlaySysFile(const char* name);
+  void PlaySysFile(const char* name) override;
   // Any player at the effect-sound level (index -1 only stops it).
   void PlayAtSoundLevel(CSoundPlayer* player, int index);
 

@@ -452,10 +452,10 @@ TEST(DemoScriptsTest, SystemScriptHandsTheDayToTheStory) {
     }
     EXPECT_EQ(r, kRunYield);
     EXPECT_FALSE(story.Errors().HasError());
-    EXPECT_EQ(host.vars[140], answer);                      // 行き先
+    EXPECT_EQ(host.vars[310], answer);                      // 行き先
     EXPECT_EQ(choices, answer == 3 ? 1 : 2);               // the second choice depends on it
-    EXPECT_EQ(host.vars[142], answer == 2 ? 1 : 0);         // 捕まえた虫
-    EXPECT_EQ(host.vars[141], answer == 1 ? 2 : 0);         // 好感度
+    EXPECT_EQ(host.vars[312], answer == 2 ? 1 : 0);         // 捕まえた虫
+    EXPECT_EQ(host.vars[311], answer == 1 ? 2 : 0);         // 好感度
     EXPECT_NE(std::find(results.begin(), results.end(), kRunWait), results.end());
     EXPECT_EQ(std::count(results.begin(), results.end(), kRunSegmentEnd), 2);
 
@@ -476,7 +476,7 @@ TEST(DemoScriptsTest, SystemScriptHandsTheDayToTheStory) {
       ASSERT_EQ(system, kRunLoadScript);
       EXPECT_EQ(story.ScriptName(), "spt\\town.spt");
       EXPECT_EQ(host.vars[100], day);
-      EXPECT_EQ(host.vars[130], 30 - (day - 401));  // 残り日数
+      EXPECT_EQ(host.vars[300], 30 - (day - 401));  // 残り日数
       int games = 0;
       for (int guard = 0; guard < 60; ++guard) {
         r = story.Run(-1);

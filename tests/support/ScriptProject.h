@@ -30,9 +30,9 @@ var 0 rnd
 var 1 week
 var 2 holiday
 var 100 date
-var 130 残り日数
-var 131 残り日数表示
-var 132 オプションオフ
+var 300 残り日数
+var 301 残り日数表示
+var 302 オプションオフ
 var 200 イージーモードフラグ
 command battle(enemy)
 command breed()
