@@ -56,7 +56,8 @@ class CGame : public COverlayControl {
   [[nodiscard]] bool IsOptionOff() const;
   void SetOptionOff(bool off);
   // --- The game screens ---
-  // The calendar, breeding and battle screens the game commands prepare (owned by the mode table).
+  // The calendar, breeding and battle screens the game commands prepare (owned by the mode table;
+  // whoever installs another screen under one of their numbers hands it here too).
   void SetGameScreens(CCalendarMode* calendar, CBreedingMode* breeding, CBattleMode* battle);
   // The game command's step before its screen opens: the calendar gets the date and the days
   // left, the breeding screen its care points, the battle its sides and pictures.

@@ -375,7 +375,9 @@ TEST_F(EffectsTest, DriftingParticlesDriftOnAfterTheCount) {
       // Long after the count (20 ticks) the picture still changes from frame to frame.
       if (frame >= 40) {
         std::vector<std::uint32_t> now(CBackBuffer::Pixels(), CBackBuffer::Pixels() + 800 * 600);
-        if (!before.empty()) EXPECT_FALSE(now == before) << frame;
+        if (!before.empty()) {
+          EXPECT_FALSE(now == before) << frame;
+        }
         before = std::move(now);
       }
     }

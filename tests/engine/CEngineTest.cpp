@@ -132,14 +132,19 @@ TEST_F(EngineTest, TheEndOfTheStoryKeepsTheSystemVariablesAndGoesToTheTitle) {
 }
 
 TEST_F(EngineTest, AGameCommandOpensItsScreenOrLetsTheStoryGoOn) {
+  // Mode 60 stands for a game command's screen this game lacks.
+  constexpr int kMissing = 60;
   CEngine& g = MakeGame();
-  EXPECT_TRUE(g.Commands().OpenGameScreen(0, kModeBattle)) << "no battle screen: the story goes on";
+  EXPECT_TRUE(g.Commands().OpenGameScreen(0, kMissing)) << "no screen: the story goes on";
   EXPECT_EQ(g.Commands().UnbuiltCommandCount(0), 1);
   EXPECT_EQ(g.Modes().Next(), -1);
-  g.Modes().Install(kModeBattle, std::make_unique<ProbeMode>(g.ScreenServices(), kModeBattle, -1));
-  EXPECT_FALSE(g.Commands().OpenGameScreen(0, kModeBattle));
-  EXPECT_EQ(g.Modes().Next(), kModeBattle);
+  g.Modes().Install(kMissing, std::make_unique<ProbeMode>(g.ScreenServices(), kMissing, -1));
+  EXPECT_FALSE(g.Commands().OpenGameScreen(0, kMissing));
+  EXPECT_EQ(g.Modes().Next(), kMissing);
   EXPECT_EQ(g.Commands().UnbuiltCommandCount(0), 1);
+  // The game's own screens are there.
+  for (int mode : {kModeSelectPlace, kModePrintCalendar, kModeBattle, kModeBreeding})
+    EXPECT_TRUE(g.Modes().HasScreen(mode)) << mode;
 }
 
 TEST_F(EngineTest, NothingScreenCanSkipTheLogo) {

@@ -157,7 +157,7 @@ TEST_F(SaveDataTest, DamagedAndHostileSlotsAreRefusedWithoutChange) {
       {"position", [&] { auto b = good; SetLe(b, kStateAt + 76, 1 << 20); return b; }()},
       {"depth", [&] { auto b = good; SetLe(b, kStateAt + 1408, 300); return b; }()},
       {"return position", [&] { auto b = good; SetLe(b, kStateAt + 384, 1); SetLe(b, kStateAt + 388, -4); return b; }()},
-      {"resume mode", [&] { auto b = good; SetLe(b, kStateAt + 64, 50); return b; }()},
+      {"resume mode", [&] { auto b = good; SetLe(b, kStateAt + 64, 77); return b; }()},
       {"line count", [&] { auto b = good; SetLe(b, kStateAt + 120, 1000); return b; }()},
       {"names", [&] { auto b = good; std::memset(b.data() + kStateAt + 288, 'x', 32); return b; }()},
       {"picture path", [&] { auto b = good; std::strcpy(b.data() + kNamesAt + 32 + 256 * 2, "..\\..\\etc\\passwd"); return b; }()},
