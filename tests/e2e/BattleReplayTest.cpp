@@ -1,0 +1,68 @@
+// The insect battle of the demo's first day: going after the beetle starts a battle whose intro
+// zooms in on the opponent; an attack shows its critical pop-ups and damage digits; a battle saved
+// in the middle is loaded back from the title and fights on.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/Replay.h"
+
+namespace {
+
+// A player's click: the pointer moves on before it, as a hand does.
+std::string ClickAt(int frame, int x = 400, int y = 300, const char* button = "") {
+  return std::to_string(frame - 1) + " move " + std::to_string(x + 20) + " " + std::to_string(y + 20) + "\n" +
+         std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + " " + button + "\n";
+}
+
+// The first day's messages, "虫を探しに行く" at the first choice, and "カブトムシを捕まえる" at
+// the second: the battle starts at frame 234.
+std::string ToTheBeetle() {
+  std::string input;
+  for (int frame : {20, 45, 60, 75, 95, 120}) input += ClickAt(frame);
+  input += ClickAt(130, 400, 498);
+  for (int frame : {150, 170, 200, 215}) input += ClickAt(frame);
+  return input + ClickAt(235, 400, 466);
+}
+
+// The first button (ハリアリ, an attack) at the player's first turn.
+const std::string kAttack = ClickAt(260, 92, 423);
+
+TEST(BattleReplay, TheBeetleBattleOpensWithItsIntroAndAnAttackShowsItsPopUps) {
+  Replay replay;
+  replay.Arg("--new-game").Arg("--trace");
+  replay.Input(ToTheBeetle() + kAttack).Frames(280).Shot(242, "intro").Shot(272, "attack");
+  SReplayResult r = replay.Run();
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.stderrText.find("] "), std::string::npos) << "no dialog: " << r.stderrText;
+  EXPECT_EQ(FrameOf(r.stdoutText, "scn command battle(1)"), 234) << r.stdoutText;
+  EXPECT_NE(r.stderrText.find("mode 9 -> 50"), std::string::npos) << r.stderrText;
+  EXPECT_TRUE(replay.MatchesGolden("intro", "battle_intro"));
+  EXPECT_TRUE(replay.MatchesGolden("attack", "battle_attack"));
+}
+
+TEST(BattleReplay, ABattleSavedInTheMiddleLoadsBackAndFightsOn) {
+  Replay replay;
+  // After the first exchange: S opens the save screen, the second slot, back by a right click.
+  replay.Arg("--new-game").Arg("--trace");
+  replay.Input(ToTheBeetle() + kAttack + "379 move 300 300\n380 key s\n" + ClickAt(400, 460, 143) +
+               ClickAt(420, 280, 280, "right"));
+  replay.Frames(440);
+  SReplayResult first = replay.Run();
+  ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+  EXPECT_NE(first.stderrText.find("mode 50 -> 6"), std::string::npos) << first.stderrText;
+  EXPECT_NE(first.stderrText.find("mode 6 -> 50"), std::string::npos) << "back to the battle";
+  ASSERT_TRUE(replay.Dir().Exists("sav/data2.sav"));
+
+  // Another run on the same saves: "load" on the title, the second slot, and the same button.
+  replay.Reset().Arg("--trace");
+  replay.Input(ClickAt(90, 640, 346) + ClickAt(110, 460, 143) + ClickAt(140, 92, 423));
+  replay.Frames(160).Shot(135, "loaded").Shot(150, "fights_on");
+  SReplayResult second = replay.Run();
+  ASSERT_EQ(second.exitCode, 0) << second.stderrText;
+  EXPECT_EQ(second.stderrText.find("cannot load"), std::string::npos) << second.stderrText;
+  EXPECT_TRUE(replay.MatchesGolden("loaded", "battle_loaded"));
+  EXPECT_TRUE(replay.MatchesGolden("fights_on", "battle_fights_on"));
+}
+
+}  // namespace
