@@ -65,4 +65,25 @@ TEST(BattleReplay, ABattleSavedInTheMiddleLoadsBackAndFightsOn) {
   EXPECT_TRUE(replay.MatchesGolden("fights_on", "battle_fights_on"));
 }
 
+TEST(BattleReplay, ACaptureByTheRiverEndsInTheStorysCaptureBranch) {
+  // The first day home, its effects scene, then the first morning in town: 川 on the map, where
+  // 春香 spots a mantis (pattern 1, H-degree 100): the capture button (ヒカリ) catches it at once.
+  std::string input;
+  for (int frame : {20, 45, 60, 75, 95, 120}) input += ClickAt(frame);
+  input += ClickAt(130, 400, 530);
+  for (int frame : {150, 170, 200}) input += ClickAt(frame);
+  input += ClickAt(520) + ClickAt(540) + ClickAt(560, 400, 466) + ClickAt(580) + ClickAt(600, 200, 540);
+  for (int frame : {640, 660}) input += ClickAt(frame);
+  input += ClickAt(700, 92, 540) + ClickAt(800);
+  Replay replay;
+  replay.Arg("--new-game").Arg("--trace");
+  replay.Input(input).Frames(815).Shot(720, "capture");
+  SReplayResult r = replay.Run();
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.stderrText.find("] "), std::string::npos) << "no dialog: " << r.stderrText;
+  EXPECT_EQ(FrameOf(r.stdoutText, "scn command battle(3)"), 659) << r.stdoutText;
+  EXPECT_EQ(FrameOf(r.stdoutText, "やったね、そっと連れて帰ろう。"), 799) << r.stdoutText;
+  EXPECT_TRUE(replay.MatchesGolden("capture", "battle_capture"));
+}
+
 }  // namespace
