@@ -59,8 +59,8 @@ class RecordingDrawing : public CBattleDrawing {
 class BattleStory : public RecordingStory {
  public:
   using RecordingStory::RecordingStory;
-  void SetScriptRunning(bool running) override { runs.push_back(running); }
-  std::vector<bool> runs;
+  void SetScriptRunning(bool running) override { asked.push_back(running); }
+  std::vector<bool> asked;
 };
 
 class BattleScreenTest : public GameFixture {
@@ -313,13 +313,13 @@ TEST_F(BattleScreenTest, EachEndingHandsBackToTheScript) {
   EXPECT_EQ(Var(kResultVar), 1);
   EXPECT_EQ(Var(kPhaseVar), 2);
   EXPECT_EQ(sound.sysFiles.back(), "ene_death_2");
-  EXPECT_TRUE(story->runs.empty());
+  EXPECT_TRUE(story->asked.empty());
   Frame(39);
-  EXPECT_TRUE(story->runs.empty());
+  EXPECT_TRUE(story->asked.empty());
   Frame();
-  EXPECT_EQ(story->runs, std::vector<bool>{true});
+  EXPECT_EQ(story->asked, std::vector<bool>{true});
   Frame(5);
-  EXPECT_EQ(story->runs.size(), 1u);  // once
+  EXPECT_EQ(story->asked.size(), 1u);  // once
   EXPECT_EQ(drawing.Of("end").front(), (RecordingDrawing::SCall{"end", 2, 40}));
 }
 
@@ -336,7 +336,7 @@ TEST_F(BattleScreenTest, DefeatComesFromAnOpponentWithoutMovesToo) {
   EXPECT_EQ(Var(kPlayerHpVar), 0);
   EXPECT_EQ(sound.sysFiles.back(), "playerdeath");
   EXPECT_EQ(Var(kResultVar), 7);
-  ASSERT_TRUE(RunUntil([&] { return !story->runs.empty(); }, 70));
+  ASSERT_TRUE(RunUntil([&] { return !story->asked.empty(); }, 70));
   EXPECT_EQ(Var(kResultVar), 0);
   EXPECT_EQ(Var(kPhaseVar), 3);
 }
@@ -398,7 +398,7 @@ TEST_F(BattleScreenTest, WithoutAttackingInsectsTheBattleEndsAfterTheIntro) {
     if (!c.noInsects) continue;
     EXPECT_EQ(Var(kPhaseVar), 4);
     Frame(60);
-    EXPECT_EQ(story->runs, std::vector<bool>{true}) << c.what;
+    EXPECT_EQ(story->asked, std::vector<bool>{true}) << c.what;
     EXPECT_EQ(Var(kResultVar), 0) << c.what;
     // The last frame stays on the ending's final picture.
     EXPECT_EQ(drawing.Of("end").back(), (RecordingDrawing::SCall{"end", 4, 0}));
@@ -518,7 +518,7 @@ TEST_F(BattleScreenTest, OutOfRangeOpponentsAndPlacesStayInsideTheTables) {
   g->Variables().Set(kOpponentHpVar, 1);
   g->Variables().Set(kPlayerAccuracyVar, 1000);
   ClickButton(0);
-  ASSERT_TRUE(RunUntil([&] { return !story->runs.empty(); }));
+  ASSERT_TRUE(RunUntil([&] { return !story->asked.empty(); }));
   EXPECT_EQ(Var(kResultVar), 1);
   EXPECT_STREQ(CBattleMode::PlaceBackground(0), "bg\\bg060104");
   EXPECT_STREQ(CBattleMode::PlaceBackground(-5), "bg\\bg060104");
@@ -537,7 +537,7 @@ TEST_F(BattleScreenTest, AfterABattleASaveKeepsTheScenesOwnPictures) {
   Start(2, 2, 0, 1, {});
   g->Stage().LoadPicture(0, "bgtest");
   Frame(16 + 60);
-  ASSERT_FALSE(story->runs.empty());
+  ASSERT_FALSE(story->asked.empty());
   g->Stage().Effects().Save(records.data(), after.data());
   EXPECT_EQ(before, after);
 }

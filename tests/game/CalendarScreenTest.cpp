@@ -30,16 +30,6 @@ std::vector<std::uint32_t> Sheet(int cellW, int cellH, int columns, int rows, st
   return px;
 }
 
-class CountingStory : public RecordingStory {
- public:
-  using RecordingStory::RecordingStory;
-  void SetScriptRunning(bool running) override {
-    if (running) ++runs;
-    RecordingStory::SetScriptRunning(running);
-  }
-  int runs = 0;
-};
-
 class CalendarScreenTest : public GameFixture {
  protected:
   void SetUp() override {
@@ -58,7 +48,7 @@ class CalendarScreenTest : public GameFixture {
   // Builds the game with the calendar screen on a story that counts its runs, and opens the page.
   void Open(int date, int daysLeft) {
     g = &MakeGame();
-    story = std::make_unique<CountingStory>(g->Story());
+    story = std::make_unique<RecordingStory>(g->Story());
     SScreenServices services = g->ScreenServices();
     services.story = story.get();
     auto mode = std::make_unique<CCalendarMode>(services);
@@ -90,7 +80,7 @@ class CalendarScreenTest : public GameFixture {
 
   CEngine* g = nullptr;
   CCalendarMode* screen = nullptr;
-  std::unique_ptr<CountingStory> story;
+  std::unique_ptr<RecordingStory> story;
 };
 
 std::vector<int> Repeat(std::vector<std::pair<int, int>> runs) {

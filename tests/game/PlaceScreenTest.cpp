@@ -36,16 +36,6 @@ std::vector<std::uint32_t> Plain(int w, int h, std::uint32_t colour) {
   return px;
 }
 
-class CountingStory : public RecordingStory {
- public:
-  using RecordingStory::RecordingStory;
-  void SetScriptRunning(bool running) override {
-    if (running) ++runs;
-    RecordingStory::SetScriptRunning(running);
-  }
-  int runs = 0;
-};
-
 class PlaceScreenTest : public GameFixture {
  protected:
   void SetUp() override {
@@ -82,7 +72,7 @@ class PlaceScreenTest : public GameFixture {
     SetVar("丘ボタン", 0), SetVar("丘登場", 2);
     SetVar("駅ボタン", 1), SetVar("駅登場", 2);
     SetVar("場所9ボタン", 1), SetVar("場所9登場", 77);
-    story = std::make_unique<CountingStory>(g->Story());
+    story = std::make_unique<RecordingStory>(g->Story());
     SScreenServices services = g->ScreenServices();
     services.story = story.get();
     auto mode = std::make_unique<CPlaceMode>(services, g->Variables());
@@ -108,7 +98,7 @@ class PlaceScreenTest : public GameFixture {
 
   CEngine* g = nullptr;
   CPlaceMode* screen = nullptr;
-  std::unique_ptr<CountingStory> story;
+  std::unique_ptr<RecordingStory> story;
 };
 
 TEST_F(PlaceScreenTest, NamesComeFromTheSettingsAndNameTheVariables) {

@@ -48,7 +48,10 @@ class RecordingStory : public CStoryControl {
   void AddBacklogText(const char* text, int red, int green, int blue) override {
     backlog.push_back({text ? text : "", red << 16 | green << 8 | blue});
   }
-  void SetScriptRunning(bool running) override { m_real.SetScriptRunning(running); }
+  void SetScriptRunning(bool running) override {
+    if (running) ++runs;
+    m_real.SetScriptRunning(running);
+  }
   void HoldScript() override { m_real.HoldScript(); }
   void JumpToCase(int value) override { m_real.JumpToCase(value); }
   bool IsReplaying() const override { return m_real.IsReplaying(); }
@@ -63,6 +66,8 @@ class RecordingStory : public CStoryControl {
   void ShowMessageWindow(bool show) override { m_real.ShowMessageWindow(show); }
 
   std::vector<SLine> backlog;
+  // How often a screen let the story run on.
+  int runs = 0;
 
  private:
   CStoryControl& m_real;
