@@ -6,12 +6,10 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -23,19 +21,9 @@
 #include "platform/CFileHandle.h"
 #include "platform/CRandom.h"
 #include "platform/Geometry.h"
+#include "tests/support/CountingNew.h"
 #include "tools/dwq/CDwqWriter.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 constexpr int W = kScreenWidth, H = kScreenHeight;

@@ -4,11 +4,9 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -20,19 +18,9 @@
 #include "platform/CDataPaths.h"
 #include "platform/CFileHandle.h"
 #include "platform/Geometry.h"
+#include "tests/support/CountingNew.h"
 #include "tools/dwq/CDwqWriter.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 // Slots: 0 and 1 photographs, 2 a rule, 3 and 4 screen-sized pictures with masks, 5 a sprite

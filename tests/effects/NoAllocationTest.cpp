@@ -1,32 +1,11 @@
 // Frames of a started effect allocate nothing: tables, particles and saved screens are set up by
 // Start or on the first drawn frame, and every later tick, update, draw and advance reuses them.
 // A binary of its own, as it replaces the global operator new to count.
-#include <atomic>
 #include <cstdlib>
 #include <map>
-#include <new>
 
 #include "tests/effects/EffectsFixture.h"
-
-namespace {
-std::atomic<long long> g_news{0};
-}
-
-void* operator new(std::size_t n) {
-  ++g_news;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-  ++g_news;
-  const std::size_t align = static_cast<std::size_t>(a);
-  if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "tests/support/CountingNew.h"
 
 TEST_F(EffectsTest, FramesOfEveryStartedKindAllocateNothing) {
   WritePicture("bg", 800, 600, Checker, [](int x, int y) { return static_cast<std::uint8_t>((x + y) % 3 ? 255 : 90); });
@@ -55,9 +34,9 @@ TEST_F(EffectsTest, FramesOfEveryStartedKindAllocateNothing) {
       const auto it = operands.find(kind);
       ASSERT_TRUE(Start(layer, kind, it == operands.end() ? std::vector<std::int32_t>{} : it->second)) << kind;
       Frame();  // the first drawn frame may set up
-      const long long before = g_news;
+      const long long before = g_allocations;
       for (int frame = 0; frame < 6; ++frame) Frame();
-      const long long made = g_news - before;
+      const long long made = g_allocations - before;
       EXPECT_EQ(made, 0) << "kind " << kind << " on layer " << layer;
     }
   }

@@ -3,9 +3,7 @@
 // the object. A binary of its own, as it replaces the global operator new to count.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -16,30 +14,10 @@
 #include "platform/CDataPaths.h"
 #include "platform/CRandom.h"
 #include "platform/Geometry.h"
+#include "tests/support/CountingNew.h"
 #include "tests/support/TempDir.h"
 #include "tools/dwq/CDwqWriter.h"
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long long> g_news{0};
-}
-
-void* operator new(std::size_t n) {
-  ++g_news;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-  ++g_news;
-  const std::size_t align = static_cast<std::size_t>(a);
-  if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 void WriteSheet(TempDir& data, const char* name, int w, int h) {
@@ -77,7 +55,7 @@ TEST(BattleAnimationsNoAllocation, NoFrameAllocates) {
   anim.SetPictures({&intro, &background, &hurt});
   CRandom::Seed(5);
 
-  const long long before = g_news;
+  const long long before = g_allocations;
   for (int kind = 0; kind < 4; ++kind)
     for (int n = BattleIntroLength(kind); n >= 0; --n) anim.DrawIntro(kind, n);
   anim.MakeBolts();
@@ -88,7 +66,7 @@ TEST(BattleAnimationsNoAllocation, NoFrameAllocates) {
     }
   for (int n = 40; n >= 0; --n) anim.DrawEnd(2, n);
   for (int n = 60; n >= 0; --n) anim.DrawEnd(3, n), anim.DrawEnd(4, n);
-  EXPECT_EQ(g_news - before, 0);
+  EXPECT_EQ(g_allocations - before, 0);
 
   CBackBuffer::Destroy();
   CDataPaths::SetDataRoot(".");
