@@ -15,6 +15,7 @@
 #include "screens/CSoundControl.h"
 #include "screens/CStoryControl.h"
 #include "screens/CTextPrinter.h"
+#include "screens/COverlayControl.h"
 #include "script/CVariableStore.h"
 
 namespace {
@@ -59,6 +60,7 @@ CBattleMode::CBattleMode(const SScreenServices& services, CVariableStore& variab
       m_menuKeys(services, kModeBattle),
       m_story(*services.story),
       m_sound(*services.sound),
+      m_overlays(services.overlays),
       m_systemPictures(services.pictures),
       m_printer(services.printer),
       m_background(std::make_unique<CPicture>()),
@@ -512,6 +514,8 @@ void CBattleMode::DrawField() {
   if (!m_playerTurn && m_step == 0) DrawMoveName();
   DrawPopups();
   if (animating && m_comboShown) m_drawing.DrawCombo(m_wheel.combo);
+  // The corner menu button answers clicks throughout the fight, so it is shown throughout.
+  if (m_overlays) m_overlays->SetMenuRedraw(true);
 }
 
 void CBattleMode::DrawOpponent() {

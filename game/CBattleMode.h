@@ -105,6 +105,7 @@ class CBattleMode : public CMode {
   CGameMenuKeys m_menuKeys;
   CStoryControl& m_story;
   CSoundControl& m_sound;
+  COverlayControl* m_overlays;
   CSystemPictures* m_systemPictures;
   CTextPrinter* m_printer;
 

@@ -86,4 +86,63 @@ TEST(BattleReplay, ACaptureByTheRiverEndsInTheStorysCaptureBranch) {
   EXPECT_TRUE(replay.MatchesGolden("capture", "battle_capture"));
 }
 
+// The first day ends at the garden without the beetle, the effects scene passes, and on the first
+// morning in town "やさしくする" is answered; the map opens at frame 579.
+std::string ToTheTownMap() {
+  std::string input;
+  for (int frame : {20, 45, 60, 75, 95, 120}) input += ClickAt(frame);
+  input += ClickAt(130, 400, 530);
+  for (int frame : {150, 170, 200}) input += ClickAt(frame);
+  return input + ClickAt(520) + ClickAt(540) + ClickAt(560, 400, 466) + ClickAt(580);
+}
+
+TEST(BattleReplay, ABeetleTooStrongForTheFirstDaysInsectsWinsAndTheStoryTakesTheDefeatBranch) {
+  // Every insect thrown at the great horned beetle: ハリアリ, ドクガ and the capture (ヒカリ) are
+  // clicked in turn, which also hurries the animations on. The player's HP runs out at frame 445.
+  std::string input = ToTheBeetle();
+  for (int frame = 260; frame < 420; frame += 9)
+    input += ClickAt(frame, 92, 423) + ClickAt(frame + 3, 92, 483) + ClickAt(frame + 6, 92, 543);
+  Replay replay;
+  replay.Arg("--new-game").Arg("--trace");
+  replay.Input(input).Frames(530).Shot(445, "last_blow").Shot(470, "defeat");
+  SReplayResult r = replay.Run();
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.stderrText.find("] "), std::string::npos) << "no dialog: " << r.stderrText;
+  EXPECT_EQ(FrameOf(r.stdoutText, "……負けちゃった。また今度ね。"), 520) << r.stdoutText;
+  EXPECT_TRUE(replay.MatchesGolden("last_blow", "battle_last_blow"));
+  EXPECT_TRUE(replay.MatchesGolden("defeat", "battle_defeat"));
+}
+
+TEST(BattleReplay, APillBugAtTheSchoolIsDrivenOffAndTheStoryThanksThePlayer) {
+  // 学校 on the map; 莉子 asks for help and the pill bug falls to ハリアリ alone.
+  std::string input = ToTheTownMap() + ClickAt(600, 370, 375) + ClickAt(620) + ClickAt(640);
+  for (int frame = 700; frame <= 780; frame += 4) input += ClickAt(frame, 92, 423);
+  Replay replay;
+  replay.Arg("--new-game").Arg("--trace");
+  replay.Input(input).Frames(860).Shot(765, "blows").Shot(830, "victory");
+  SReplayResult r = replay.Run();
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.stderrText.find("] "), std::string::npos) << "no dialog: " << r.stderrText;
+  EXPECT_EQ(FrameOf(r.stdoutText, "scn command battle(13)"), 699) << r.stdoutText;
+  EXPECT_EQ(FrameOf(r.stdoutText, "ありがとう！　花壇が無事でよかった。"), 849) << r.stdoutText;
+  EXPECT_TRUE(replay.MatchesGolden("blows", "battle_victory_blows"));
+  EXPECT_TRUE(replay.MatchesGolden("victory", "battle_victory"));
+}
+
+TEST(BattleReplay, WithoutBreedingTheHarbourOffersAWayOutBeforeTheBattle) {
+  // On the first morning nobody has bred insects yet: at 港, 楓 suggests caring for them first and
+  // the player walks away ("今日はやめておく"), so no battle starts.
+  std::string input = ToTheTownMap() + ClickAt(600, 570, 510);
+  for (int frame : {620, 640, 660}) input += ClickAt(frame);
+  input += ClickAt(700) + ClickAt(720, 400, 498) + ClickAt(740);
+  Replay replay;
+  replay.Arg("--new-game").Arg("--trace");
+  replay.Input(input).Frames(780);
+  SReplayResult r = replay.Run();
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(FrameOf(r.stdoutText, "scn choices 2: \"それでも戦う\" \"今日はやめておく\""), 699) << r.stdoutText;
+  EXPECT_EQ(FrameOf(r.stdoutText, "そうね、また今度にしよう。"), 719) << r.stdoutText;
+  EXPECT_EQ(r.stdoutText.find("battle(4)"), std::string::npos) << r.stdoutText;
+}
+
 }  // namespace
