@@ -26,6 +26,7 @@
 #include "platform/CTextCodec.h"
 #include "platform/Geometry.h"
 #include "save/CSaveData.h"
+#include "save/CSettings.h"
 #include "save/CSystemFile.h"
 
 CApplication* CApplication::s_current = nullptr;
@@ -143,6 +144,9 @@ int CApplication::Run() {
     ShowMessageBox(SJ("二重起動はできません"), "Error", MB_OK);
     return 1;
   }
+  // Only now is no other instance writing: a temporary file here is what a killed run left.
+  if (const int leftovers = CDataPaths::RemoveLeftoverTemporaries())
+    DebugOutputf("saves: removed %d unfinished temporary file(s) from an interrupted run", leftovers);
 
   m_systemFile = std::make_unique<CSystemFile>();
   CProblemList problems;
@@ -229,7 +233,11 @@ void CApplication::AfterFrame(long long frame) {
     if (at != frame || !m_engine) continue;
     m_engine->Stage().MakeThumbnail();
     CSaveData data;
-    if (data.SaveSlot(slot, m_engine->SavedGame()) != 0) std::fprintf(stderr, "orvalle: cannot save into slot %d: %s\n", slot, data.LastError().c_str());
+    if (data.SaveSlot(slot, m_engine->SavedGame()) != 0)
+      std::fprintf(stderr, "orvalle: cannot save into slot %d: %s\n", slot, data.LastError().c_str());
+    // The settings and read marks go to disk with every save, not only at exit.
+    else if (!m_engine->Settings().SaveNamesAndSystemFile())
+      std::fprintf(stderr, "orvalle: cannot save the system file\n");
   }
   for (const auto& [at, slot] : m_options.quickLoads) {
     if (at != frame || !m_engine) continue;

@@ -10,6 +10,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "platform/CIoFaults.h"
 #include "platform/CTextCodec.h"
 
 namespace {
@@ -156,14 +157,14 @@ bool CDataPaths::Exists(const char* path) {
 bool CDataPaths::WriteFileAtomically(const char* path, const void* data, std::size_t size) {
   std::string host;
   if (!Resolve(path, host, true)) return false;
-  std::string temp = host + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string temp = host + kTemporarySuffix;
+  int fd = CIoFaults::Open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   const char* p = static_cast<const char*>(data);
   std::size_t left = size;
   bool ok = true;
   while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
+    ssize_t n = CIoFaults::Write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
       ok = false;
@@ -172,14 +173,14 @@ bool CDataPaths::WriteFileAtomically(const char* path, const void* data, std::si
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(temp.c_str(), host.c_str()) != 0) ok = false;
+  if (ok && CIoFaults::Sync(fd) != 0) ok = false;
+  if (CIoFaults::Close(fd) != 0) ok = false;
+  if (ok && CIoFaults::Rename(temp.c_str(), host.c_str()) != 0) ok = false;
   if (!ok) {
     ::unlink(temp.c_str());
     return false;
   }
-  // Make the rename itself durable.
+  // Make the rename itself durable. The new file is in place whatever this answers.
   std::string dir = host.substr(0, host.find_last_of('/'));
   int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
@@ -187,6 +188,22 @@ bool CDataPaths::WriteFileAtomically(const char* path, const void* data, std::si
     ::close(dfd);
   }
   return true;
+}
+
+int CDataPaths::RemoveLeftoverTemporaries() {
+  DIR* dir = ::opendir(g_saveRoot.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  const std::size_t suffix = std::strlen(kTemporarySuffix);
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() <= suffix || name.compare(name.size() - suffix, suffix, kTemporarySuffix) != 0) continue;
+    const std::string host = g_saveRoot + "/" + name;
+    struct stat st;
+    if (::lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(host.c_str()) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 bool CDataPaths::SplitRelative(const char* path, std::string& first, std::string& rest) {

@@ -30,6 +30,10 @@ class CDataPaths {
   // Replaces a save-folder file without ever leaving it half written: the bytes go to a
   // temporary file that is flushed and then renamed over the old one.
   static bool WriteFileAtomically(const char* path, const void* data, std::size_t size);
+  // The temporary a write interrupted by a crash or a kill leaves behind ("<name>.tmp").
+  static constexpr const char* kTemporarySuffix = ".tmp";
+  // Removes such leftovers from the save folder (not below it); answers how many went.
+  static int RemoveLeftoverTemporaries();
 
   // Splits a game path into components; false for absolute paths and ones that climb out.
   static bool SplitRelative(const char* path, std::string& first, std::string& rest);
