@@ -7,7 +7,9 @@
 #include "config/CDataLists.h"
 #include "config/CRegistry.h"
 #include "config/CRunOptions.h"
+#include "platform/CDataPaths.h"
 #include "platform/CPlatform.h"
+#include "platform/CTextCodec.h"
 #include "script/CGameCalendar.h"
 #include "script/CSceneTable.h"
 #include "script/CScriptTrace.h"
@@ -38,7 +40,9 @@ CScriptRunner::CScriptRunner(CVariableStore& variables, const CDataLists& lists,
     m_system->SetScrambleMask(static_cast<std::uint32_t>(mask));
     m_scenario->SetScrambleMask(static_cast<std::uint32_t>(mask));
   }
-  m_system->Load("spt\\sys.spt");
+  // A tree without the system script is not a game at all, which the program says before it
+  // gets here; a system script that is there but unusable is told of now.
+  if (!m_system->Load("spt\\sys.spt") && CDataPaths::Exists("spt\\sys.spt")) ReportFailure(*m_system, "spt\\sys.spt");
   m_dateFunction = m_lists.FunctionNumber("adjustdate");
 }
 
@@ -92,7 +96,10 @@ bool CScriptRunner::LoadScenarioScript(const char* name) {
   std::snprintf(path, sizeof path, "spt\\%s.spt", name);
   // A script that cannot be loaded is refused: the interpreter holds none, the number stays, and
   // the story goes back to the system script (the interpreter has logged why).
-  if (!m_scenario->Load(path)) return false;
+  if (!m_scenario->Load(path)) {
+    ReportFailure(*m_scenario, path);
+    return false;
+  }
   m_scenario->SetPosition(0);
   const int cell = m_lists.List(CDataLists::kProject).FindCell(name, 0);
   m_scriptNumber = cell < 0 ? 0 : cell;
@@ -133,7 +140,19 @@ int CScriptRunner::RunTraced(CScriptVM& vm, const char* tag) {
   m_traceTag = tag;
   const int result = vm.Run(-1);
   Trace(CScriptTrace::Result(result));
+  if (result == script::kRunError && vm.IsLoaded()) ReportFailure(vm, vm.ScriptName().c_str());
   return result;
+}
+
+void CScriptRunner::ReportFailure(const CScriptVM& vm, const char* path) {
+  // Once per script: a damaged script would otherwise stop the story without a word, or ask
+  // again every frame.
+  if (!m_reported.insert(path).second) return;
+  const char* why = vm.Errors().Recent(0);
+  char text[700];
+  std::snprintf(text, sizeof text, "%s%s\n%s", path, SJ(" を実行できません。ゲームのデータが壊れているか、足りないようです。"),
+                why ? why : "");
+  ShowMessageBox(text, SJ("スクリプトエラー"), MB_OK);
 }
 
 void CScriptRunner::Restart() {

@@ -5,6 +5,7 @@
 // command or a result does to the game goes to the CScriptTarget.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "script/CScriptHost.h"
@@ -91,6 +92,8 @@ class CScriptRunner : public CScriptHost {
   // The arguments of the last game command or function (at most 256).
   void KeepArguments(int count, const std::int32_t* values);
   void Trace(const std::string& line) const;
+  // Tells the player once that a script cannot be loaded or run, and why.
+  void ReportFailure(const CScriptVM& vm, const char* path);
 
   CVariableStore& m_variables;
   const CDataLists& m_lists;
@@ -110,4 +113,5 @@ class CScriptRunner : public CScriptHost {
   int m_commandCount = 0;
   const char* m_traceTag = "sys";
   long long m_frame = 0;
+  std::set<std::string> m_reported;
 };

@@ -11,6 +11,7 @@
 #include "script/CGameCalendar.h"
 #include "graphics/CBackBuffer.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/ScriptProject.h"
 
 namespace {
 
@@ -146,6 +147,35 @@ TEST_F(EngineTest, AGameCommandOpensItsScreenOrLetsTheStoryGoOn) {
   for (int mode : {kModeSelectPlace, kModePrintCalendar, kModeBattle, kModeBreeding})
     EXPECT_TRUE(g.Modes().HasScreen(mode)) << mode;
 }
+
+// A story script damaged on disk (cut short, or garbled after its header): the player is told
+// once which script cannot run, however often the story comes back to it, and the program goes on.
+class DamagedScriptTest : public GameFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DamagedScriptTest, IsToldOnceAndTheProgramGoesOn) {
+  ASSERT_TRUE(CompileProject(data, {{"orvalle.orp", std::string("script sys\nscript day01\n") + kBaseProjectDeclarations},
+                                    {"sys.ors", "load day01\nyield\n"},
+                                    {"day01.ors", ": \"one\"\n: \"two\"\nyield\n"}}));
+  std::string bytes = data.Read("spt/day01.spt");
+  ASSERT_GT(bytes.size(), 64u);
+  if (GetParam())
+    bytes.resize(7);
+  else
+    for (size_t i = 40; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xa5);
+  data.Write("spt/day01.spt", bytes);
+  CEngine& g = MakeGame();
+  g.Story().StartNewGameAtBoot();
+  for (int frame = 0; frame < 5; ++frame) {
+    g.Runner().SetRunning(1);
+    g.StepFrame(50);
+  }
+  int told = 0;
+  for (const auto& box : platform.Boxes()) told += box.text.find("spt\\day01.spt") != std::string::npos;
+  EXPECT_EQ(told, 1);
+  EXPECT_FALSE(g.IsClosing());
+}
+
+INSTANTIATE_TEST_SUITE_P(CutShortOrGarbled, DamagedScriptTest, ::testing::Bool());
 
 TEST_F(EngineTest, NothingScreenCanSkipTheLogo) {
   data.Write("init/nothing.xtx", "nextMode 4");
