@@ -1,0 +1,148 @@
+// A monkey at the controls: seeded random clicks everywhere, right clicks, the wheel and keys
+// (F5, Shift, Ctrl, the menu letters, arrows, Enter, Escape), with quick saves and loads mixed
+// in, through every screen the demo reaches. The program must neither crash, hang nor leak (under
+// the sanitizers), and its memory must settle.
+//
+// ORVALLE_SOAK_FRAMES sets the length (CI runs a short soak; tools/setup/soak a long one) and
+// ORVALLE_SOAK_SEED the input's seed, printed so a failing soak can be replayed.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+int EnvInt(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::atoi(v) : fallback;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Resident memory of a running process in KiB, 0 when it is gone.
+long ResidentKiB(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+std::string MonkeyInput(int frames, unsigned seed) {
+  std::mt19937 rng(seed);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  static const char* const kKeys[] = {"enter", "space", "escape", "s", "l", "c", "m", "o", "f5", "up",
+                                      "down", "left", "right", "pageup", "pagedown", "backspace", "a", "h"};
+  std::ostringstream in;
+  bool shift = false, ctrl = false;
+  for (int frame = 30; frame < frames; ++frame) {
+    const int r = pick(100);
+    if (r < 25 || (r >= 25 && r < 28)) {
+      int x = pick(800), y = pick(600);
+      // The title's last entry ends the program; the monkey stays clear of it.
+      if (x >= 550 && y >= 470 && y < 530) y -= 200;
+      in << frame << " move " << x << ' ' << y << '\n'
+         << frame << " click " << x << ' ' << y << (r < 25 ? "" : " right") << '\n';
+    } else if (r < 31) {
+      in << frame << " wheel " << (pick(2) ? 120 : -120) << '\n';
+    } else if (r < 36) {
+      in << frame << " key " << kKeys[pick(static_cast<int>(std::size(kKeys)))] << '\n';
+    } else if (r < 37) {
+      in << frame << (shift ? " keyup" : " keydown") << " shift\n";
+      shift = !shift;
+    } else if (r < 38) {
+      in << frame << (ctrl ? " keyup" : " keydown") << " ctrl\n";
+      ctrl = !ctrl;
+    }
+  }
+  return in.str();
+}
+
+TEST(MonkeySoak, RandomInputThroughEveryScreenNeitherCrashesNorLeaks) {
+  const int frames = EnvInt("ORVALLE_SOAK_FRAMES", 6000);
+  const unsigned seed = static_cast<unsigned>(EnvInt("ORVALLE_SOAK_SEED", 1));
+  std::printf("soak: %d frames, seed %u (ORVALLE_SOAK_SEED=%u replays it)\n", frames, seed, seed);
+  TempDir dir;
+  std::ofstream(dir / "input.txt") << MonkeyInput(frames, seed);
+  std::vector<std::string> args = {ORVALLE_PROGRAM, "--headless", "--mute", "--data", ORVALLE_DEMO_DATA,
+                                   "--save-dir", dir / "sav", "--seed", "1", "--frames", std::to_string(frames),
+                                   "--input", dir / "input.txt"};
+  // Quick saves into three slots and loads of them, all through the run.
+  for (int frame = 400; frame < frames; frame += 450) {
+    args.push_back("--quick-save");
+    args.push_back(std::to_string(frame) + ":" + std::to_string(100 + frame / 450 % 3));
+    if (frame + 1200 < frames) {
+      args.push_back("--quick-load");
+      args.push_back(std::to_string(frame + 1200) + ":" + std::to_string(100 + frame / 450 % 3));
+    }
+  }
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const std::string err = dir / "err.txt", out = dir / "out.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+
+  // Memory sampled as the run goes; a run far slower than a frame a few milliseconds is a hang.
+  std::vector<long> rss;
+  const auto start = std::chrono::steady_clock::now();
+  const auto limit = std::chrono::seconds(120 + frames / 20);
+  int status = 0;
+  bool hung = false;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (const long kib = ResidentKiB(pid)) rss.push_back(kib);
+    if (std::chrono::steady_clock::now() - start > limit) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      hung = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const std::string text = ReadAll(err);
+  ASSERT_FALSE(hung) << "still running after " << limit.count() << " s (seed " << seed << ")";
+  ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status) << " (seed " << seed << ")\n" << text;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "seed " << seed << "\n" << text;
+  EXPECT_EQ(text.find("Sanitizer"), std::string::npos) << "seed " << seed << "\n" << text;
+  EXPECT_EQ(text.find("runtime error"), std::string::npos) << "seed " << seed << "\n" << text;
+  EXPECT_EQ(text.find("cannot save"), std::string::npos) << text;
+
+  if (rss.size() >= 10) {
+    // After the first fifth of the run every picture and sound the demo has has been met once.
+    const long settled = rss[rss.size() / 5], last = rss[rss.size() - 2];
+    std::printf("soak: resident memory %ld KiB after the first fifth, %ld KiB at the end\n", settled, last);
+#if !defined(__SANITIZE_ADDRESS__)
+    // Only meaningful for long runs, and not under the address sanitizer, whose quarantine grows.
+    if (frames >= 20000) {
+      EXPECT_LE(last, settled + settled / 10) << "memory grew by more than 10 %";
+    }
+#endif
+  }
+}
+
+}  // namespace
