@@ -73,7 +73,7 @@ void CListenBgmMode::ReadTrackList() {
   CTextList list;
   list.Read("kvrdir\\bgmlist.txt", m_problems ? *m_problems : local);
   const int cells = list.Count();
-  if (cells % 2) DebugOutputf("music room: %s has no title and is left out", list.GetCell(cells - 1));
+  if (cells % 2) DebugOutputf("music room: %s has no title; the room does without it", list.GetCell(cells - 1));
   int count = cells / 2;
   if (count > kMaxTracks) {
     DebugOutputf("music room: %d pieces listed, the first %d are shown", count, kMaxTracks);

@@ -318,6 +318,25 @@ TEST_F(MusicRoomTest, WithCdMusicThePiecesTrackPlaysOnce) {
   EXPECT_EQ(TheRoom().Current(), Room::kStop);
 }
 
+// What the room cannot show is cut and said once: a last name without a title, pieces past 99.
+TEST_F(MusicRoomTest, AListTooLongOrUnpairedIsCutAndLoggedOnce) {
+  std::string list;
+  for (int i = 0; i < 101; ++i) list += "p" + std::to_string(i) + " t" + std::to_string(i) + " ";
+  data.Write("kvrdir/bgmlist.txt", list + "lonely");
+  OpenRoom();
+  ASSERT_EQ(TheRoom().TrackCount(), Room::kMaxTracks);
+  EXPECT_STREQ(TheRoom().FileName(98), "p98");
+  EXPECT_STREQ(TheRoom().Title(98), "t98");
+  EXPECT_EQ(TheRoom().FileName(99), nullptr);
+  RightClick();
+  ASSERT_LT(FramesUntilLeaves(kRoom), 60);
+  OpenRoom();
+  int logged = 0;
+  for (const std::string& line : platform.DebugLines())
+    if (line.find("music room:") != std::string::npos) ++logged;
+  EXPECT_EQ(logged, 2);
+}
+
 // The list scrolls to keep the selection in view; a click on an empty row does nothing.
 TEST_F(MusicRoomTest, TheListKeepsTheSelectionInView) {
   std::string list;
