@@ -286,6 +286,8 @@ int CListenBgmMode::Compute() {
       m_appliedVolume = level;
     }
   }
+  // Once let go, a bar dragged to 0 shows the 1 it counts as.
+  if (!m_volume.IsDragging() && m_volume.GetValue() == 0) m_volume.SetValue(1);
   if (ButtonWentDown(0) && !m_volume.IsDragging()) {
     for (int row = 0; row < kRows; ++row) {
       int x, y, w, h;

@@ -43,6 +43,7 @@ class CListenBgmMode : public CMode {
   int Current() const { return m_current; }
   int Elapsed() const { return m_elapsed; }
   int HighlightFrame() const { return m_highlightFrame; }
+  int VolumeBarValue() const { return m_volume.GetValue(); }
   int LengthMs(int track);
   // The seconds the time field shows.
   int ShownSeconds();

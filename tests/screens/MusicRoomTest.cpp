@@ -222,6 +222,7 @@ TEST_F(MusicRoomTest, TheVolumeBarCountsOnlyWhileTheRoomIsOpen) {
     ClickAt(53 + c.barX, 470);
     Frames(2);
     EXPECT_EQ(MidiLine(), CMixer::LevelToValue(c.levelInRoom));
+    EXPECT_EQ(TheRoom().VolumeBarValue(), c.levelInRoom);
     EXPECT_EQ(game->Sound().Volume(EVolume::kMusic), c.saved == 0 ? 1 : c.saved) << "the kept level does not follow the bar";
     RightClick();
     ASSERT_LT(FramesUntilLeaves(kRoom), 60);
