@@ -141,6 +141,14 @@ int CMusicPlayer::GetPieceLengthMs(int piece) {
   return static_cast<int>(std::min<std::int64_t>(lengthMs, 0x7FFFFFFF));
 }
 
+int CMusicPlayer::GetPieceLengthMsByName(const char* name) {
+  if (!name || !name[0] || std::strlen(name) > static_cast<std::size_t>(kMaxNameLength)) return 0;
+  std::vector<std::uint8_t> bytes;
+  std::int64_t lengthMs = 0;
+  if (!ReadPiece(name, bytes, lengthMs)) return 0;
+  return static_cast<int>(std::clamp<std::int64_t>(lengthMs, 0, 0x7FFFFFFF));
+}
+
 bool CMusicPlayer::IsMusicPlaying() {
   if (m_current == -1) return false;
   return m_stream->IsPlaying();

@@ -45,6 +45,9 @@ class CMusicPlayer {
   int GetPositionMs();
   // Length of "bgm%d%d" for piece n (piece 0 is bgm01) from its tempo map; 0 when it cannot be had.
   int GetPieceLengthMs(int piece);
+  // Length of "bgm\<name>.mid" from its tempo map; 0 when it cannot be had. The piece is not
+  // added to the table.
+  int GetPieceLengthMsByName(const char* name);
   bool IsMusicPlaying();
   void SetMusicLevel(int level);
   int GetMusicLevel() const { return m_level; }

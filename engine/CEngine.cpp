@@ -35,6 +35,7 @@
 #include "screens/CBackLogMode.h"
 #include "screens/CCdErrorMode.h"
 #include "screens/CConfigMode.h"
+#include "screens/CListenBgmMode.h"
 #include "screens/CLoadMode.h"
 #include "screens/CLogoMode.h"
 #include "screens/CNothingMode.h"
@@ -134,6 +135,7 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
                                .scene = m_stage.get(),
                                .overlays = m_game.get(),
                                .sound = m_sound.get(),
+                               .musicRoom = m_sound.get(),
                                .window = m_window.get(),
                                .pacing = m_pacer.get(),
                                .settings = m_settings.get(),
@@ -194,6 +196,7 @@ void CEngine::CreateScreens() {
   modes.Install(kModeSelectMessage, std::make_unique<CSelectMessageMode>(s));
   modes.Install(kModeConfig, std::make_unique<CConfigMode>(s));
   modes.Install(kModeSystemMenu, std::make_unique<CSystemMenuMode>(s));
+  modes.Install(kModeListenBgm, std::make_unique<CListenBgmMode>(s));
 
   // The game's own screens; the calendar and breeding screens are prepared by the game commands.
   auto calendar = std::make_unique<CCalendarMode>(s);

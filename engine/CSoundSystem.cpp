@@ -218,6 +218,50 @@ void CSoundSystem::MusicCommand(int mode, int piece, bool fastForward) {
   }
 }
 
+// --- The music room ------------------------------------------------------------------------------
+
+void CSoundSystem::PlayPieceOnce(int piece, const char* fileName) {
+  StopMusic();
+  if (piece < 0) return;
+  if (m_settings.UsesCdMusic())
+    PlayCdTrack(piece, 1, true);
+  else if (fileName)
+    m_music->PlayByName(fileName, 1);
+}
+
+void CSoundSystem::PausePiece() {
+  if (m_settings.UsesCdMusic())
+    PauseCd();
+  else
+    m_music->PauseMusic();
+}
+
+void CSoundSystem::ResumePiece() {
+  if (m_settings.UsesCdMusic())
+    ResumeCd();
+  else
+    m_music->ResumeMusic();
+}
+
+int CSoundSystem::PiecePositionMs() {
+  if (m_settings.UsesCdMusic()) return m_cdOpen ? CdPosition() * 1000 : -1;
+  return m_music->GetPositionMs();
+}
+
+bool CSoundSystem::IsPiecePlaying() {
+  if (m_settings.UsesCdMusic()) return m_cdOpen && m_cdPlaying && m_cdDrive->IsPlaying();
+  return m_music->IsMusicPlaying();
+}
+
+int CSoundSystem::PieceLengthMs(int piece, const char* fileName) {
+  if (piece < 0) return 0;
+  if (m_settings.UsesCdMusic()) {
+    if (!m_cdOpen) OpenCd();
+    return m_cdOpen ? m_cdDrive->TrackLengthMs((piece + 2) & 0xFF) : 0;
+  }
+  return m_music->GetPieceLengthMsByName(fileName);
+}
+
 // --- CD audio ------------------------------------------------------------------------------------
 
 bool CSoundSystem::OpenCd() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/WinDefs.h"
+#include "screens/CMusicRoomControl.h"
 #include "screens/CSoundControl.h"
 
 class CCdDrive;
@@ -16,7 +17,7 @@ class CSettings;
 class CSoundDevice;
 class CSoundPlayer;
 
-class CSoundSystem : public CSoundControl {
+class CSoundSystem : public CSoundControl, public CMusicRoomControl {
  public:
   CSoundSystem(CSettings& settings, const CDataLists& lists, const std::string& voiceDirectory);
   ~CSoundSystem() override;
@@ -39,6 +40,16 @@ class CSoundSystem : public CSoundControl {
   bool OpenCdAndRewind() override;
   [[nodiscard]] int Volume(EVolume kind) const override;
   void SetVolume(EVolume kind, int level) override;
+
+  // --- CMusicRoomControl ---
+  void PlayPieceOnce(int piece, const char* fileName) override;
+  void StopPiece() override { StopMusic(); }
+  void PausePiece() override;
+  void ResumePiece() override;
+  [[nodiscard]] int PiecePositionMs() override;
+  [[nodiscard]] bool IsPiecePlaying() override;
+  [[nodiscard]] int PieceLengthMs(int piece, const char* fileName) override;
+  void PutMusicLevel(int level) override { ApplyMusicVolume(level); }
 
   // --- The script's sound commands ---
   // Music: mode 0 loops, 1 plays once, 2 stops. While running ahead the piece is only

@@ -7,6 +7,7 @@ class CFont;
 class CFramePacing;
 class CInputState;
 class CModeControl;
+class CMusicRoomControl;
 class COverlayControl;
 class CPicture;
 class CProblemList;
@@ -30,6 +31,7 @@ struct SScreenServices {
   CSceneControl* scene = nullptr;
   COverlayControl* overlays = nullptr;
   CSoundControl* sound = nullptr;
+  CMusicRoomControl* musicRoom = nullptr;
   CWindowControl* window = nullptr;
   CFramePacing* pacing = nullptr;
   CSettings* settings = nullptr;

@@ -117,7 +117,7 @@ std::vector<float> Speak(const std::string& vowels, double pitch, double rise) {
   return out;
 }
 
-// Three pieces as notes: (key, start beat, beats) melodies over held chords.
+// The pieces as notes: (key, start beat, beats) melodies over held chords.
 struct SPiece {
   const char* name;
   double bpm;
@@ -130,6 +130,13 @@ const SPiece kPieces[] = {
     {"title", 92, 48, {72, 74, 76, 79, 77, 76, 74, 0, 72, 74, 76, 72, 71, 72, 0, 0}, {60, 57, 53, 55}},
     {"day", 120, 0, {67, 69, 71, 72, 74, 72, 71, 69, 67, 71, 74, 79, 78, 74, 72, 71}, {55, 60, 62, 55}},
     {"night", 72, 89, {69, 0, 72, 71, 69, 0, 64, 0, 65, 67, 69, 67, 64, 0, 0, 0}, {57, 53, 52, 57}},
+    // Heard only in the music room so far.
+    {"morning", 100, 73, {76, 79, 81, 79, 76, 74, 72, 74, 76, 0, 79, 81, 84, 83, 81, 79}, {60, 65, 67, 60}},
+    {"garden", 108, 11, {72, 0, 76, 79, 77, 76, 72, 0, 74, 77, 81, 79, 77, 74, 72, 0}, {53, 60, 55, 53}},
+    {"battle", 152, 81, {64, 64, 67, 64, 69, 67, 64, 62, 64, 64, 67, 71, 72, 71, 67, 64}, {52, 52, 48, 50}},
+    {"festival", 126, 78, {67, 69, 72, 69, 67, 69, 72, 74, 76, 74, 72, 69, 67, 69, 67, 0}, {60, 53, 55, 60}},
+    {"rain", 66, 4, {69, 67, 65, 64, 0, 65, 67, 69, 72, 71, 69, 0, 64, 65, 64, 0}, {57, 53, 48, 52}},
+    {"farewell", 80, 40, {79, 77, 76, 74, 72, 0, 74, 76, 77, 76, 74, 72, 71, 72, 0, 0}, {60, 57, 55, 48}},
 };
 
 std::string Midi(const SPiece& p) {
@@ -232,7 +239,7 @@ int main(int argc, char** argv) {
     Write(std::string("cdvaw/") + speaker.prefix + ".vtb", table);
   }
 
-  // Music (kvrdir\bgmlist.txt) and the same pieces as CD tracks 2, 3 and 4.
+  // Music (kvrdir\bgmlist.txt) and the same pieces as CD tracks 2 and on.
   int track = 2;
   for (const SPiece& piece : kPieces) {
     Write(std::string("bgm/") + piece.name + ".mid", Midi(piece));

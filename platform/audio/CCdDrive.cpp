@@ -83,6 +83,16 @@ std::string CCdDrive::TrackPath(int track) const {
   return it == m_tracks.end() ? std::string() : it->second;
 }
 
+int CCdDrive::TrackLengthMs(int track) const {
+  const std::string path = TrackPath(track);
+  if (path.empty()) return 0;
+  constexpr int kRate = 48000;
+  CTrackStream stream(kRate);
+  std::string error;
+  if (!stream.Open(path, error)) return 0;
+  return static_cast<int>(std::min<std::int64_t>(stream.LengthFrames() * 1000 / kRate, 0x7FFFFFFF));
+}
+
 int CCdDrive::Seek(int track) {
   if (!m_open) return kNotOpen;
   if (m_tracks.empty()) return kNoMedia;

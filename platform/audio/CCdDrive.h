@@ -39,6 +39,8 @@ class CCdDrive : public CAudioSource {
   bool HasTrack(int track) const { return m_tracks.count(track) != 0; }
   int LastTrack() const { return m_tracks.empty() ? 0 : m_tracks.rbegin()->first; }
   std::string TrackPath(int track) const;
+  // The track's length in ms from its file's samples; 0 without a readable track.
+  int TrackLengthMs(int track) const;
 
   // Seek to the start of a track (a position in tracks/minutes/seconds/frames with only the
   // track given).
