@@ -184,8 +184,8 @@ TEST_F(BootScreensTest, ExtrasMenuReturnsToTheTitleOnARightClick) {
   EXPECT_EQ(g.Modes().Current(), kModeTitle);
 }
 
-// The galleries and the music room are not screens of this game yet: their entries are grey and
-// take no click, and "back" (a left click on it or a right click anywhere) still works afterwards.
+// A game without the galleries and the music room: their entries are grey and take no click, and
+// "back" (a left click on it or a right click anywhere) still works afterwards.
 TEST_F(BootScreensTest, ExtrasEntriesWithoutAScreenAreGreyAndBackStillWorks) {
   NoCdMusic();
   // The extras sheet: row i is entry i, its normal frame one colour with a transparent corner.
@@ -195,6 +195,7 @@ TEST_F(BootScreensTest, ExtrasEntriesWithoutAScreenAreGreyAndBackStillWorks) {
     for (int x = 1; x < 328; ++x) sheet[static_cast<std::size_t>(y) * 328 + x] = colours[y / 36];
   text_test::WriteDwq(data, "sys/ta_title_bt2", sheet, 328, 144, false);
   CEngine& g = MakeGame();
+  for (int mode : {kModeSelectCgChara, kModeSelectSceneChara, kModeListenBgm}) g.Modes().Install(mode, nullptr);
   auto& extras = *static_cast<CTitleMode*>(g.Modes().Get(kModeExtras));
   auto pixel = [](int x, int y) { return CBackBuffer::Pixels()[y * CBackBuffer::Width() + x]; };
   auto entryY = [](int entry) { return 32 + entry * 36 + 18; };  // the middle of an entry
