@@ -322,7 +322,7 @@ int main(int argc, char** argv) {
   ok = ok && folder.Save("save_bg", SlotPage(writer, true), false) && folder.Save("load_bg", SlotPage(writer, false), false);
   ok = ok && folder.Save("ta_sl_font", DigitSheet(7, 9, 12, 5, 7, 1, kCream, {8, 10, 20}), true) &&
        folder.Save("ta_sl_font2", DigitSheet(7, 11, 12, 5, 9, 1, {255, 236, 190}, {8, 10, 20}), true) &&
-       folder.Save("ta_sl_font3", DigitSheet(21, 27, 10, 15, 21, 2, kCream, kDeepNavy), true);
+       folder.Save("ta_sl_font3", DigitSheet(21, 27, 12, 15, 21, 2, kCream, kDeepNavy), true);
   ok = ok && folder.Save("ta_sl_broken", BrokenSlot(writer), true);
   ok = ok && folder.Save("ta_back_bt", BackButton(writer), true) && folder.Save("ta_scr_cur1", ScrollArrow(true), true) &&
        folder.Save("ta_scr_cur2", ScrollArrow(false), true);
