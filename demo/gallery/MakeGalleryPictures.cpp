@@ -40,24 +40,10 @@ CDemoCanvas PercentDigits(SColour ink) {
   CDemoCanvas im(kW * 13, kH);
   for (int g = 0; g < 13; ++g) {
     const int ox = g * kW + (kW - kGw) / 2, oy = (kH - kGh) / 2;
-    Shape glyph;
-    if (g < 12) {
-      const char* rows = CPixelFont::Rows("0123456789:/"[g]);
-      glyph = [=](double x, double y) {
-        const double u = (x - ox) / kGw * 5, v = (y - oy) / kGh * 7;
-        if (u < 0 || v < 0 || u >= 5 || v >= 7) return false;
-        return (rows[int(v)] & (0x10 >> int(u))) != 0;
-      };
-    } else {
-      glyph = Union({Ring(ox + 2.5, oy + 3.5, 1.2, 2.8), Ring(ox + kGw - 2.5, oy + kGh - 3.5, 1.2, 2.8),
-                     Line(ox + kGw - 1, oy + 1, ox + 1, oy + kGh - 1, 1.1)});
-    }
-    const Shape outline = [=](double x, double y) {
-      for (double dy = -1.5; dy <= 1.5; dy += 1.5)
-        for (double dx = -1.5; dx <= 1.5; dx += 1.5)
-          if (glyph(x + dx, y + dy)) return true;
-      return false;
-    };
+    const Shape glyph = g < 12 ? CPixelFont::Glyph("0123456789:/"[g], ox, oy, kGw, kGh)
+                               : Union({Ring(ox + 2.5, oy + 3.5, 1.2, 2.8), Ring(ox + kGw - 2.5, oy + kGh - 3.5, 1.2, 2.8),
+                                        Line(ox + kGw - 1, oy + 1, ox + 1, oy + kGh - 1, 1.1)});
+    const Shape outline = Grown(glyph, 1.5);
     im.Paint(outline, Flat(kDeepNavy), 1, g * kW, 0, (g + 1) * kW, kH);
     im.Paint(glyph, Vertical(ink, Mix(ink, kGold, 0.6), oy, oy + kGh), 1, g * kW, 0, (g + 1) * kW, kH);
   }
