@@ -213,6 +213,50 @@ TEST_F(GalleryScreensTest, AThumbnailWithOnlyItsVariantUnlockedShowsAndOpensTheV
   EXPECT_EQ(sound.systemSounds, std::vector<int>{3});
 }
 
+TEST_F(GalleryScreensTest, TheHoveredCellLightsAndAChosenOneBlinksUntilItOpens) {
+  data.Write("kvrdir/cglist01.txt", "a01 a02");
+  Fill("sys/sm/sma01", 133, 100, 0x200000);
+  Fill("sys/ta_cgm_cur", 127, 127, 0x000030);
+  Fill("sys/ta_cg_cur", 135, 101, 0x000030);
+  Seen(0, {0});
+  Make();
+  Galleries().SetCgGroup(0);
+  // The highlight is added over the cell; the group screen lights a chosen cell on even
+  // countdown values, the thumbnail page on odd ones.
+  const struct {
+    int mode, caller, x, y;
+    std::uint32_t plain;
+    std::vector<bool> blink;
+  } cases[] = {
+      {kModeSelectCgChara, kModeExtras, CGroupListMode::CellX(0) + 20, CGroupListMode::CellY(0) + 20, kGroupBackground,
+       {true, false, true, false, true, false, true, false}},
+      {kModeSelectCg, kModeSelectCgChara, CellMidX(0), CellMidY(0), 0x200000,
+       {false, true, false, true, false, true, false, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Galleries().SetCgIndex(0);
+    Open(c.mode, c.caller);
+    MoveTo(790, 590);
+    Frames(1);
+    EXPECT_EQ(Pixel(c.x, c.y), c.plain);
+    MoveTo(c.x, c.y);
+    Frames(1);
+    EXPECT_EQ(Pixel(c.x, c.y), c.plain + 0x30) << "hovered";
+    MoveTo(790, 590);
+    Frames(1);
+    EXPECT_EQ(Pixel(c.x, c.y), c.plain) << "left again";
+    ClickAt(c.x, c.y);
+    for (std::size_t f = 0; f < c.blink.size(); ++f) {
+      Frames(1);
+      EXPECT_EQ(Pixel(c.x, c.y), c.blink[f] ? c.plain + 0x30 : c.plain) << "frame " << f + 1;
+      EXPECT_EQ(game->Modes().Current(), c.mode);
+    }
+    Frames(1);
+    EXPECT_NE(game->Modes().Current(), c.mode);
+  }
+}
+
 TEST_F(GalleryScreensTest, PagesReopenOnThePageOfThePictureLastViewed) {
   std::string names;
   for (int i = 0; i < 30; ++i) names += "p" + std::to_string(i) + (i == 14 ? " @v14 " : " ");
