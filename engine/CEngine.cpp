@@ -40,9 +40,14 @@
 #include "screens/CLogoMode.h"
 #include "screens/CNothingMode.h"
 #include "screens/COverlapMode.h"
+#include "screens/CPrintCgMode.h"
 #include "screens/CPrintMessageMode.h"
 #include "screens/CSaveMode.h"
+#include "screens/CSelectCgCharaMode.h"
+#include "screens/CSelectCgMode.h"
 #include "screens/CSelectMessageMode.h"
+#include "screens/CSelectSceneCharaMode.h"
+#include "screens/CSelectSceneMode.h"
 #include "screens/CSlotHolder.h"
 #include "screens/CSystemMenuMode.h"
 #include "screens/CTextPrinter.h"
@@ -132,6 +137,7 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
                                .workPicture2 = m_stage->WorkPicture2(),
                                .modes = m_modes.get(),
                                .story = m_story.get(),
+                               .galleries = m_galleries.get(),
                                .scene = m_stage.get(),
                                .overlays = m_game.get(),
                                .sound = m_sound.get(),
@@ -197,6 +203,11 @@ void CEngine::CreateScreens() {
   modes.Install(kModeConfig, std::make_unique<CConfigMode>(s));
   modes.Install(kModeSystemMenu, std::make_unique<CSystemMenuMode>(s));
   modes.Install(kModeListenBgm, std::make_unique<CListenBgmMode>(s));
+  modes.Install(kModeSelectCgChara, std::make_unique<CSelectCgCharaMode>(s));
+  modes.Install(kModeSelectCg, std::make_unique<CSelectCgMode>(s));
+  modes.Install(kModePrintCg, std::make_unique<CPrintCgMode>(s));
+  modes.Install(kModeSelectSceneChara, std::make_unique<CSelectSceneCharaMode>(s));
+  modes.Install(kModeSelectScene, std::make_unique<CSelectSceneMode>(s));
 
   // The game's own screens; the calendar and breeding screens are prepared by the game commands.
   auto calendar = std::make_unique<CCalendarMode>(s);

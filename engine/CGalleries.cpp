@@ -57,6 +57,10 @@ bool CGalleries::IsSceneSeen(int group, int scene) const {
   return true;
 }
 
+const char* CGalleries::SceneVoiceText(int group, int scene) const {
+  return m_lists.SceneVoices().Text(group, scene);
+}
+
 int CGalleries::CgGroupCompletion(int group) const { return CgCompletionOver(group, group); }
 int CGalleries::CgCompletion() const { return CgCompletionOver(0, kGroupCount - 1); }
 int CGalleries::SceneGroupCompletion(int group) const { return SceneCompletionOver(group, group); }

@@ -44,6 +44,7 @@ class CStory : public CStoryControl {
   void JumpToCase(int value) override;
   [[nodiscard]] bool IsReplaying() const override;
   void SetReplayMode(bool on) override;
+  bool StartReplay() override;
   void SetResumeMode(int mode) override { m_parts.state.resumeMode = mode; }
   void StartGame(bool quiet) override;
   void ReturnToGame() override;
@@ -54,8 +55,6 @@ class CStory : public CStoryControl {
 
   // Starts the story at once, as the title's new-game button does (for authors and tests).
   void StartNewGameAtBoot();
-  // Replays the scene the scene gallery chose; false when it cannot be started.
-  bool StartReplay();
 
   [[nodiscard]] const SStoryState& State() const { return m_parts.state; }
   // The local time FormatNow wrote ("_" before).

@@ -13,6 +13,8 @@ class CStoryControl {
   virtual void JumpToCase(int value) = 0;
   [[nodiscard]] virtual bool IsReplaying() const = 0;
   virtual void SetReplayMode(bool on) = 0;
+  // Replays the scene the scene gallery chose; false when it cannot be started.
+  virtual bool StartReplay() = 0;
   // The story screen (message or choice) a save records and a load returns to.
   virtual void SetResumeMode(int mode) = 0;
   // Starts the story from its beginning; quiet also stops the music and the voice.

@@ -5,6 +5,7 @@
 class CBackButton;
 class CFont;
 class CFramePacing;
+class CGalleryControl;
 class CInputState;
 class CModeControl;
 class CMusicRoomControl;
@@ -28,6 +29,7 @@ struct SScreenServices {
   CPicture* workPicture2 = nullptr;
   CModeControl* modes = nullptr;
   CStoryControl* story = nullptr;
+  CGalleryControl* galleries = nullptr;
   CSceneControl* scene = nullptr;
   COverlayControl* overlays = nullptr;
   CSoundControl* sound = nullptr;

@@ -51,3 +51,12 @@ void CPixelFont::Draw(CDemoCanvas& canvas, int x, int y, const char* text, int s
 }
 
 int CPixelFont::Width(const char* text, int scale) { return static_cast<int>(std::strlen(text)) * 6 * scale - scale; }
+
+DemoShapes::Shape CPixelFont::Glyph(char c, double x, double y, double w, double h) {
+  const char* rows = Rows(c);
+  return [=](double px, double py) {
+    const double u = (px - x) / w * 5, v = (py - y) / h * 7;
+    if (u < 0 || v < 0 || u >= 5 || v >= 7) return false;
+    return (rows[int(v)] & (0x10 >> int(u))) != 0;
+  };
+}

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "demo/common/CDemoCanvas.h"
+#include "demo/common/DemoShapes.h"
 
 class CPixelFont {
  public:
@@ -14,4 +15,6 @@ class CPixelFont {
                    std::uint32_t shadow);
   // The drawn width of the text, without the gap after its last character.
   static int Width(const char* text, int scale);
+  // A character's pattern stretched over the box from (x, y), w x h, as a shape.
+  static DemoShapes::Shape Glyph(char c, double x, double y, double w, double h);
 };

@@ -71,4 +71,13 @@ Shape Minus(Shape a, Shape b) {
   return [a = std::move(a), b = std::move(b)](double x, double y) { return a(x, y) && !b(x, y); };
 }
 
+Shape Grown(Shape s, double by) {
+  return [s = std::move(s), by](double x, double y) {
+    for (double dy = -by; dy <= by; dy += by)
+      for (double dx = -by; dx <= by; dx += by)
+        if (s(x + dx, y + dy)) return true;
+    return false;
+  };
+}
+
 }  // namespace DemoShapes

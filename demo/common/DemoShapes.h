@@ -25,5 +25,7 @@ Shape Triangle(double ax, double ay, double bx, double by, double cx, double cy)
 Shape Line(double ax, double ay, double bx, double by, double halfWidth);
 Shape Union(std::vector<Shape> shapes);
 Shape Minus(Shape a, Shape b);
+// The shape grown by `by` pixels: inside where it is, or `by` away in any of the eight directions.
+Shape Grown(Shape s, double by);
 
 }  // namespace DemoShapes

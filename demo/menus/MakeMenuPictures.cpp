@@ -31,19 +31,9 @@ const SColour kNavy{22, 34, 70}, kDeepNavy{10, 16, 38}, kGold{226, 196, 120}, kC
 CDemoCanvas DigitSheet(int cellW, int cellH, int glyphs, int gw, int gh, double spread, SColour ink, SColour edge) {
   CDemoCanvas im(cellW * glyphs, cellH);
   for (int g = 0; g < glyphs; ++g) {
-    const char* rows = CPixelFont::Rows("0123456789:/"[g]);
     const int ox = g * cellW + (cellW - gw) / 2, oy = (cellH - gh) / 2;
-    const Shape glyph = [=](double x, double y) {
-      const double u = (x - ox) / gw * 5, v = (y - oy) / gh * 7;
-      if (u < 0 || v < 0 || u >= 5 || v >= 7) return false;
-      return (rows[int(v)] & (0x10 >> int(u))) != 0;
-    };
-    const Shape outline = [=](double x, double y) {
-      for (double dy = -spread; dy <= spread; dy += spread)
-        for (double dx = -spread; dx <= spread; dx += spread)
-          if (glyph(x + dx, y + dy)) return true;
-      return false;
-    };
+    const Shape glyph = CPixelFont::Glyph("0123456789:/"[g], ox, oy, gw, gh);
+    const Shape outline = Grown(glyph, spread);
     im.Paint(outline, Flat(edge), 1, g * cellW, 0, (g + 1) * cellW, cellH);
     im.Paint(glyph, Vertical(ink, Mix(ink, kGold, 0.5), oy, oy + gh), 1, g * cellW, 0, (g + 1) * cellW, cellH);
   }
@@ -322,7 +312,7 @@ int main(int argc, char** argv) {
   ok = ok && folder.Save("save_bg", SlotPage(writer, true), false) && folder.Save("load_bg", SlotPage(writer, false), false);
   ok = ok && folder.Save("ta_sl_font", DigitSheet(7, 9, 12, 5, 7, 1, kCream, {8, 10, 20}), true) &&
        folder.Save("ta_sl_font2", DigitSheet(7, 11, 12, 5, 9, 1, {255, 236, 190}, {8, 10, 20}), true) &&
-       folder.Save("ta_sl_font3", DigitSheet(21, 27, 10, 15, 21, 2, kCream, kDeepNavy), true);
+       folder.Save("ta_sl_font3", DigitSheet(21, 27, 12, 15, 21, 2, kCream, kDeepNavy), true);
   ok = ok && folder.Save("ta_sl_broken", BrokenSlot(writer), true);
   ok = ok && folder.Save("ta_back_bt", BackButton(writer), true) && folder.Save("ta_scr_cur1", ScrollArrow(true), true) &&
        folder.Save("ta_scr_cur2", ScrollArrow(false), true);

@@ -52,6 +52,24 @@ TEST_F(GalleriesTest, CompletionPercentages) {
   EXPECT_EQ(g.CgName(2, 2, false), std::string("@cg3"));
 }
 
+TEST_F(GalleriesTest, OverallCompletionShowsAnyProgressAndOnlyEverythingAsAHundred) {
+  // 300 pictures: 27 in each of the first ten groups, 30 in the last.
+  for (int g = 0; g < 11; ++g) {
+    std::string names;
+    for (int i = 0; i < (g < 10 ? 27 : 30); ++i) names += "p" + std::to_string(i) + " ";
+    data.Write("kvrdir/cglist" + std::string(g < 9 ? "0" : "") + std::to_string(g + 1) + ".txt", names);
+  }
+  CGalleries& galleries = Make();
+  const struct {
+    int seen, percent;
+  } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {150, 50}, {299, 99}, {300, 100}};
+  for (const auto& c : cases) {
+    systemFile.MakeDefaults();
+    for (int n = 0; n < c.seen; ++n) systemFile.SetCgBit(n < 270 ? n / 27 : 10, n < 270 ? n % 27 : n - 270);
+    EXPECT_EQ(galleries.CgCompletion(), c.percent) << c.seen << " of 300";
+  }
+}
+
 TEST_F(GalleriesTest, SeenPictureBrowsingWrapsAndStaysWhenNoneIsSeen) {
   CGalleries& g = Make();
   g.SetCgGroup(0);

@@ -184,7 +184,8 @@ TEST_F(BootScreensTest, ExtrasMenuReturnsToTheTitleOnARightClick) {
   EXPECT_EQ(g.Modes().Current(), kModeTitle);
 }
 
-// Entries whose screen the game does not have are grey and take no click, and "back" (a left click on it or a right click anywhere) still works afterwards.
+// A game without the galleries and the music room: their entries are grey and take no click, and
+// "back" (a left click on it or a right click anywhere) still works afterwards.
 TEST_F(BootScreensTest, ExtrasEntriesWithoutAScreenAreGreyAndBackStillWorks) {
   NoCdMusic();
   // The extras sheet: row i is entry i, its normal frame one colour with a transparent corner.

@@ -56,6 +56,7 @@ class RecordingStory : public CStoryControl {
   void JumpToCase(int value) override { m_real.JumpToCase(value); }
   bool IsReplaying() const override { return m_real.IsReplaying(); }
   void SetReplayMode(bool on) override { m_real.SetReplayMode(on); }
+  bool StartReplay() override { return m_real.StartReplay(); }
   void SetResumeMode(int mode) override { m_real.SetResumeMode(mode); }
   void StartGame(bool quiet) override { m_real.StartGame(quiet); }
   void ReturnToGame() override { m_real.ReturnToGame(); }
