@@ -1,0 +1,117 @@
+// The extras after a play-through: the CG gallery's group page, a thumbnail page with lids and
+// the viewer sliding over a picture wider than the screen; a scene replayed to its end and back
+// to the scene list; the music room playing a piece that the audio capture hears.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/Endian.h"
+#include "tests/support/Replay.h"
+
+namespace {
+
+std::string ClickAt(int frame, int x = 400, int y = 300) {
+  return std::to_string(frame - 1) + " move " + std::to_string(x + 20) + " " + std::to_string(y + 20) + "\n" +
+         std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+// The first day (the garden with アキ, the effects scene), the first town morning (the town's
+// panorama) and 川, where 春香 shows up and the mantis is caught: the system file then holds
+// four pictures of 春香's group and one of アキ's, and both scenes of the first group.
+void PlayThrough(Replay& replay) {
+  std::string input;
+  for (int frame : {20, 45, 60, 75, 95, 120}) input += ClickAt(frame);
+  input += ClickAt(130, 400, 530);
+  for (int frame : {150, 170, 200}) input += ClickAt(frame);
+  input += ClickAt(520) + ClickAt(540) + ClickAt(560, 400, 466) + ClickAt(580) + ClickAt(600, 200, 540);
+  for (int frame : {640, 660}) input += ClickAt(frame);
+  input += ClickAt(700, 92, 540) + ClickAt(800);
+  replay.Arg("--new-game").Input(input).Frames(815);
+  const SReplayResult r = replay.Run();
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  replay.Reset();
+}
+
+// On the title: "extras", then its entry (0 CG gallery, 1 scene replay, 2 music room).
+std::string ToExtrasEntry(int entry) { return ClickAt(90, 660, 454) + ClickAt(110, 660, 342 + 44 * entry); }
+
+TEST(ExtrasReplay, TheGalleryShowsWhatThePlayThroughUnlockedAndSlidesOverThePanorama) {
+  Replay replay;
+  PlayThrough(replay);
+  // 春香's group, then its third thumbnail: the 1600-pixel panorama of the town.
+  replay.Input(ToExtrasEntry(0) + ClickAt(140, 80, 150) + ClickAt(175, 480, 160) + "205 click 400 300 right\n");
+  replay.Arg("--verbose").Frames(240).Shot(130, "groups").Shot(170, "thumbnails").Shot(200, "sliding");
+  const SReplayResult r = replay.Run();
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  for (const char* step : {"mode 15 -> 16", "mode 16 -> 17", "mode 17 -> 23", "mode 23 -> 16"})
+    EXPECT_NE(r.stderrText.find(step), std::string::npos) << step << "\n" << r.stderrText;
+  EXPECT_TRUE(replay.MatchesGolden("groups", "extras_cg_groups"));
+  EXPECT_TRUE(replay.MatchesGolden("thumbnails", "extras_cg_thumbnails"));
+  EXPECT_TRUE(replay.MatchesGolden("sliding", "extras_cg_sliding"));
+}
+
+TEST(ExtrasReplay, AReplayedSceneRunsToItsEndAndReturnsToTheSceneList) {
+  Replay replay;
+  PlayThrough(replay);
+  // The first group, then its second scene: the effects of the first day.
+  replay.Input(ToExtrasEntry(1) + ClickAt(140, 80, 150) + ClickAt(170, 300, 160));
+  replay.Arg("--verbose").Arg("--trace").Frames(460).Shot(165, "scenes").Shot(300, "replaying").Shot(450, "back");
+  const SReplayResult r = replay.Run();
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_NE(r.stderrText.find("mode 18 -> 10"), std::string::npos) << r.stderrText;
+  EXPECT_NE(r.stderrText.find("mode 10 -> 18"), std::string::npos) << "back to the scene list\n" << r.stderrText;
+  EXPECT_EQ(FrameOf(r.stdoutText, "scn -> segment end"), 417) << r.stdoutText;
+  EXPECT_TRUE(replay.MatchesGolden("scenes", "extras_scenes"));
+  EXPECT_TRUE(replay.MatchesGolden("replaying", "extras_scene_replaying"));
+  EXPECT_TRUE(replay.MatchesGolden("back", "extras_scenes_again"));
+}
+
+// Loudness of each 50 ms frame of a 16-bit WAV capture.
+std::vector<double> FrameLoudness(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  std::vector<double> out;
+  if (bytes.size() < 44) return out;
+  const auto* wav = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const unsigned channels = ReadLE16(wav + 22), rate = ReadLE32(wav + 24);
+  const size_t perFrame = rate / 20 * channels, count = (bytes.size() - 44) / 2;
+  for (size_t at = 0; at + perFrame <= count; at += perFrame) {
+    double sum = 0;
+    for (size_t i = 0; i < perFrame; ++i) {
+      const double s = static_cast<std::int16_t>(ReadLE16(wav + 44 + 2 * (at + i)));
+      sum += s * s;
+    }
+    out.push_back(std::sqrt(sum / double(perFrame)));
+  }
+  return out;
+}
+
+TEST(ExtrasReplay, TheMusicRoomIsSilentUntilAPieceIsChosenAndThenPlaysIt) {
+  Replay replay;
+  std::filesystem::create_directories(replay.SaveDir());
+  const std::string make = std::string(ORVALLE_SYSFILE_TOOL) + " make " + replay.SaveDir() + "/sysfile.sav cd-music=0";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  const std::string capture = replay.Dir() / "capture.wav";
+  // The room stops the title's music; the third row (夜の町) is clicked at frame 150.
+  replay.Arg("--verbose").Arg("--audio-capture").Arg(capture);
+  replay.Input(ToExtrasEntry(2) + ClickAt(150, 220, 264)).Frames(260).Shot(220, "playing");
+  const SReplayResult r = replay.Run();
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_NE(r.stderrText.find("mode 15 -> 8"), std::string::npos) << r.stderrText;
+  const std::vector<double> loud = FrameLoudness(capture);
+  ASSERT_GT(loud.size(), 250u);
+  double title = 0, room = 0, piece = 0;
+  for (int f = 80; f < 110; ++f) title += loud[f];
+  for (int f = 120; f < 145; ++f) room = std::max(room, loud[f]);
+  for (int f = 150; f < 250; ++f) piece += loud[f];
+  EXPECT_GT(title / 30, 100) << "the title's music";
+  EXPECT_LT(room, 20) << "the room is silent until a piece is chosen";
+  EXPECT_GT(piece / 100, 80) << "the chosen piece";
+  EXPECT_TRUE(replay.MatchesGolden("playing", "extras_music_playing"));
+}
+
+}  // namespace
