@@ -71,10 +71,20 @@ bool CApplication::PrepareFolders(const SOptions& options, std::string& error) {
   std::string data = options.dataDir.empty() ? "." : options.dataDir;
   std::error_code ec;
   if (!std::filesystem::is_directory(data, ec)) {
-    error = "the data folder " + data + " does not exist";
+    error = std::filesystem::exists(data, ec) ? data + " is a file, not a game folder"
+                                              : "the data folder " + data + " does not exist";
     return false;
   }
   CDataPaths::SetDataRoot(data);
+  // Without its system script a folder is not a game; nothing is written there, and one message
+  // says so instead of a dialog for every file the engine would miss.
+  if (!CDataPaths::Exists("spt\\sys.spt")) {
+    error = (options.dataDir.empty() ? "the working directory " + std::filesystem::current_path(ec).string()
+                                     : data) +
+            " is not a game folder: it has no spt/sys.spt (the compiled system script). "
+            "Start orvalle in the game's folder or give it with --data.";
+    return false;
+  }
   std::string save = options.saveDir;
   if (save.empty()) {
     // The data tree's own "sav" folder (any letter case) when the data is writable.

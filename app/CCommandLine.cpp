@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 bool ParseNumber(const char* text, long long& out) {
@@ -41,8 +42,22 @@ const char* CCommandLine::Usage() {
 
 bool CCommandLine::Parse(int argc, char** argv, SOptions& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+    std::string arg = argv[i];
+    // "--opt=value" as well as "--opt value".
+    std::string attached;
+    bool hasAttached = false;
+    if (const std::size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      attached = arg.substr(eq + 1);
+      arg.resize(eq);
+      hasAttached = true;
+    }
+    bool used = false;
     auto value = [&](const char*& out) -> bool {
+      used = true;
+      if (hasAttached) {
+        out = attached.c_str();
+        return true;
+      }
       if (i + 1 >= argc) {
         error = arg + " needs a value";
         return false;
@@ -131,6 +146,10 @@ bool CCommandLine::Parse(int argc, char** argv, SOptions& o, std::string& error)
       o.fontFile = v;
     } else {
       error = "unknown option " + arg;
+      return false;
+    }
+    if (hasAttached && !used) {
+      error = arg + " takes no value";
       return false;
     }
   }

@@ -6,6 +6,7 @@
 #include "app/CApplication.h"
 #include "app/CCommandLine.h"
 #include "config/CRunOptions.h"
+#include "platform/CTextCodec.h"
 #include "platform/audio/CAudioOutput.h"
 #include "platform/sdl/CSdlAudioOutput.h"
 #include "platform/sdl/CSdlPlatform.h"
@@ -34,7 +35,14 @@ int main(int argc, char** argv) {
   run.soundFont = options.soundFont;
   run.fontFile = options.fontFile;
   if (!CApplication::PrepareFolders(options, error)) {
+    // A player who started the program from the desktop sees no terminal: show it in a dialog
+    // too (headless, the dialog goes to stderr).
     std::fprintf(stderr, "orvalle: %s\n", error.c_str());
+    if (!options.headless) {
+      CSdlPlatform platform(SSdlOptions{false, options.scale, options.verbose});
+      std::string ignored;
+      if (platform.Init(ignored)) platform.MessageBox(SjisFromUtf8(error).c_str(), "Orvalle", MB_OK | MB_ICONHAND);
+    }
     return 2;
   }
   CSdlPlatform platform(SSdlOptions{options.headless, options.scale, options.verbose});

@@ -2,11 +2,15 @@
 option(ORVALLE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(ORVALLE_BENCH "Build the benchmarks" ON)
 option(ORVALLE_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+option(ORVALLE_TSAN "Build with ThreadSanitizer (for the sound threads; not with ORVALLE_SANITIZE)" OFF)
 
 if(ORVALLE_FUZZ)
   # Coverage for the fuzzers on everything they reach; the fuzzers themselves link libFuzzer.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+elseif(ORVALLE_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 elseif(ORVALLE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)

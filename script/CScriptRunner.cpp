@@ -129,7 +129,8 @@ int CScriptRunner::GameCommandScreen(int number) const {
 void CScriptRunner::Trace(const std::string& line) const {
   // Without --trace the script's commands are still in the diagnostic lines (--verbose).
   if (!CRunOptions::Get().trace) {
-    if (CRunOptions::Get().verbose) DebugOutputf("script %s: %s", m_traceTag, line.c_str());
+    // Trace lines are UTF-8; the diagnostic lines take the game's own encoding.
+    if (CRunOptions::Get().verbose) DebugOutputf("script %s: %s", m_traceTag, SjisFromUtf8(line).c_str());
     return;
   }
   std::printf("[%lld] %s %s\n", m_frame, m_traceTag, line.c_str());

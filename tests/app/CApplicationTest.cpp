@@ -1,4 +1,5 @@
 #include "app/CApplication.h"
+#include "app/CCommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "platform/CTextCodec.h"
 #include "save/CSystemFile.h"
 #include "tests/support/DemoTree.h"
+#include "tests/support/ScriptProject.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -49,6 +51,10 @@ class ApplicationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallPlatform(&platform);
+    // A system script that only hands back, so the folder is a game; the lists below replace
+    // the ones the compiler writes.
+    ASSERT_TRUE(CompileProject(data, {{"orvalle.orp", std::string("script sys\n") + kBaseProjectDeclarations},
+                                      {"sys.ors", "yield\n"}}));
     data.Write("kvrdir/var.txt", SjisFromUtf8("rnd week holiday date イージーモードフラグ 残り日数 残り日数表示 オプションオフ"));
     for (const char* name :
          {"bgmlist", "systemse", "selist", "project", "charaname", "function", "command", "scenevoice"})
@@ -201,11 +207,56 @@ TEST_F(ApplicationTest, SavesGoToTheDataTreesSavFolderInAnyLetterCase) {
   EXPECT_EQ(CDataPaths::SaveRoot(), data.path() + "/SaV");
 }
 
-TEST_F(ApplicationTest, MissingDataFolderIsAClearError) {
-  options.dataDir = data / "nowhere";
-  std::string error;
-  EXPECT_FALSE(CApplication::PrepareFolders(options, error));
-  EXPECT_NE(error.find("does not exist"), std::string::npos);
+// A data folder that is missing, a file, or a folder that is not a game: one clear message, and
+// nothing written there (no save folder made).
+TEST_F(ApplicationTest, AFolderThatIsNotAGameIsOneClearErrorAndNothingIsWritten) {
+  TempDir notGame;
+  notGame.Write("readme.txt", "x");
+  const struct {
+    std::string dir;
+    const char* says;
+  } cases[] = {{data / "nowhere", "does not exist"},
+               {notGame / "readme.txt", "is a file, not a game folder"},
+               {notGame.path(), "is not a game folder: it has no spt/sys.spt"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dir);
+    options.dataDir = c.dir;
+    options.saveDir.clear();
+    std::string error;
+    EXPECT_FALSE(CApplication::PrepareFolders(options, error));
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+  EXPECT_FALSE(notGame.Exists("sav"));
+}
+
+TEST(CommandLine, ValuesComeAttachedOrSeparateAndMistakesAreNamed) {
+  const struct {
+    std::vector<std::string> args;
+    bool ok;
+    const char* error;
+  } cases[] = {
+      {{"--data=games/one", "--frames=12", "--seed", "7"}, true, ""},
+      {{"--data", "games/one", "--frames", "12", "--seed=7"}, true, ""},
+      {{"--mute=yes"}, false, "--mute takes no value"},
+      {{"--frames=many"}, false, "--frames takes a number"},
+      {{"--data"}, false, "--data needs a value"},
+      {{"--colour=red"}, false, "unknown option --colour"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"orvalle"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    SOptions o;
+    std::string error;
+    EXPECT_EQ(CCommandLine::Parse(static_cast<int>(argv.size()), argv.data(), o, error), c.ok) << args[1];
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    if (c.ok) {
+      EXPECT_EQ(o.dataDir, "games/one");
+      EXPECT_EQ(o.frames, 12);
+      EXPECT_EQ(o.seed, 7u);
+    }
+  }
 }
 
 }  // namespace
