@@ -5,6 +5,7 @@
 
 #include "config/ModeNumbers.h"
 #include "platform/CInputState.h"
+#include "platform/CPlatform.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 #include "graphics/CSystemPictures.h"
@@ -228,7 +229,11 @@ int CConfigMode::Compute() {
   }
   if (m_target == kTargetBack) {
     const ButtonResult r = back ? back->Poll(m_input) : 0u;
-    return IsButtonActivation(r) ? Caller() : -1;
+    if (!IsButtonActivation(r)) return -1;
+    // The screen says changes are kept at once: they reach the disk as the player leaves, not
+    // only when the program ends (a crash would lose them).
+    if (!m_settings.SaveNamesAndSystemFile()) DebugOutput("config: the system file could not be written");
+    return Caller();
   }
   const int before = m_blink--;
   if (before > 1) return -1;

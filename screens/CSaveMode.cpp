@@ -46,9 +46,14 @@ void CSaveMode::OnEnter() {
 }
 
 bool CSaveMode::Save(int slot) {
-  if (m_holder->SaveSlot(slot)) return true;
-  m_holder->ShowFailure(true, slot);
-  return false;
+  if (!m_holder->SaveSlot(slot)) {
+    m_holder->ShowFailure(true, slot);
+    return false;
+  }
+  // Every save also keeps the names, the settings and the read marks on disk, so a crash later
+  // loses none of them.
+  (void)m_settings.SaveNamesAndSystemFile();
+  return true;
 }
 
 int CSaveMode::Compute() {
@@ -66,9 +71,8 @@ int CSaveMode::Compute() {
       if (m_workPicture2) m_workPicture2->Draw(kDialogX, kDialogY, 0, 0, kDialogWidth, kDialogHeight, 1);
       if (m_workPicture) m_workPicture->CaptureScreen();
       for (int i = 0; i < m_dialog.Count(); ++i) m_dialog.Button(i)->Reset();
-    } else if (Save(slot)) {
-      // A first save into a slot keeps the names and the settings on disk as well.
-      (void)m_settings.SaveNamesAndSystemFile();
+    } else {
+      Save(slot);
     }
     CBackBuffer::RequestFullRedraw();
     return -1;

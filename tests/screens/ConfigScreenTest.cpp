@@ -5,6 +5,8 @@
 
 #include "audio/CMixer.h"
 #include "platform/audio/CWavWriter.h"
+#include "platform/CProblemList.h"
+#include "save/CSystemFile.h"
 #include "screens/CConfigMode.h"
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/screens/MenuFixture.h"
@@ -81,6 +83,22 @@ TEST_F(ConfigTest, SlidersReachTheSystemFileAndTheMixerAtOnce) {
   Frames(1);
   EXPECT_EQ(systemFile.GetInt(CSystemFile::kMessageSpeed), 1);
   EXPECT_EQ(Config().GetSlider(CConfigMode::kSpeedSlider).GetValue(), 1);
+}
+
+// The screen says changes are kept at once: leaving it writes them to disk, so a crash or a kill
+// after it loses nothing.
+TEST_F(ConfigTest, LeavingTheScreenWritesTheSystemFile) {
+  OpenConfig();
+  ClickAt(47 + 338, 360);
+  Frames(2);
+  ASSERT_FALSE(save.Exists("sysfile.sav"));
+  RightClick();
+  ASSERT_GT(FramesUntilLeaves(kConfig), 0);
+  ASSERT_TRUE(save.Exists("sysfile.sav"));
+  CSystemFile onDisk;
+  CProblemList problems;
+  ASSERT_TRUE(onDisk.Load(problems));
+  EXPECT_EQ(onDisk.GetInt(CSystemFile::kMessageSpeed), 4);
 }
 
 TEST_F(ConfigTest, TheSoundSliderPlaysItsSampleWhenTheDragEnds) {

@@ -120,7 +120,7 @@ TEST_F(SaveLoadTest, AUsedSlotIsOverwrittenOnlyAfterYes) {
   Frames(9);
   EXPECT_EQ(Screen<CSaveMode>(kSave).GetState(), CSaveMode::kSlots);
   EXPECT_NE(save.Read(SlotFile(0)), before);
-  EXPECT_FALSE(save.Exists("sysfile.sav")) << "overwriting does not write the system file";
+  EXPECT_TRUE(save.Exists("sysfile.sav")) << "every save keeps the settings and read marks on disk";
 }
 
 TEST_F(SaveLoadTest, ASlotThatCannotBeWrittenIsReportedAndTheGameGoesOn) {
