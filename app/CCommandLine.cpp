@@ -34,6 +34,8 @@ const char* CCommandLine::Usage() {
          "                          save into (load from) a slot after that frame, for tests\n"
          "  --new-game              skip the logos and the title and start the story at once\n"
          "  --mute                  no sound\n"
+         "  --author                the author's keys: F5 fast-forwards through the story (also\n"
+         "                          on when the data folder holds debug666.txt)\n"
          "  --audio-capture FILE.wav  write the sound the game makes to a file\n"
          "  --soundfont FILE.sf2    General MIDI SoundFont for the music\n"
          "  --font FILE             font file for the game's text\n"
@@ -135,6 +137,8 @@ bool CCommandLine::Parse(int argc, char** argv, SOptions& o, std::string& error)
       o.newGame = true;
     } else if (arg == "--mute") {
       o.mute = true;
+    } else if (arg == "--author") {
+      o.author = true;
     } else if (arg == "--audio-capture") {
       if (!value(v)) return false;
       o.audioCapture = v;

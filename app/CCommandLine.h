@@ -14,6 +14,7 @@ struct SOptions {
   bool version = false;
   bool headless = false;
   long long frames = -1;  // stop after this many frames; -1 runs until closed
+  bool author = false;
   bool seedGiven = false;
   unsigned seed = 0;
   std::string inputFile;

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
   run.headless = options.headless;
   run.verbose = options.verbose;
   run.trace = options.trace;
+  run.author = options.author;
   run.mute = options.mute || options.headless;
   run.audioCapture = options.audioCapture;
   run.soundFont = options.soundFont;

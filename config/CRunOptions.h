@@ -8,6 +8,7 @@ struct CRunOptions {
   bool verbose = false;
   bool trace = false;             // print every script host call and result
   bool mute = false;              // no sound output (the mixer still runs)
+  bool author = false;            // the author's keys (F5 fast-forward), as "debug666.txt" does
   std::string audioCapture;       // write what the mixer produces to this WAV file
   std::string soundFont;          // General MIDI SoundFont to use instead of the system's
   std::string fontFile;           // font file to use instead of the configured faces

@@ -3,6 +3,7 @@
 #include "config/CDataLists.h"
 #include "config/CRegistry.h"
 #include "config/CRunOptions.h"
+#include "platform/CDataPaths.h"
 #include "config/ModeNumbers.h"
 #include "engine/CDebugPanel.h"
 #include "engine/CFramePacer.h"
@@ -122,6 +123,7 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
   m_story = std::make_unique<CStory>(CStory::SParts{*m_runner, *m_variables, *m_modes, *m_stage, *m_sound, *m_pacer,
                                                     *m_game, *m_galleries, m_storyState});
   m_debug = std::make_unique<CDebugPanel>(*m_variables, m_lists->List(CDataLists::kVarList), m_stage->Sprites());
+  m_authorKeys = CRunOptions::Get().author || CDataPaths::Exists("debug666.txt");
 
   // The menus' shared back button and scroll arrows.
   m_backButton = std::make_unique<CBackButton>();
@@ -313,8 +315,9 @@ void CEngine::HandleKeyDown(int key, LPARAM lParam) {
   if (m_debug->OnKey(key, m_inputState->IsShiftHeld(), m_inputState->IsCtrlHeld())) CBackBuffer::RequestFullRedraw();
   switch (key) {
     case VK_F5:
-      // The author's fast-forward through the story; the layers start afresh.
-      if (m_modes->Current() == kModePrintMessage && !m_runner->IsReplaying()) {
+      // The author's fast-forward through the story; the layers start afresh. Players know F5
+      // as a quick save elsewhere, so it stays an author's key.
+      if (m_authorKeys && m_modes->Current() == kModePrintMessage && !m_runner->IsReplaying()) {
         m_runner->SetFastForward(true);
         m_stage->ResetLayers();
         m_runner->SetRunning(true);

@@ -131,6 +131,7 @@ class CEngine {
   std::unique_ptr<CGame> m_game;
   std::unique_ptr<CStory> m_story;
   std::unique_ptr<CDebugPanel> m_debug;
+  bool m_authorKeys = false;  // F5 and the like: with --author or "debug666.txt"
   // The battle screen's animations, which the mode table's battle screen draws with.
   std::unique_ptr<CBattleDrawing> m_battleDrawing;
   // The menus' shared parts and the saved game.

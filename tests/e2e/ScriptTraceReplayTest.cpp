@@ -4,11 +4,11 @@
 
 namespace {
 
-// An author's view of the demo story: started at once, traced, fast-forwarded with F5 from the
-// first message to the first choice.
+// An author's view of the demo story: started at once, traced, fast-forwarded with F5 (an
+// author's key) from the first message to the first choice.
 TEST(ScriptTraceReplay, StoryReachesItsFirstMessageAndChoice) {
   Replay replay;
-  replay.Arg("--new-game").Arg("--trace").Input("5 key f5\n").Frames(8);
+  replay.Arg("--new-game").Arg("--trace").Arg("--author").Input("5 key f5\n").Frames(8);
   SReplayResult r = replay.Run();
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   const std::string& t = r.stdoutText;

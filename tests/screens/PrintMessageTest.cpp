@@ -274,9 +274,10 @@ TEST_F(PrintMessageTest, TheWaitCommandCountsStepsAndCatchesUpWithLateFrames) {
   EXPECT_TRUE(Running());
 }
 
-// F5 is the author's fast-forward: from the message window only, outside a replay, it clears the
-// scene's layers and lets the story run on without stopping.
+// F5 is the author's fast-forward: with the author's marker file, from the message window only,
+// outside a replay, it clears the scene's layers and lets the story run on without stopping.
 TEST_F(PrintMessageTest, F5FastForwardsFromTheMessageWindowOnly) {
+  data.Write("debug666.txt", "");
   for (const bool inMessage : {true, false}) {
     SCOPED_TRACE(inMessage);
     Make();
@@ -289,6 +290,17 @@ TEST_F(PrintMessageTest, F5FastForwardsFromTheMessageWindowOnly) {
     EXPECT_EQ(Running(), inMessage);
     EXPECT_EQ(g->Stage().Effects().Layer(4)->Active(), !inMessage);
   }
+}
+
+// Without the marker (or --author) F5 is nobody's key: players know it as a quick save elsewhere.
+TEST_F(PrintMessageTest, F5DoesNothingForPlayers) {
+  Make();
+  g->Modes().SetNext(kModePrintMessage);
+  g->SwitchMode();
+  g->Stage().Effects().AttachPicture(4, 4);
+  Send(WM_KEYDOWN, VK_F5, 1);
+  EXPECT_FALSE(g->Runner().IsFastForward());
+  EXPECT_TRUE(g->Stage().Effects().Layer(4)->Active());
 }
 
 TEST_F(PrintMessageTest, ThePlayerHidesAndShowsTheWindow) {
