@@ -280,6 +280,39 @@ void CEngine::PrepareClose() {
 
 // --- Window messages -----------------------------------------------------------------------------
 
+bool CEngine::IsStoryInProgress() const {
+  // A replayed scene is over as soon as it is left; nothing the player has not saved is lost.
+  if (m_runner->IsReplaying()) return false;
+  const int current = m_modes->Current();
+  switch (current) {
+    case kModeSelectMessage:
+    case kModePrintMessage:
+    case kModeOverlap:
+    case kModeBackLog:
+    case kModeSelectPlace:
+    case kModePrintCalendar:
+    case kModeBattle:
+    case kModeBreeding: return true;
+    case kModeLoad:
+    case kModeSave:
+    case kModeConfig:
+    case kModeSystemMenu:
+    case kModeCdError: {
+      // A menu over the story, not one opened from the title.
+      const CMode* menu = m_modes->Get(current);
+      return menu && menu->Param() != kModeTitle && menu->Param() != kModeExtras;
+    }
+    default: return false;
+  }
+}
+
+bool CEngine::ConfirmQuit() const {
+  // Enter answers yes, Escape no.
+  if (CRunOptions::Get().headless || !IsStoryInProgress()) return true;
+  return ShowMessageBox(SJ("ゲームを終了しますか？\nセーブしていない進行は失われます。"), SJ("終了の確認"),
+                        MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
 LRESULT CEngine::HandleWindowMessage(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_MOVE: m_window->OnMove(lParam); break;

@@ -47,6 +47,11 @@ class CEngine {
   void StepFrame(int elapsedMs);
   // Every window message the window procedure does not answer itself.
   LRESULT HandleWindowMessage(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
+  // Whether the player is in a story (not at the title, the extras or a replay), where quitting
+  // loses what was not saved.
+  [[nodiscard]] bool IsStoryInProgress() const;
+  // Asks once before a quit that would lose a story in progress; true to quit. Never asks headless.
+  [[nodiscard]] bool ConfirmQuit() const;
   // Keeps the system variables and names in the system file and closes the CD; from then on
   // StepFrame does nothing.
   void PrepareClose();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "config/CRunOptions.h"
 #include "effects/CEffectManager.h"
 #include "engine/CStage.h"
 #include "platform/CInputState.h"
@@ -176,6 +177,35 @@ TEST_P(DamagedScriptTest, IsToldOnceAndTheProgramGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CutShortOrGarbled, DamagedScriptTest, ::testing::Bool());
+
+// Quitting asks once while a story runs (the window's close button, F9), and the answer counts;
+// at the title, in a menu opened from it, or headless, the program closes without asking.
+TEST_F(EngineTest, QuittingAsksOnlyWhileAStoryRuns) {
+  CEngine& g = MakeGame();
+  const struct {
+    int mode, caller;
+    bool asks;
+  } cases[] = {{kModePrintMessage, 0, true},  {kModeSelectMessage, 0, true}, {kModeBattle, 0, true},
+               {kModeSave, kModePrintMessage, true}, {kModeTitle, 0, false},  {kModeConfig, kModeTitle, false},
+               {kModeLoad, kModeTitle, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    if (c.caller) g.Modes().SetModeParam(c.mode, c.caller);
+    g.Modes().SetCurrent(c.mode);
+    EXPECT_EQ(g.IsStoryInProgress(), c.asks);
+    for (const int answer : {IDNO, IDYES}) {
+      platform.SetAnswer(answer);
+      const size_t before = platform.Boxes().size();
+      EXPECT_EQ(g.ConfirmQuit(), !c.asks || answer == IDYES);
+      EXPECT_EQ(platform.Boxes().size() - before, c.asks ? 1u : 0u);
+    }
+  }
+  CRunOptions::Get().headless = true;
+  g.Modes().SetCurrent(kModePrintMessage);
+  platform.SetAnswer(IDNO);
+  EXPECT_TRUE(g.ConfirmQuit()) << "headless never asks";
+  CRunOptions::Get().headless = false;
+}
 
 TEST_F(EngineTest, NothingScreenCanSkipTheLogo) {
   data.Write("init/nothing.xtx", "nextMode 4");
