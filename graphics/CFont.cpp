@@ -1,6 +1,7 @@
 #include "graphics/CFont.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "graphics/CPicture.h"
@@ -53,7 +54,9 @@ void CFont::OpenFace(const SSettings& settings) {
       m_faceDescription = m_face->Description();
       return;
     }
-    DebugOutputf("font: %s cannot be opened as a font; the configured face is used", settings.fontFile.c_str());
+    // Named by the player on the command line: said plainly, not only with --verbose.
+    std::fprintf(stderr, "orvalle: the font %s cannot be opened (missing, or not a font); the game's own face is used instead\n",
+                 settings.fontFile.c_str());
   }
   if (settings.useFaceName && !settings.faceName.empty()) {
     const std::string family = Utf8FromSjis(settings.faceName);

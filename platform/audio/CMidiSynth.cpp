@@ -23,7 +23,17 @@ void CMidiSynth::SetPreferredSoundFont(const std::string& path) { Preferred() = 
 
 std::string CMidiSynth::FindSoundFont() {
   std::error_code ec;
-  if (!Preferred().empty()) return std::filesystem::is_regular_file(Preferred(), ec) ? Preferred() : std::string();
+  if (!Preferred().empty()) {
+    if (std::filesystem::is_regular_file(Preferred(), ec)) return Preferred();
+    // A SoundFont named on the command line that is not there: say so, and play with the
+    // system's instead of staying silent.
+    static bool told = false;
+    if (!told) {
+      told = true;
+      std::fprintf(stderr, "orvalle: the SoundFont %s %s; using the system's General MIDI SoundFont instead\n",
+                   Preferred().c_str(), std::filesystem::exists(Preferred(), ec) ? "is not a file" : "does not exist");
+    }
+  }
   static const char* const kPlaces[] = {
       "/usr/share/sounds/sf2/TimGM6mb.sf2",        "/usr/share/sounds/sf2/default-GM.sf2",
       "/usr/share/sounds/sf2/FluidR3_GM.sf2",      "/usr/share/sounds/sf3/default-GM.sf3",
@@ -51,10 +61,9 @@ bool CMidiSynth::Ready() {
     static bool warned = false;
     if (!warned) {
       warned = true;
-      std::fprintf(stderr, named ? "orvalle: warning: the SoundFont %s cannot be read; music stays silent\n"
-                                 : "orvalle: warning: no General MIDI SoundFont found (install timgm6mb-soundfont "
-                                   "or give --soundfont FILE); music stays silent\n",
-                   Preferred().c_str());
+      (void)named;
+      std::fprintf(stderr, "orvalle: warning: no General MIDI SoundFont found (install timgm6mb-soundfont "
+                           "or give --soundfont FILE); music stays silent\n");
     }
     return false;
   }

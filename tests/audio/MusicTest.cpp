@@ -20,6 +20,16 @@ std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end
 bool HaveSoundFont() { return !CMidiSynth::FindSoundFont().empty(); }
 }  // namespace
 
+// A SoundFont named on the command line that is not there gives way to the system's, so the music
+// still plays.
+TEST(SoundFontChoice, AMissingNamedSoundFontFallsBackToTheSystemsOwn) {
+  CMidiSynth::SetPreferredSoundFont("");
+  const std::string system = CMidiSynth::FindSoundFont();
+  CMidiSynth::SetPreferredSoundFont("/nonexistent/orvalle-test.sf2");
+  EXPECT_EQ(CMidiSynth::FindSoundFont(), system);
+  CMidiSynth::SetPreferredSoundFont("");
+}
+
 TEST(MidiFile, LengthFollowsTheTempoMap) {
   CMidiFile file;
   std::string error;
