@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -85,7 +86,7 @@ TEST(MonkeySoak, RandomInputThroughEveryScreenNeitherCrashesNorLeaks) {
   TempDir dir;
   std::ofstream(dir / "input.txt") << MonkeyInput(frames, seed);
   std::vector<std::string> args = {ORVALLE_PROGRAM, "--headless", "--mute", "--data", ORVALLE_DEMO_DATA,
-                                   "--save-dir", dir / "sav", "--seed", "1", "--frames", std::to_string(frames),
+                                   "--save-dir", dir / "sav", "--seed", "1", "--verbose", "--frames", std::to_string(frames),
                                    "--input", dir / "input.txt"};
   // Quick saves into three slots and loads of them, all through the run.
   for (int frame = 400; frame < frames; frame += 450) {
@@ -131,6 +132,16 @@ TEST(MonkeySoak, RandomInputThroughEveryScreenNeitherCrashesNorLeaks) {
   EXPECT_EQ(text.find("Sanitizer"), std::string::npos) << "seed " << seed << "\n" << text;
   EXPECT_EQ(text.find("runtime error"), std::string::npos) << "seed " << seed << "\n" << text;
   EXPECT_EQ(text.find("cannot save"), std::string::npos) << text;
+
+  // Which screens the monkey reached.
+  std::set<int> screens;
+  for (std::size_t at = text.find(" -> "); at != std::string::npos; at = text.find(" -> ", at + 4))
+    if (at >= 5 && text.compare(text.rfind('\n', at) + 1, 14, "orvalle: mode ") == 0)
+      screens.insert(std::atoi(text.c_str() + at + 4));
+  std::string list;
+  for (int mode : screens) list += " " + std::to_string(mode);
+  std::printf("soak: %zu screens reached:%s\n", screens.size(), list.c_str());
+  EXPECT_TRUE(screens.count(10) && screens.count(4)) << "the monkey never left the boot screens";
 
   if (rss.size() >= 10) {
     // After the first fifth of the run every picture and sound the demo has has been met once.
