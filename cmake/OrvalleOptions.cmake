@@ -5,7 +5,8 @@ option(ORVALLE_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 
 if(ORVALLE_FUZZ)
   # Coverage for the fuzzers on everything they reach; the fuzzers themselves link libFuzzer.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/coverage-ignore.txt)
   add_link_options(-fsanitize=address,undefined)
 elseif(ORVALLE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
