@@ -151,12 +151,12 @@ TEST_F(VoicePackTest, APackInMemoryPlaysAsItsFileDoes) {
   std::string pack, table, error;
   ASSERT_TRUE(CVoicePackWriter::Build({{"mo0001", Vaw('1', Sine(100))}, {"mo0002", Vaw('1', Sine(300))}}, pack, table,
                                       error));
+  CWaveBuffer buffer;  // the table cache lives while a buffer does
   CVoiceTableCache* tables = CWaveBuffer::VoiceTables();
   ASSERT_EQ(tables->Add("mo", reinterpret_cast<const std::uint8_t*>(table.data()), table.size()), 0);
   EXPECT_EQ(tables->Find("MO0002"), 0);  // found under its prefix, nothing read
   EXPECT_EQ(tables->Reads(), 0);
   auto open = [&] { return CFileHandle(fmemopen(pack.data(), pack.size(), "rb")); };
-  CWaveBuffer buffer;
   ASSERT_TRUE(buffer.LoadFromOpenPack("mo0002", open()));
   EXPECT_EQ(buffer.SampleBytes(), 600);
   EXPECT_FALSE(buffer.LoadFromOpenPack("mo0009", open()));
