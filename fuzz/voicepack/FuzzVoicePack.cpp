@@ -1,5 +1,6 @@
 // Voice tables and packs on arbitrary bytes. The input is a table's length (2 bytes), the table,
-// then the pack; every name the table holds is looked up and loaded from the pack in memory.
+// then the pack; the first names the table holds are looked up and loaded from the pack in memory
+// (each lookup walks the whole table, so loading every name would grow with its square).
 #include <cstdint>
 #include <cstdio>
 #include <utility>
@@ -28,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tables->Clear();
   // Every name is read under this pack's prefix.
   if (tables->Add("zz", rest, tableBytes) < 0) return 0;
-  for (std::size_t at = 0; at + 12 <= tableBytes; at += 12) {
+  constexpr std::size_t kNamesTried = 32;
+  for (std::size_t at = 0; at + 12 <= tableBytes && at < 12 * kNamesTried; at += 12) {
     char name[9] = {};
     for (int i = 0; i < 8; ++i) name[i] = static_cast<char>(rest[at + i]);
     if (name[1] == 0) continue;
