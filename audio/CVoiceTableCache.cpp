@@ -9,23 +9,34 @@
 #include "platform/CFileHandle.h"
 #include "platform/Endian.h"
 
-int CVoiceTableCache::Find(const char* voiceName) {
+int CVoiceTableCache::IndexOf(const char* voiceName) const {
   if (!voiceName || !voiceName[0] || !voiceName[1]) return -1;
   const char prefix[3] = {voiceName[0], voiceName[1], 0};
   for (int i = 0; i < Count(); ++i)
     if (strcasecmp(m_tables[i].prefix, prefix) == 0) return i;
+  return -1;
+}
+
+int CVoiceTableCache::Find(const char* voiceName) {
+  if (!voiceName || !voiceName[0] || !voiceName[1]) return -1;
+  const int known = IndexOf(voiceName);
+  if (known >= 0) return known;
   if (Count() >= kMaxTables) return -1;
   char path[64];
-  std::snprintf(path, sizeof path, "cdvaw\\%s.vtb", prefix);
+  std::snprintf(path, sizeof path, "cdvaw\\%c%c.vtb", voiceName[0], voiceName[1]);
   CFileHandle f(DataOpen(path, "rb"));
   if (!f) return -1;
   ++m_reads;
-  STable table{{prefix[0], prefix[1], 0}, std::vector<std::uint8_t>(kMaxTableBytes)};
-  const std::size_t got = std::fread(table.bytes.data(), 1, kMaxTableBytes, f.get());
+  std::vector<std::uint8_t> bytes(kMaxTableBytes);
+  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f.get());
   f.reset();
-  if (got == 0) return -1;
-  table.bytes.resize(got);
-  m_tables.push_back(std::move(table));
+  return Add(voiceName, bytes.data(), got);
+}
+
+int CVoiceTableCache::Add(const char* voiceName, const std::uint8_t* bytes, std::size_t size) {
+  if (!voiceName || !voiceName[0] || !voiceName[1] || !bytes || size == 0 || Count() >= kMaxTables) return -1;
+  if (size > static_cast<std::size_t>(kMaxTableBytes)) size = kMaxTableBytes;
+  m_tables.push_back(STable{{voiceName[0], voiceName[1], 0}, std::vector<std::uint8_t>(bytes, bytes + size)});
   return Count() - 1;
 }
 

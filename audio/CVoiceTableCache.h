@@ -16,6 +16,11 @@ class CVoiceTableCache {
   // The index of the table for the voice name's prefix, reading it when new; -1 when it cannot
   // be had (no prefix, no file, an empty file, or 100 tables loaded already).
   int Find(const char* voiceName);
+  // The index of the table already read for the voice name's prefix, or -1.
+  int IndexOf(const char* voiceName) const;
+  // Takes a table's bytes (at most kMaxTableBytes are kept) under the voice name's prefix, as
+  // Find does with a file it reads; -1 when there is no prefix, no byte, or no room.
+  int Add(const char* voiceName, const std::uint8_t* bytes, std::size_t size);
   // The voice's place in its pack: the first entry of that name (at most 8 characters, letter
   // case ignored) that has an entry after it. False when there is none or the sizes are damaged.
   bool Lookup(int table, const char* voiceName, std::uint32_t& offset, std::uint32_t& size) const;

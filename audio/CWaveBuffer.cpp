@@ -249,16 +249,26 @@ bool CWaveBuffer::LoadFromPack(const char* name, const std::string& voiceDirecto
   Forget();
   CVoiceTableCache& tables = g_shared->voiceTables;
   const int table = tables.Find(name);
-  if (table < 0) return false;
   std::uint32_t offset = 0, size = 0;
-  if (!tables.Lookup(table, name, offset, size)) return false;
+  if (table < 0 || !tables.Lookup(table, name, offset, size)) return false;
   const char prefix[3] = {name[0], name[1], 0};
   CFileHandle f = OpenPack(voiceDirectory, prefix);
   if (!f) return false;
   ++g_shared->packOpens;
-  if (size > static_cast<std::uint32_t>(kMaxRiffSize) || std::fseek(f.get(), static_cast<long>(offset), SEEK_SET) != 0)
+  return LoadFromOpenPack(name, std::move(f));
+}
+
+bool CWaveBuffer::LoadFromOpenPack(const char* name, CFileHandle pack) {
+  Forget();
+  if (!name || !g_shared || !pack) return false;
+  const CVoiceTableCache& tables = g_shared->voiceTables;
+  const int table = tables.IndexOf(name);
+  std::uint32_t offset = 0, size = 0;
+  if (table < 0 || !tables.Lookup(table, name, offset, size)) return false;
+  if (size > static_cast<std::uint32_t>(kMaxRiffSize) ||
+      std::fseek(pack.get(), static_cast<long>(offset), SEEK_SET) != 0)
     return false;
-  if (!ParseVaw(std::move(f), static_cast<long>(size), name)) return false;
+  if (!ParseVaw(std::move(pack), static_cast<long>(size), name)) return false;
   std::snprintf(m_name, sizeof m_name, "%s", name);
   return true;
 }

@@ -53,6 +53,9 @@ class CWaveBuffer {
   // A voice from its pack "<voiceDirectory>\<prefix>.vpk", found through "cdvaw\<prefix>.vtb".
   // Loading the name already held succeeds at once.
   bool LoadFromPack(const char* name, const std::string& voiceDirectory = "cdvaw");
+  // The voice of that name from an open pack (a file or bytes in memory), found through the
+  // table of its prefix already read. Takes the pack and closes it.
+  bool LoadFromOpenPack(const char* name, CFileHandle pack);
   // Builds the image from an open file positioned at a `vaw`; entrySize is the size of the pack
   // entry, or -1 for a loose file. Takes the file and closes it.
   bool ParseVaw(CFileHandle file, long entrySize, const char* nameForMessages = "");

@@ -6,7 +6,8 @@ option(ORVALLE_TSAN "Build with ThreadSanitizer (for the sound threads; not with
 
 if(ORVALLE_FUZZ)
   # Coverage for the fuzzers on everything they reach; the fuzzers themselves link libFuzzer.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/coverage-ignore.txt)
   add_link_options(-fsanitize=address,undefined)
 elseif(ORVALLE_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/CFileHandle.h"
 
@@ -49,28 +50,62 @@ bool CPngFile::WriteRgb(const std::string& hostPath, const std::uint32_t* pixels
   return std::rename(temp.c_str(), hostPath.c_str()) == 0;
 }
 
+namespace {
+
+struct SMemoryReader {
+  const std::uint8_t* bytes;
+  std::size_t size, at;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
+  auto* reader = static_cast<SMemoryReader*>(png_get_io_ptr(png));
+  if (length > reader->size - reader->at) png_error(png, "the PNG data ends early");
+  std::memcpy(out, reader->bytes + reader->at, length);
+  reader->at += length;
+}
+
+// The reason given is the caller's own; libpng's messages would only clutter the output.
+void QuietWarning(png_structp, png_const_charp) {}
+[[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+}  // namespace
+
 bool CPngFile::Read(const std::string& hostPath, std::vector<std::uint32_t>& pixels, std::vector<std::uint8_t>& alpha,
                     int& width, int& height, std::string* error) {
+  CFileHandle file(std::fopen(hostPath.c_str(), "rb"));
+  if (!file) {
+    if (error) *error = "cannot open file";
+    return false;
+  }
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[65536];
+  std::size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+  return ReadMemory(bytes.data(), bytes.size(), pixels, alpha, width, height, error);
+}
+
+bool CPngFile::ReadMemory(const std::uint8_t* bytes, std::size_t size, std::vector<std::uint32_t>& pixels,
+                          std::vector<std::uint8_t>& alpha, int& width, int& height, std::string* error) {
   auto fail = [&](const char* why) {
     if (error) *error = why;
     return false;
   };
-  CFileHandle file(std::fopen(hostPath.c_str(), "rb"));
-  if (!file) return fail("cannot open file");
-  png_byte sig[8];
-  if (std::fread(sig, 1, 8, file.get()) != 8 || png_sig_cmp(sig, 0, 8) != 0) return fail("not a PNG file");
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!bytes || size < 8 || png_sig_cmp(bytes, 0, 8) != 0) return fail("not a PNG file");
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_read_struct(&png, nullptr, nullptr);
     return fail("out of memory");
   }
+  // Both live outside the jump so a damaged image still frees them.
   std::vector<png_byte> buffer;
+  std::vector<png_bytep> rows;
+  SMemoryReader reader{bytes, size, 8};
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
     return fail("damaged PNG data");
   }
-  png_init_io(png, file.get());
+  png_set_read_fn(png, &reader, ReadFromMemory);
   png_set_sig_bytes(png, 8);
   png_read_info(png, info);
   png_uint_32 w = png_get_image_width(png, info);
@@ -86,7 +121,7 @@ bool CPngFile::Read(const std::string& hostPath, std::vector<std::uint32_t>& pix
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   buffer.resize(static_cast<size_t>(w) * h * 4);
-  std::vector<png_bytep> rows(h);
+  rows.resize(h);
   for (png_uint_32 y = 0; y < h; ++y) rows[y] = &buffer[static_cast<size_t>(y) * w * 4];
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);

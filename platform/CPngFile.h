@@ -13,4 +13,7 @@ class CPngFile {
   // Reads any PNG into 0x00RRGGBB pixels and an alpha plane (255 where the image has none).
   static bool Read(const std::string& hostPath, std::vector<std::uint32_t>& pixels, std::vector<std::uint8_t>& alpha,
                    int& width, int& height, std::string* error = nullptr);
+  // The same from a whole file's bytes in memory.
+  static bool ReadMemory(const std::uint8_t* bytes, std::size_t size, std::vector<std::uint32_t>& pixels,
+                         std::vector<std::uint8_t>& alpha, int& width, int& height, std::string* error = nullptr);
 };

@@ -52,24 +52,25 @@ std::int32_t CSaveData::StateInt(int offset) const {
   return ReadLE32s(m_state.data() + offset);
 }
 
-bool CSaveData::SplitFile(const std::vector<std::uint8_t>& file, const std::uint8_t* chunks[kChunkCount],
+bool CSaveData::SplitFile(const std::uint8_t* bytes, std::size_t size, const std::uint8_t* chunks[kChunkCount],
                           std::string& why) {
+  if (!bytes) size = 0;
   size_t at = 0;
   for (int c = 0; c < kChunkCount; ++c) {
-    if (at + 4 > file.size()) {
+    if (at + 4 > size) {
       why = "the file ends early";
       return false;
     }
     // Every chunk has its fixed size; another size would overrun the room it is read into.
-    if (ReadLE32s(file.data() + at) != kChunkSize[c]) {
+    if (ReadLE32s(bytes + at) != kChunkSize[c]) {
       why = std::string("its ") + kChunkName[c] + " part has the wrong size";
       return false;
     }
-    if (at + static_cast<size_t>(kChunkSize[c]) > file.size()) {
+    if (at + static_cast<size_t>(kChunkSize[c]) > size) {
       why = "the file ends early";
       return false;
     }
-    chunks[c] = file.data() + at;
+    chunks[c] = bytes + at;
     at += static_cast<size_t>(kChunkSize[c]);
   }
   return true;
@@ -81,8 +82,15 @@ bool CSaveData::ReadSlotHeader(int slot) {
   m_error.clear();
   std::vector<std::uint8_t> file;
   if (!ReadWholeFile(SlotPath(slot), file)) return false;
+  return ReadHeaderFrom(file.data(), file.size());
+}
+
+bool CSaveData::ReadHeaderFrom(const std::uint8_t* bytes, std::size_t size) {
+  m_hasData = false;
+  m_damaged = false;
+  m_error.clear();
   const std::uint8_t* chunks[kChunkCount];
-  if (!SplitFile(file, chunks, m_error)) {
+  if (!SplitFile(bytes, size, chunks, m_error)) {
     // Shown as unusable on the slot list rather than read.
     m_damaged = true;
     return false;
@@ -131,8 +139,13 @@ int CSaveData::LoadSlot(int slot, CGameSnapshot& game) {
     m_error = "the slot is empty";
     return -1;
   }
+  return LoadFrom(file.data(), file.size(), game);
+}
+
+int CSaveData::LoadFrom(const std::uint8_t* bytes, std::size_t size, CGameSnapshot& game) {
+  m_error.clear();
   const std::uint8_t* chunks[kChunkCount];
-  if (!SplitFile(file, chunks, m_error)) return -1;
+  if (!SplitFile(bytes, size, chunks, m_error)) return -1;
   // Everything is checked before the running game changes.
   CSlotChunks loaded = CSlotChunks::ForLoading(chunks);
   if (!game.CheckSlot(loaded, m_error)) return -1;

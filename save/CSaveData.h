@@ -5,6 +5,7 @@
 // Saving builds the whole file in memory and replaces the old one atomically, so a failed save
 // never destroys the previous good file. Loading reads and checks the whole file before anything
 // of the running game changes; a damaged slot is refused with a reason and the game goes on.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -64,6 +65,9 @@ class CSaveData {
   // Loads slot n into the game: the resume mode, or -1 when the file is missing or damaged, or
   // the game refuses it (see LastError; nothing of the game changed).
   int LoadSlot(int slot, CGameSnapshot& game);
+  // The same two on a slot file's bytes already read.
+  bool ReadHeaderFrom(const std::uint8_t* bytes, std::size_t size);
+  int LoadFrom(const std::uint8_t* bytes, std::size_t size, CGameSnapshot& game);
   // 2 for a slot that the load screen must not offer, else 0.
   int IsOld() const;
 
@@ -78,7 +82,7 @@ class CSaveData {
   static void WriteChunkHeader(std::uint8_t* chunk, int size, int kind, const char* name);
   static std::string SlotPath(int slot);
   // Checks a whole slot file and splits it into its chunks; false with a reason when damaged.
-  static bool SplitFile(const std::vector<std::uint8_t>& file, const std::uint8_t* chunks[kChunkCount],
+  static bool SplitFile(const std::uint8_t* bytes, std::size_t size, const std::uint8_t* chunks[kChunkCount],
                         std::string& why);
 
  private:

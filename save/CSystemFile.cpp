@@ -63,29 +63,27 @@ CSystemFile::CSystemFile() {
 CSystemFile::ReadResult CSystemFile::ReadFrom(const char* path, bool shipped) {
   std::FILE* file = shipped ? CDataPaths::OpenShipped(path) : DataOpen(path, "rb");
   if (!file) return kMissing;
+  // Bytes past the last section are never looked at.
+  std::vector<std::uint8_t> bytes(kFileSize);
+  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  return ReadImage(bytes.data(), got) ? kRead : kDamaged;
+}
+
+bool CSystemFile::ReadImage(const std::uint8_t* bytes, std::size_t size) {
   // Read into a scratch copy so a damaged file never leaves half its bytes behind.
   std::vector<std::uint8_t> image(m_image, m_image + kFileSize);
-  bool ok = true;
-  for (int s = 0; s < kSectionCount && ok; ++s) {
-    std::uint8_t sizeBytes[4];
-    if (std::fread(sizeBytes, 1, 4, file) != 4) {
-      ok = false;
-      break;
-    }
+  std::size_t at = 0;
+  for (int s = 0; s < kSectionCount; ++s) {
+    const auto sectionSize = static_cast<std::size_t>(kSectionSize[s]);
     // A size that disagrees with the layout would overrun the section: the file is damaged.
-    if (GetLE(sizeBytes) != kSectionSize[s]) {
-      ok = false;
-      break;
-    }
-    std::uint8_t* dest = image.data() + kSectionOffset[s];
-    std::memcpy(dest, sizeBytes, 4);
-    const std::size_t rest = static_cast<std::size_t>(kSectionSize[s]) - 4;
-    if (std::fread(dest + 4, 1, rest, file) != rest) ok = false;
+    if (!bytes || size - at < 4 || GetLE(bytes + at) != kSectionSize[s]) return false;
+    if (size - at < sectionSize) return false;
+    std::memcpy(image.data() + kSectionOffset[s], bytes + at, sectionSize);
+    at += sectionSize;
   }
-  std::fclose(file);
-  if (!ok) return kDamaged;
   std::memcpy(m_image, image.data(), kFileSize);
-  return kRead;
+  return true;
 }
 
 bool CSystemFile::Load(CProblemList& problems) {

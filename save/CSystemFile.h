@@ -2,6 +2,7 @@
 // Everything that outlives one game: settings, volumes, the player's names, system variables
 // 200..299 and the records of seen pictures, read messages and watched scenes. Kept in memory
 // exactly as in "sav\sysfile.sav" (seven sections, 54,304 bytes).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -61,6 +62,9 @@ class CSystemFile {
   [[nodiscard]] bool Load(CProblemList& problems);
   // True when written (atomically: the previous file survives any failure).
   [[nodiscard]] bool Save();
+  // Takes the contents from a whole file's bytes (trailing bytes are ignored); false, with
+  // nothing changed, when a section is missing or has the wrong size.
+  [[nodiscard]] bool ReadImage(const std::uint8_t* bytes, std::size_t size);
   void MakeDefaults();
 
   void GetWindowPos(int& x, int& y) const;

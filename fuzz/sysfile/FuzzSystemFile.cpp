@@ -1,44 +1,37 @@
-// The system file loader on arbitrary files: damaged sizes, short files, unterminated names.
-#include <unistd.h>
-
+// The system file reader on arbitrary bytes: damaged sizes, short files, unterminated names. The
+// bytes are read in memory, as a file's are once read; a refused file falls back to defaults.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <cstring>
+#include <vector>
 
-#include "platform/CDataPaths.h"
-#include "platform/CFileHandle.h"
 #include "platform/CNullPlatform.h"
-#include "platform/CProblemList.h"
 #include "save/CSystemFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static CNullPlatform platform;
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/orvalle-fuzz-sysfile-XXXXXX";
-    return std::string(::mkdtemp(tmpl) ? tmpl : "/tmp");
-  }();
   InstallPlatform(&platform);
   platform.ClearRecords();
-  CDataPaths::SetSaveRoot(dir);
-  CDataPaths::SetDataRoot(dir);
-  const std::string path = dir + "/sysfile.sav";
-  if (CFileHandle f{std::fopen(path.c_str(), "wb")}) {
-    if (size) std::fwrite(data, 1, size, f.get());
+  static CSystemFile file;
+  static std::vector<std::uint8_t> before(CSystemFile::kFileSize);
+  std::memcpy(before.data(), file.Image(), before.size());
+  long sink = 0;
+  if (!file.ReadImage(data, size)) {
+    // A refused file leaves the old contents whole.
+    if (std::memcmp(before.data(), file.Image(), before.size()) != 0) std::abort();
+    file.MakeDefaults();
   }
-  CSystemFile file;
-  CProblemList problems;
-  long sink = file.Load(problems) ? 1 : 0;
-  sink += static_cast<long>(problems.Count());
-  file.GetText(CSystemFile::kSurname);
-  file.GetText(CSystemFile::kFaceName);
+  sink += file.GetText(CSystemFile::kSurname)[0];
+  sink += file.GetText(CSystemFile::kFaceName)[0];
+  for (int field = -2; field < 140; field += 3) sink += file.GetInt(field);
+  for (int i = -1; i < 101; i += 5) sink += file.GetSystemVar(i);
   for (int s = -2; s < 130; s += 7) {
     sink += file.TestReadBit(s, s * 37);
     sink += file.TestFilmBit(s, s * 11);
     sink += file.TestCgBit(s % 20, s);
     sink += file.TestSceneMark(s * 4);
+    sink += file.IsVoiceOff(s % 40);
   }
-  std::remove((dir + "/sysfile.sav.damaged").c_str());
   InstallPlatform(nullptr);
   return sink == 42 ? 0 : 0;
 }

@@ -1,5 +1,7 @@
 // The text printer on arbitrary bytes: the layout of control codes, names, annotations and
-// dashes, then drawing a range of the text at a position and size the input chooses.
+// dashes over the whole text, then drawing a range of it at a position and size the input
+// chooses. Drawing takes at most the first 256 bytes: a game's message line holds 126, and the
+// glyph work grows with every cell while adding no new paths.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -13,6 +15,8 @@
 #include "screens/CTextPrinter.h"
 
 namespace {
+constexpr std::size_t kDrawnBytes = 256;
+
 struct SWorld {
   CNullPlatform platform;
   std::unique_ptr<CFont> font;
@@ -51,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int x = (p[3] * 7) % 900 - 50, y = (p[2] * 5) % 700 - 50;
   const int lineStep = p[1] & 0x80 ? -1 : p[1] % 40;
   const int shadow = p[0] & 1 ? -1 : 0x404040;
-  world.printer->PrintRange(start, count, x, y, text.c_str(), sizeChoice, p[0], p[1], -1, spacing, lineStep, shadow);
-  world.printer->PrintRows(p[2] % 30, p[3] % 30, x, y, text.c_str(), sizeChoice, -1, -1, -1, spacing, lineStep, -1);
+  const std::string drawn = text.substr(0, kDrawnBytes);
+  world.printer->PrintRange(start, count, x, y, drawn.c_str(), sizeChoice, p[0], p[1], -1, spacing, lineStep, shadow);
+  world.printer->PrintRows(p[2] % 30, p[3] % 30, x, y, drawn.c_str(), sizeChoice, -1, -1, -1, spacing, lineStep, -1);
   return 0;
 }

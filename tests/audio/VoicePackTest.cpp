@@ -2,9 +2,12 @@
 // cache, and failures that must not leave an older voice behind.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "audio/CVoiceTableCache.h"
 #include "audio/CWaveBuffer.h"
 #include "platform/CDataPaths.h"
+#include "platform/CFileHandle.h"
 #include "platform/CNullPlatform.h"
 #include "platform/Endian.h"
 #include "tests/audio/AudioTestSupport.h"
@@ -142,4 +145,23 @@ TEST_F(VoicePackTest, PacksFromAnotherVoiceDirectory) {
   EXPECT_TRUE(buffer.LoadFromPack("ha0001", "voices"));
   CWaveBuffer other;
   EXPECT_TRUE(other.LoadFromPack("ha0001", data / "voices"));  // a folder outside the data tree
+}
+
+TEST_F(VoicePackTest, APackInMemoryPlaysAsItsFileDoes) {
+  std::string pack, table, error;
+  ASSERT_TRUE(CVoicePackWriter::Build({{"mo0001", Vaw('1', Sine(100))}, {"mo0002", Vaw('1', Sine(300))}}, pack, table,
+                                      error));
+  CWaveBuffer buffer;  // the table cache lives while a buffer does
+  CVoiceTableCache* tables = CWaveBuffer::VoiceTables();
+  ASSERT_EQ(tables->Add("mo", reinterpret_cast<const std::uint8_t*>(table.data()), table.size()), 0);
+  EXPECT_EQ(tables->Find("MO0002"), 0);  // found under its prefix, nothing read
+  EXPECT_EQ(tables->Reads(), 0);
+  auto open = [&] { return CFileHandle(fmemopen(pack.data(), pack.size(), "rb")); };
+  ASSERT_TRUE(buffer.LoadFromOpenPack("mo0002", open()));
+  EXPECT_EQ(buffer.SampleBytes(), 600);
+  EXPECT_FALSE(buffer.LoadFromOpenPack("mo0009", open()));
+  EXPECT_EQ(buffer.ImageSize(), 0);
+  EXPECT_FALSE(buffer.LoadFromOpenPack("zz0001", open()));  // no table for that prefix
+  EXPECT_FALSE(buffer.LoadFromOpenPack("mo0001", CFileHandle()));
+  EXPECT_EQ(tables->Add("mo", nullptr, 0), -1);
 }

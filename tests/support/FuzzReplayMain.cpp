@@ -1,5 +1,6 @@
 // Replays every saved input of a fuzz target (its corpus and the crashes it once found) through
-// the target's entry point, so each stays a regression test in ordinary builds.
+// the target's entry point, so each stays a regression test in ordinary builds. An area with
+// several targets keeps one corpus folder per target; every target replays them all.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,7 +16,7 @@ TEST(FuzzReplay, SavedInputsRunCleanly) {
   for (const char* sub : {"corpus", "crashes"}) {
     std::filesystem::path dir = std::filesystem::path(ORVALLE_FUZZ_INPUTS) / sub;
     if (!std::filesystem::is_directory(dir)) continue;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
       if (!entry.is_regular_file()) continue;
       std::ifstream in(entry.path(), std::ios::binary);
       std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
