@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "config/CRunOptions.h"
 #include "graphics/CPicture.h"
 #include "platform/CPlatform.h"
 #include "platform/CTextCodec.h"
@@ -54,9 +55,11 @@ void CFont::OpenFace(const SSettings& settings) {
       m_faceDescription = m_face->Description();
       return;
     }
-    // Named by the player on the command line: said plainly, not only with --verbose.
-    std::fprintf(stderr, "orvalle: the font %s cannot be opened (missing, or not a font); the game's own face is used instead\n",
-                 settings.fontFile.c_str());
+    // Named by the player on the command line: said plainly, not only in the diagnostic lines.
+    DebugOutputf("font: %s cannot be opened as a font; the configured face is used", settings.fontFile.c_str());
+    if (!CRunOptions::Get().verbose)
+      std::fprintf(stderr, "orvalle: the font %s cannot be opened (missing, or not a font); the game's own face is used instead\n",
+                   settings.fontFile.c_str());
   }
   if (settings.useFaceName && !settings.faceName.empty()) {
     const std::string family = Utf8FromSjis(settings.faceName);
