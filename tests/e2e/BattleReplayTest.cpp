@@ -5,15 +5,10 @@
 
 #include <string>
 
+#include "tests/support/DemoInput.h"
 #include "tests/support/Replay.h"
 
 namespace {
-
-// A player's click: the pointer moves on before it, as a hand does.
-std::string ClickAt(int frame, int x = 400, int y = 300, const char* button = "") {
-  return std::to_string(frame - 1) + " move " + std::to_string(x + 20) + " " + std::to_string(y + 20) + "\n" +
-         std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + " " + button + "\n";
-}
 
 // The first day's messages, "虫を探しに行く" at the first choice, and "カブトムシを捕まえる" at
 // the second: the battle starts at frame 234.
@@ -68,32 +63,15 @@ TEST(BattleReplay, ABattleSavedInTheMiddleLoadsBackAndFightsOn) {
 TEST(BattleReplay, ACaptureByTheRiverEndsInTheStorysCaptureBranch) {
   // The first day home, its effects scene, then the first morning in town: 川 on the map, where
   // 春香 spots a mantis (pattern 1, H-degree 100): the capture button (ヒカリ) catches it at once.
-  std::string input;
-  for (int frame : {20, 45, 60, 75, 95, 120}) input += ClickAt(frame);
-  input += ClickAt(130, 400, 530);
-  for (int frame : {150, 170, 200}) input += ClickAt(frame);
-  input += ClickAt(520) + ClickAt(540) + ClickAt(560, 400, 466) + ClickAt(580) + ClickAt(600, 200, 540);
-  for (int frame : {640, 660}) input += ClickAt(frame);
-  input += ClickAt(700, 92, 540) + ClickAt(800);
   Replay replay;
   replay.Arg("--new-game").Arg("--trace");
-  replay.Input(input).Frames(815).Shot(720, "capture");
+  replay.Input(demo_input::RiverCapture()).Frames(815).Shot(720, "capture");
   SReplayResult r = replay.Run();
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.stderrText.find("] "), std::string::npos) << "no dialog: " << r.stderrText;
   EXPECT_EQ(FrameOf(r.stdoutText, "scn command battle(3)"), 659) << r.stdoutText;
   EXPECT_EQ(FrameOf(r.stdoutText, "やったね、そっと連れて帰ろう。"), 799) << r.stdoutText;
   EXPECT_TRUE(replay.MatchesGolden("capture", "battle_capture"));
-}
-
-// The first day ends at the garden without the beetle, the effects scene passes, and on the first
-// morning in town "やさしくする" is answered; the map opens at frame 579.
-std::string ToTheTownMap() {
-  std::string input;
-  for (int frame : {20, 45, 60, 75, 95, 120}) input += ClickAt(frame);
-  input += ClickAt(130, 400, 530);
-  for (int frame : {150, 170, 200}) input += ClickAt(frame);
-  return input + ClickAt(520) + ClickAt(540) + ClickAt(560, 400, 466) + ClickAt(580);
 }
 
 TEST(BattleReplay, ABeetleTooStrongForTheFirstDaysInsectsWinsAndTheStoryTakesTheDefeatBranch) {
@@ -115,7 +93,7 @@ TEST(BattleReplay, ABeetleTooStrongForTheFirstDaysInsectsWinsAndTheStoryTakesThe
 
 TEST(BattleReplay, APillBugAtTheSchoolIsDrivenOffAndTheStoryThanksThePlayer) {
   // 学校 on the map; 莉子 asks for help and the pill bug falls to ハリアリ alone.
-  std::string input = ToTheTownMap() + ClickAt(600, 370, 375) + ClickAt(620) + ClickAt(640);
+  std::string input = demo_input::ToTheFirstTownMap() + ClickAt(600, 370, 375) + ClickAt(620) + ClickAt(640);
   for (int frame = 700; frame <= 780; frame += 4) input += ClickAt(frame, 92, 423);
   Replay replay;
   replay.Arg("--new-game").Arg("--trace");
@@ -132,7 +110,7 @@ TEST(BattleReplay, APillBugAtTheSchoolIsDrivenOffAndTheStoryThanksThePlayer) {
 TEST(BattleReplay, WithoutBreedingTheHarbourOffersAWayOutBeforeTheBattle) {
   // On the first morning nobody has bred insects yet: at 港, 楓 suggests caring for them first and
   // the player walks away ("今日はやめておく"), so no battle starts.
-  std::string input = ToTheTownMap() + ClickAt(600, 570, 510);
+  std::string input = demo_input::ToTheFirstTownMap() + ClickAt(600, 570, 510);
   for (int frame : {620, 640, 660}) input += ClickAt(frame);
   input += ClickAt(700) + ClickAt(720, 400, 498) + ClickAt(740);
   Replay replay;

@@ -2,15 +2,10 @@
 
 #include <string>
 
+#include "tests/support/DemoInput.h"
 #include "tests/support/Replay.h"
 
 namespace {
-
-// A player's click: the pointer moves on before it, as a hand does.
-std::string ClickAt(int frame, int x = 400, int y = 300) {
-  return std::to_string(frame - 1) + " move " + std::to_string(x + 20) + " " + std::to_string(y + 20) + "\n" +
-         std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
 
 // Clicks through the opening messages to the demo's first choice, which is offered after frame 120.
 std::string ToTheFirstChoice() {

@@ -6,12 +6,6 @@
 //
 // By default each kind meets one damage (the damages taken in turn); ORVALLE_DAMAGE_ALL=1 tries
 // every damage on every kind (tools/setup/damage-campaign).
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,14 +13,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
+#include "tests/support/DemoInput.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -80,10 +72,7 @@ constexpr SKind kKinds[] = {
     {"sav/data1.sav", "sav/sysfile.sav"},
 };
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string ReadAll(const fs::path& p) { return child::ReadAll(p.string()); }
 
 void WriteAll(const fs::path& p, const std::string& bytes) {
   fs::remove(p);
@@ -125,61 +114,6 @@ void Damage(const fs::path& file, const fs::path& partner, EDamage damage) {
   WriteAll(file, bytes);
 }
 
-struct SRun {
-  int status = 0;
-  bool hung = false;
-  std::string err;
-};
-
-SRun RunProgram(std::vector<std::string> args, const fs::path& dir, int seconds) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const std::string out = dir / "out.txt", err = dir / "err.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  SRun run;
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-    run.status = -1;
-    return run;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      run.hung = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  run.status = status;
-  run.err = ReadAll(err);
-  return run;
-}
-
-// A click as a hand gives it, the pointer arriving just before.
-std::string ClickAt(int frame, int x = 400, int y = 300) {
-  return std::to_string(frame - 1) + " move " + std::to_string(x + 20) + " " + std::to_string(y + 20) + "\n" +
-         std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
-
-// The first day home, the effects scene, the first town morning, 川 and its capture battle.
-std::string Play() {
-  std::string input;
-  for (int frame : {20, 45, 60, 75, 95, 120}) input += ClickAt(frame);
-  input += ClickAt(130, 400, 530);
-  for (int frame : {150, 170, 200}) input += ClickAt(frame);
-  input += ClickAt(520) + ClickAt(540) + ClickAt(560, 400, 466) + ClickAt(580) + ClickAt(600, 200, 540);
-  for (int frame : {640, 660}) input += ClickAt(frame);
-  return input + ClickAt(700, 92, 540) + ClickAt(800);
-}
-
 constexpr int kFrames = 860;
 
 class DamagedTreeTest : public ::testing::Test {
@@ -190,15 +124,16 @@ class DamagedTreeTest : public ::testing::Test {
             "--quick-load", "830:1"};
   }
   void SetUp() override {
-    std::ofstream(input) << Play();
+    std::ofstream(input) << demo_input::RiverCapture();
     // Good saves to damage: a slot and the system file from a clean run.
     fs::create_directories(goodSaves);
     std::vector<std::string> args = Program(ORVALLE_DEMO_DATA, goodSaves);
     args.resize(args.size() - 2);
     args.push_back("--quick-save");
     args.push_back("400:1");
-    const SRun run = RunProgram(args, dir.path(), 300);
-    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.err;
+    const std::string err = dir / "err.txt";
+    const child::SEnd end = child::Wait(child::Spawn(args, dir / "out.txt", err), std::chrono::seconds(300));
+    ASSERT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0) << child::ReadAll(err);
     ASSERT_TRUE(fs::exists(goodSaves / "data1.sav") && fs::exists(goodSaves / "sysfile.sav"));
   }
 
@@ -226,17 +161,20 @@ TEST_F(DamagedTreeTest, NoDamagedFileCrashesOrHangsTheProgram) {
       };
       ASSERT_TRUE(fs::exists(where(kind.file))) << "the demo has no " << kind.file;
       Damage(where(kind.file), where(kind.partner), damage);
-      const SRun run = RunProgram(Program(tree, saves), dir.path(), 240);
+      const std::string errPath = dir / "err.txt";
+      const child::SEnd end =
+          child::Wait(child::Spawn(Program(tree, saves), dir / "out.txt", errPath), std::chrono::seconds(240));
+      const std::string err = child::ReadAll(errPath);
       ++tried;
-      EXPECT_FALSE(run.hung) << "hung";
-      EXPECT_TRUE(WIFEXITED(run.status)) << "killed by signal " << WTERMSIG(run.status) << "\n" << run.err;
-      if (WIFEXITED(run.status)) {
-        const int code = WEXITSTATUS(run.status);
-        EXPECT_TRUE(code == 0 || code == 1 || code == 2) << "exit code " << code << "\n" << run.err;
+      EXPECT_FALSE(end.hung) << "hung";
+      EXPECT_TRUE(WIFEXITED(end.status)) << "killed by signal " << WTERMSIG(end.status) << "\n" << err;
+      if (WIFEXITED(end.status)) {
+        const int code = WEXITSTATUS(end.status);
+        EXPECT_TRUE(code == 0 || code == 1 || code == 2) << "exit code " << code << "\n" << err;
         refused += code != 0;
       }
-      EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
-      EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+      EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err;
+      EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
     }
     ++step;
   }

@@ -2,15 +2,10 @@
 
 #include <string>
 
+#include "tests/support/DemoInput.h"
 #include "tests/support/Replay.h"
 
 namespace {
-
-// A player's click: the pointer moves on before it, as a hand does.
-std::string ClickAt(int frame, int x = 400, int y = 300) {
-  return std::to_string(frame - 1) + " move " + std::to_string(x + 20) + " " + std::to_string(y + 20) + "\n" +
-         std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
 
 // The first day played to its end (the opening messages, the third answer of the first choice,
 // which goes home, and the messages after it); the system script then loads the effects scene,
@@ -19,11 +14,7 @@ std::string ClickAt(int frame, int x = 400, int y = 300) {
 TEST(EffectsReplay, TheEffectsSceneFollowsTheFirstDay) {
   Replay replay;
   replay.Arg("--new-game").Arg("--trace");
-  std::string input;
-  for (int frame : {20, 45, 60, 75, 95, 120}) input += ClickAt(frame);
-  input += ClickAt(130, 400, 530);  // home
-  for (int frame : {150, 170, 200}) input += ClickAt(frame);
-  replay.Input(input).Frames(395).Shot(330, "snow").Shot(350, "iris").Shot(390, "rule");
+  replay.Input(demo_input::FirstDayHome()).Frames(395).Shot(330, "snow").Shot(350, "iris").Shot(390, "rule");
   SReplayResult r = replay.Run();
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.stderrText.find("] "), std::string::npos) << "no dialog: " << r.stderrText;

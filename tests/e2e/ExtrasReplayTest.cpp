@@ -3,34 +3,23 @@
 // to the scene list; the music room playing a piece that the audio capture hears.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/Endian.h"
+#include "tests/support/DemoInput.h"
 #include "tests/support/Replay.h"
+#include "tests/support/WavLoudness.h"
 
 namespace {
-
-std::string ClickAt(int frame, int x = 400, int y = 300) {
-  return std::to_string(frame - 1) + " move " + std::to_string(x + 20) + " " + std::to_string(y + 20) + "\n" +
-         std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
 
 // The first day (the garden with アキ, the effects scene), the first town morning (the town's
 // panorama) and 川, where 春香 shows up and the mantis is caught: the system file then holds
 // four pictures of 春香's group and one of アキ's, and both scenes of the first group.
 void PlayThrough(Replay& replay) {
-  std::string input;
-  for (int frame : {20, 45, 60, 75, 95, 120}) input += ClickAt(frame);
-  input += ClickAt(130, 400, 530);
-  for (int frame : {150, 170, 200}) input += ClickAt(frame);
-  input += ClickAt(520) + ClickAt(540) + ClickAt(560, 400, 466) + ClickAt(580) + ClickAt(600, 200, 540);
-  for (int frame : {640, 660}) input += ClickAt(frame);
-  input += ClickAt(700, 92, 540) + ClickAt(800);
-  replay.Arg("--new-game").Input(input).Frames(815);
+  replay.Arg("--new-game").Input(demo_input::RiverCapture()).Frames(815);
   const SReplayResult r = replay.Run();
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   replay.Reset();
@@ -68,26 +57,6 @@ TEST(ExtrasReplay, AReplayedSceneRunsToItsEndAndReturnsToTheSceneList) {
   EXPECT_TRUE(replay.MatchesGolden("scenes", "extras_scenes"));
   EXPECT_TRUE(replay.MatchesGolden("replaying", "extras_scene_replaying"));
   EXPECT_TRUE(replay.MatchesGolden("back", "extras_scenes_again"));
-}
-
-// Loudness of each 50 ms frame of a 16-bit WAV capture.
-std::vector<double> FrameLoudness(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-  std::vector<double> out;
-  if (bytes.size() < 44) return out;
-  const auto* wav = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const unsigned channels = ReadLE16(wav + 22), rate = ReadLE32(wav + 24);
-  const size_t perFrame = rate / 20 * channels, count = (bytes.size() - 44) / 2;
-  for (size_t at = 0; at + perFrame <= count; at += perFrame) {
-    double sum = 0;
-    for (size_t i = 0; i < perFrame; ++i) {
-      const double s = static_cast<std::int16_t>(ReadLE16(wav + 44 + 2 * (at + i)));
-      sum += s * s;
-    }
-    out.push_back(std::sqrt(sum / double(perFrame)));
-  }
-  return out;
 }
 
 TEST(ExtrasReplay, TheMusicRoomIsSilentUntilAPieceIsChosenAndThenPlaysIt) {

@@ -5,15 +5,10 @@
 
 #include <string>
 
+#include "tests/support/DemoInput.h"
 #include "tests/support/Replay.h"
 
 namespace {
-
-// A player's click: the pointer moves on before it, as a hand does.
-std::string ClickAt(int frame, int x = 400, int y = 300, const char* button = "") {
-  return std::to_string(frame - 1) + " move " + std::to_string(x + 20) + " " + std::to_string(y + 20) + "\n" +
-         std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + " " + button + "\n";
-}
 
 // The first day (home at the first choice) and its effects scene, then the first morning in
 // town: two messages, the easy-breeding question answered "やさしくする", the question where to
@@ -21,11 +16,7 @@ std::string ClickAt(int frame, int x = 400, int y = 300, const char* button = ""
 // its calendar, a message, the breeding screen with a harvest of slot 0 and the decide button,
 // two messages, and the town map again.
 std::string ThroughTheFirstDaysInTown() {
-  std::string input;
-  for (int frame : {20, 45, 60, 75, 95, 120}) input += ClickAt(frame);
-  input += ClickAt(130, 400, 530);
-  for (int frame : {150, 170, 200}) input += ClickAt(frame);
-  input += ClickAt(520) + ClickAt(540) + ClickAt(560, 400, 466) + ClickAt(580) + ClickAt(600, 140, 110);
+  std::string input = demo_input::ToTheFirstTownMap() + ClickAt(600, 140, 110);
   for (int frame : {640, 660, 680, 740}) input += ClickAt(frame);
   input += ClickAt(770, 90, 290) + ClickAt(800, 760, 570);
   for (int frame : {820, 840}) input += ClickAt(frame);

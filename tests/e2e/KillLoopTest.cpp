@@ -5,11 +5,8 @@
 //
 // ORVALLE_KILLS sets the number of kills (CI runs a short loop; tools/setup/kill-campaign a long
 // one) and ORVALLE_KILL_SEED the seed of the kill moments, printed so a failure can be replayed.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +17,6 @@
 #include <fstream>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,39 +26,12 @@
 #include "platform/CProblemList.h"
 #include "save/CSaveData.h"
 #include "save/CSystemFile.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
 constexpr int kSlots = 4;
-
-int EnvInt(const char* name, int fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::atoi(v) : fallback;
-}
-
-pid_t Spawn(std::vector<std::string> args, const std::string& out, const std::string& err) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 int Temporaries(const std::string& dir) {
   int n = 0;
@@ -119,8 +88,8 @@ class KillLoopTest : public ::testing::Test {
 };
 
 TEST_F(KillLoopTest, SavesSurviveSigkillAtRandomMomentsAndTheNextStartLoadsThem) {
-  const int kills = EnvInt("ORVALLE_KILLS", 12);
-  const int seed = EnvInt("ORVALLE_KILL_SEED", 1);
+  const int kills = child::EnvInt("ORVALLE_KILLS", 12);
+  const int seed = child::EnvInt("ORVALLE_KILL_SEED", 1);
   std::printf("kill loop: %d kills, seed %d (ORVALLE_KILL_SEED=%d replays it)\n", kills, seed, seed);
   std::mt19937 rng(static_cast<unsigned>(seed));
   // A slot save every third frame, round the four slots, each followed by the system file.
@@ -133,20 +102,20 @@ TEST_F(KillLoopTest, SavesSurviveSigkillAtRandomMomentsAndTheNextStartLoadsThem)
   int midWrite = 0, cleared = 0;
   for (int kill = 1; kill <= kills; ++kill) {
     const int leftBefore = Temporaries(saves);
-    const pid_t pid = Spawn(args, out, err);
+    const pid_t pid = child::Spawn(args, out, err);
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(150, 1500)(rng)));
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
     if (WIFEXITED(status)) {
-      ADD_FAILURE() << "the program ended before the kill: " << Slurp(err);
+      ADD_FAILURE() << "the program ended before the kill: " << child::ReadAll(err);
       break;
     }
-    if (leftBefore > 0 && Slurp(err).find("removed") != std::string::npos) ++cleared;
+    if (leftBefore > 0 && child::ReadAll(err).find("removed") != std::string::npos) ++cleared;
     midWrite += Temporaries(saves) > 0;
     CheckSaves(kill);
-    if (HasFatalFailure() || ::testing::Test::HasFailure()) {
+    if (HasFailure()) {
       std::printf("kill loop: failed at kill %d with seed %d\n", kill, seed);
       return;
     }
@@ -164,13 +133,13 @@ TEST_F(KillLoopTest, SavesSurviveSigkillAtRandomMomentsAndTheNextStartLoadsThem)
       ++saved;
     }
   EXPECT_GT(saved, 0) << "no kill came late enough for a save";
-  const pid_t pid = Spawn(last, out, err);
+  const pid_t pid = child::Spawn(last, out, err);
   ASSERT_GT(pid, 0);
   int status = 0;
   ::waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << Slurp(err);
-  const std::string text = Slurp(err);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << child::ReadAll(err);
+  const std::string text = child::ReadAll(err);
   EXPECT_EQ(text.find("cannot load"), std::string::npos) << text;
   EXPECT_EQ(Temporaries(saves), 0);
 }

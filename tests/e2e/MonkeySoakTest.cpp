@@ -5,11 +5,7 @@
 //
 // ORVALLE_SOAK_FRAMES sets the length (CI runs a short soak; tools/setup/soak a long one) and
 // ORVALLE_SOAK_SEED the input's seed, printed so a failing soak can be replayed.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -21,24 +17,12 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
-extern char** environ;
-
 namespace {
-
-int EnvInt(const char* name, int fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::atoi(v) : fallback;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Resident memory of a running process in KiB, 0 when it is gone.
 long ResidentKiB(pid_t pid) {
@@ -58,7 +42,7 @@ std::string MonkeyInput(int frames, unsigned seed) {
   bool shift = false, ctrl = false;
   for (int frame = 30; frame < frames; ++frame) {
     const int r = pick(100);
-    if (r < 25 || (r >= 25 && r < 28)) {
+    if (r < 28) {
       int x = pick(800), y = pick(600);
       // The title's last entry ends the program; the monkey stays clear of it.
       if (x >= 550 && y >= 470 && y < 530) y -= 200;
@@ -80,8 +64,8 @@ std::string MonkeyInput(int frames, unsigned seed) {
 }
 
 TEST(MonkeySoak, RandomInputThroughEveryScreenNeitherCrashesNorLeaks) {
-  const int frames = EnvInt("ORVALLE_SOAK_FRAMES", 6000);
-  const unsigned seed = static_cast<unsigned>(EnvInt("ORVALLE_SOAK_SEED", 1));
+  const int frames = child::EnvInt("ORVALLE_SOAK_FRAMES", 6000);
+  const unsigned seed = static_cast<unsigned>(child::EnvInt("ORVALLE_SOAK_SEED", 1));
   std::printf("soak: %d frames, seed %u (ORVALLE_SOAK_SEED=%u replays it)\n", frames, seed, seed);
   TempDir dir;
   std::ofstream(dir / "input.txt") << MonkeyInput(frames, seed);
@@ -97,35 +81,19 @@ TEST(MonkeySoak, RandomInputThroughEveryScreenNeitherCrashesNorLeaks) {
       args.push_back(std::to_string(frame + 1200) + ":" + std::to_string(100 + frame / 450 % 3));
     }
   }
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const std::string err = dir / "err.txt", out = dir / "out.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
+  const std::string err = dir / "err.txt";
+  const pid_t pid = child::Spawn(args, dir / "out.txt", err);
+  ASSERT_GT(pid, 0);
 
   // Memory sampled as the run goes; a run far slower than a frame a few milliseconds is a hang.
   std::vector<long> rss;
-  const auto start = std::chrono::steady_clock::now();
   const auto limit = std::chrono::seconds(120 + frames / 20);
-  int status = 0;
-  bool hung = false;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
+  const child::SEnd end = child::Wait(pid, limit, [&] {
     if (const long kib = ResidentKiB(pid)) rss.push_back(kib);
-    if (std::chrono::steady_clock::now() - start > limit) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      hung = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  const std::string text = ReadAll(err);
+  });
+  const int status = end.status;
+  const bool hung = end.hung;
+  const std::string text = child::ReadAll(err);
   ASSERT_FALSE(hung) << "still running after " << limit.count() << " s (seed " << seed << ")";
   ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status) << " (seed " << seed << ")\n" << text;
   EXPECT_EQ(WEXITSTATUS(status), 0) << "seed " << seed << "\n" << text;

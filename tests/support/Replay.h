@@ -2,8 +2,6 @@
 // Runs the real program headless on the demo data and compares its screenshots with the golden
 // pictures kept in tests/golden. ORVALLE_UPDATE_GOLDEN=1 writes the new pictures there instead.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -15,9 +13,8 @@
 #include <vector>
 
 #include "platform/CPngFile.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 // The frame number of the first --trace line after frame `after` that holds the text (the "[N]"
 // it starts with); -1 if none.
@@ -82,31 +79,16 @@ class Replay {
       args.push_back(std::to_string(frame) + ":" + ShotPath(name));
     }
     for (const auto& a : extra_) args.push_back(a);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
     const std::string err = dir_ / "stderr.txt";
     const std::string out = dir_ / "stdout.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid;
     SReplayResult result;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    if (const pid_t pid = child::Spawn(args, out, err); pid > 0) {
       int status = 0;
       waitpid(pid, &status, 0);
       result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    posix_spawn_file_actions_destroy(&actions);
-    auto slurp = [](const std::string& path) {
-      std::ifstream in(path);
-      std::stringstream s;
-      s << in.rdbuf();
-      return s.str();
-    };
-    result.stderrText = slurp(err);
-    result.stdoutText = slurp(out);
+    result.stderrText = child::ReadAll(err);
+    result.stdoutText = child::ReadAll(out);
     return result;
   }
 
