@@ -18,6 +18,7 @@
 #include "engine/CStory.h"
 #include "engine/CWindowModes.h"
 #include "graphics/CBackBuffer.h"
+#include "platform/CMessages.h"
 #include "platform/CRandom.h"
 #include "platform/CDataPaths.h"
 #include "platform/CPlatform.h"
@@ -71,18 +72,16 @@ bool CApplication::PrepareFolders(const SOptions& options, std::string& error) {
   std::string data = options.dataDir.empty() ? "." : options.dataDir;
   std::error_code ec;
   if (!std::filesystem::is_directory(data, ec)) {
-    error = std::filesystem::exists(data, ec) ? data + " is a file, not a game folder"
-                                              : "the data folder " + data + " does not exist";
+    error = Utf8FromSjis(std::filesystem::exists(data, ec) ? FormatMessage(EMessage::kDataIsAFile, SjisFromUtf8(data))
+                                                           : FormatMessage(EMessage::kNoDataFolder, SjisFromUtf8(data)));
     return false;
   }
   CDataPaths::SetDataRoot(data);
   // Without its system script a folder is not a game; nothing is written there, and one message
   // says so instead of a dialog for every file the engine would miss.
   if (!CDataPaths::Exists("spt\\sys.spt")) {
-    error = (options.dataDir.empty() ? "the working directory " + std::filesystem::current_path(ec).string()
-                                     : data) +
-            " is not a game folder: it has no spt/sys.spt (the compiled system script). "
-            "Start orvalle in the game's folder or give it with --data.";
+    const std::string folder = options.dataDir.empty() ? std::filesystem::current_path(ec).string() : data;
+    error = Utf8FromSjis(FormatMessage(EMessage::kNotAGameFolder, SjisFromUtf8(folder)));
     return false;
   }
   std::string save = options.saveDir;
@@ -100,7 +99,7 @@ bool CApplication::PrepareFolders(const SOptions& options, std::string& error) {
       save = UserSaveFolder(data);
   }
   if (!MakeFolders(save)) {
-    error = "cannot create the save folder " + save;
+    error = Utf8FromSjis(FormatMessage(EMessage::kCannotMakeSaveFolder, SjisFromUtf8(save)));
     return false;
   }
   CDataPaths::SetSaveRoot(save);
@@ -137,24 +136,23 @@ int CApplication::Run() {
   s_current = this;
 
   if (!Platform().HasMmx()) {
-    int answer = ShowMessageBox(SJ("MMX機能が無いと判断されました\nこのマシンではプレイできないと思われます\n"
-                                   "ゲームを中止することをお勧めします"),
-                                SJ("警告"), MB_YESNO | MB_ICONEXCLAMATION);
+    int answer = ShowMessageBox(MessageText(EMessage::kNoMmx), MessageText(EMessage::kCaptionWarning),
+                                MB_YESNO | MB_ICONEXCLAMATION);
     if (answer == IDYES) return 1;
   }
 
   int desktopW = 0, desktopH = 0, depth = 0;
   Platform().GetDesktopInfo(desktopW, desktopH, depth);
   if (depth < 16) {
-    ShowMessageBox(SJ("16bitカラー以上に設定してください"), "Error", MB_OK | MB_ICONSTOP);
+    ShowMessageBox(MessageText(EMessage::kColourDepth), "Error", MB_OK | MB_ICONSTOP);
     return 1;
   }
   if (desktopW < kScreenWidth || desktopH < kScreenHeight) {
-    ShowMessageBox(SJ("画面サイズを800x600以上に設定してください"), "Error", MB_OK | MB_ICONSTOP);
+    ShowMessageBox(MessageText(EMessage::kScreenSize), "Error", MB_OK | MB_ICONSTOP);
     return 1;
   }
   if (!m_lock.Acquire(CDataPaths::SaveRoot())) {
-    ShowMessageBox(SJ("二重起動はできません"), "Error", MB_OK);
+    ShowMessageBox(MessageText(EMessage::kAlreadyRunning), "Error", MB_OK);
     return 1;
   }
   // Only now is no other instance writing: a temporary file here is what a killed run left.
@@ -165,7 +163,7 @@ int CApplication::Run() {
   CProblemList problems;
   const bool found = m_systemFile->Load(problems);
   ShowProblems(problems);
-  if (!found) ShowMessageBox(SJ("システムファイル : sav\\sysfile.sav がみつかりません"), SJ("警告"), MB_OK);
+  if (!found) ShowMessageBox(MessageText(EMessage::kSystemFileMissing), MessageText(EMessage::kCaptionWarning), MB_OK);
   if (m_options.fullScreen) m_systemFile->SetInt(CSystemFile::kFullScreen, 1);
 
   m_wheel = std::make_unique<CWheelTranslator>();
@@ -191,8 +189,7 @@ int CApplication::Run() {
   m_engine = std::make_unique<CEngine>(window, nullptr, m_systemFile.get(), kScreenWidth, kScreenHeight, depth);
   bool run = true;
   if (!m_engine->Window().IsDisplayReady()) {
-    int answer = ShowMessageBox(SJ("DirectXがインストールされていない可能性があります\nこのまま続けますか"), SJ("警告"),
-                                MB_OKCANCEL);
+    int answer = ShowMessageBox(MessageText(EMessage::kNoDisplay), MessageText(EMessage::kCaptionWarning), MB_OKCANCEL);
     if (answer == IDCANCEL) run = false;
   }
   if (run) {
@@ -273,7 +270,7 @@ void CApplication::AfterFrame(long long frame) {
 void CApplication::Shutdown() {
   if (m_systemFile) {
     if (!m_systemFile->Save())
-      ShowMessageBox(SJ("システムファイル : sav\\sysfile.sav がセーブできませんでした"), SJ("エラー"), MB_OK);
+      ShowMessageBox(MessageText(EMessage::kSystemFileNotSaved), MessageText(EMessage::kCaptionError), MB_OK);
   }
   if (m_engine) {
     m_engine->ReleaseGameObjects();

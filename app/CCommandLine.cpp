@@ -39,6 +39,7 @@ const char* CCommandLine::Usage() {
          "  --audio-capture FILE.wav  write the sound the game makes to a file\n"
          "  --soundfont FILE.sf2    General MIDI SoundFont for the music\n"
          "  --font FILE             font file for the game's text\n"
+         "  --lang ja|en            language of the program's own messages (default: the locale)\n"
          "  --help, --version\n";
 }
 
@@ -148,6 +149,13 @@ bool CCommandLine::Parse(int argc, char** argv, SOptions& o, std::string& error)
     } else if (arg == "--font") {
       if (!value(v)) return false;
       o.fontFile = v;
+    } else if (arg == "--lang") {
+      if (!value(v)) return false;
+      if (std::strcmp(v, "ja") != 0 && std::strcmp(v, "en") != 0) {
+        error = "--lang takes ja or en";
+        return false;
+      }
+      o.language = v;
     } else {
       error = "unknown option " + arg;
       return false;

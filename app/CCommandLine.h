@@ -28,6 +28,7 @@ struct SOptions {
   std::string audioCapture;
   std::string soundFont;
   std::string fontFile;
+  std::string language;  // "ja" or "en"; empty: the user's locale
 };
 
 class CCommandLine {

@@ -6,6 +6,7 @@
 #include "app/CApplication.h"
 #include "app/CCommandLine.h"
 #include "config/CRunOptions.h"
+#include "platform/CMessages.h"
 #include "platform/CTextCodec.h"
 #include "platform/audio/CAudioOutput.h"
 #include "platform/sdl/CSdlAudioOutput.h"
@@ -26,6 +27,9 @@ int main(int argc, char** argv) {
     std::printf("orvalle %s\n", ORVALLE_VERSION);
     return 0;
   }
+  ELanguage language = LanguageFromEnvironment();
+  if (!options.language.empty() && !ParseLanguage(options.language, language)) language = ELanguage::kEnglish;
+  SetLanguage(language);
   CRunOptions& run = CRunOptions::Get();
   run.headless = options.headless;
   run.verbose = options.verbose;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/CMessages.h"
 #include "platform/CDataPaths.h"
 #include "platform/CFileHandle.h"
 #include "platform/CProblemList.h"
@@ -48,14 +49,14 @@ bool CTextList::Read(const char* fileName, CProblemList& problems) {
   try {
     buffer.resize(limit + 2);
   } catch (const std::bad_alloc&) {
-    problems.Add(SJ("メモリー不足にゃ"), "ERROR");
+    problems.Add(MessageText(EMessage::kOutOfMemory), "ERROR");
     return false;
   }
   CFileHandle file(DataOpen(fileName, "rb"));
   if (!file) {
     m_count = 0;
     std::fill(m_cells.begin(), m_cells.end(), 0);
-    problems.Add(fileName ? fileName : "", "file not found");
+    problems.AddMissingFile(fileName ? fileName : "");
     return false;
   }
   std::size_t got = std::fread(buffer.data(), 1, limit, file.get());
@@ -83,7 +84,7 @@ bool CTextList::Tokenise(const char* data, std::size_t size, CProblemList& probl
     std::size_t len = 0;
     while (pos + len < end && !IsSeparator(data[pos + len])) ++len;
     if (len > kCellSize - 1) {
-      problems.Add(SJ("変数の長さに問題がありますにゃ"), "ERROR");
+      problems.Add(MessageText(EMessage::kVariableLength), "ERROR");
       break;
     }
     char* cell = Cell(m_count);
@@ -106,7 +107,7 @@ bool CTextList::Expand(int cells, CProblemList& problems) {
   try {
     m_cells.resize(static_cast<std::size_t>(m_capacity + cells) * kCellSize, 0);
   } catch (const std::bad_alloc&) {
-    problems.Add(SJ("メモリー不足にゃ"), "ERROR");
+    problems.Add(MessageText(EMessage::kOutOfMemory), "ERROR");
     return false;
   }
   m_capacity += cells;

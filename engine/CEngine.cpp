@@ -3,6 +3,7 @@
 #include "config/CDataLists.h"
 #include "config/CRegistry.h"
 #include "config/CRunOptions.h"
+#include "platform/CMessages.h"
 #include "platform/CDataPaths.h"
 #include "config/ModeNumbers.h"
 #include "engine/CDebugPanel.h"
@@ -11,6 +12,7 @@
 #include "engine/CGame.h"
 #include "engine/CInput.h"
 #include "engine/CModeTable.h"
+#include "engine/CQuickSave.h"
 #include "engine/CSavedGame.h"
 #include "engine/CSoundSystem.h"
 #include "engine/CStage.h"
@@ -93,7 +95,7 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
   // The data lists, in the game's reading order; the computed variables are looked up as soon
   // as their names are there.
   m_lists->ReadVariableNames(m_problems);
-  for (const char* missing : m_variables->FindSpecialNames()) m_problems.Add(missing, "var not found");
+  for (const char* missing : m_variables->FindSpecialNames()) m_problems.AddMissingVariable(missing);
   m_lists->ReadOthers(m_problems);
   m_variables->SetDate(101);
 
@@ -155,13 +157,16 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
                                .problems = &m_problems};
   m_slotHolder = std::make_unique<CSlotHolder>(m_services, *m_savedGame);
   m_services.slots = m_slotHolder.get();
+  m_quickSave = std::make_unique<CQuickSave>(
+      CQuickSave::SParts{*m_modes, *m_stage, *m_savedGame, *m_settings, *m_story, *m_runner},
+      [](const std::string& text) { Platform().Notice(text.c_str()); });
 
   // The data's problems come before anything the game's sounds may have to say while they load;
   // the screens' layout files are read after them.
-  ReportProblems();
+  ReportProblems(false);
   m_sound->LoadGameSounds();
   CreateScreens();
-  ReportProblems();
+  ReportProblems(true);
 }
 
 CEngine::~CEngine() {
@@ -179,13 +184,17 @@ void CEngine::ReleaseGameObjects() {
 
 int CEngine::FindVariable(const char* name) {
   const int number = m_variables->Find(name);
-  if (number < 0) m_problems.Add(name ? name : "", "var not found");
+  if (number < 0) m_problems.AddMissingVariable(name ? name : "");
   return number;
 }
 
-void CEngine::ReportProblems() {
-  ShowProblems(m_problems);
-  m_problems.Clear();
+void CEngine::ReportProblems(bool last) {
+  // Errors are shown as they come; what is only missing waits for the one notice at the end.
+  CProblemList now, later;
+  for (const CProblemList::SProblem& p : m_problems)
+    (last || p.kind == CProblemList::EKind::kMessage ? now : later).Add(p);
+  ShowProblems(now);
+  m_problems = later;
 }
 
 void CEngine::CreateScreens() {
@@ -309,7 +318,7 @@ bool CEngine::IsStoryInProgress() const {
 bool CEngine::ConfirmQuit() const {
   // Enter answers yes, Escape no.
   if (CRunOptions::Get().headless || !IsStoryInProgress()) return true;
-  return ShowMessageBox(SJ("ゲームを終了しますか？\nセーブしていない進行は失われます。"), SJ("終了の確認"),
+  return ShowMessageBox(MessageText(EMessage::kQuitConfirm), MessageText(EMessage::kCaptionQuit),
                         MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
@@ -356,6 +365,8 @@ void CEngine::HandleKeyDown(int key, LPARAM lParam) {
         m_runner->SetRunning(true);
       }
       break;
+    case VK_F6: m_quickSave->Save(); break;
+    case VK_F7: m_quickSave->Load(); break;
     case VK_F9: Platform().PostMessage(WM_CLOSE, 0, 0); break;
     case VK_F12: m_window->ToggleFullScreen(); break;
     default: break;

@@ -21,6 +21,7 @@ class CGame;
 class CInput;
 class CInputState;
 class CModeTable;
+class CQuickSave;
 class CSavedGame;
 class CSceneTable;
 class CScriptRunner;
@@ -85,6 +86,7 @@ class CEngine {
   CFont& Font() const { return *m_font; }
   CTextPrinter& TextPrinter() const { return *m_printer; }
   CSlotHolder& SlotHolder() const { return *m_slotHolder; }
+  CQuickSave& QuickSave() const { return *m_quickSave; }
   // What every screen is built with.
   const SScreenServices& ScreenServices() const { return m_services; }
 
@@ -97,8 +99,9 @@ class CEngine {
 
   // The variables the engine and the game look up by name; a missing one is a problem.
   int FindVariable(const char* name);
-  // Shows the problems met so far, in order, and forgets them.
-  void ReportProblems();
+  // Shows the errors met so far, in order, and forgets them; the missing files and variables are
+  // kept for one notice at the last call.
+  void ReportProblems(bool last);
   void CreateScreens();
   void HandleKeyDown(int key, LPARAM lParam);
   // The window shows the system colour until the first frame is presented.
@@ -145,6 +148,7 @@ class CEngine {
   std::unique_ptr<CSavedGame> m_savedGame;
   SScreenServices m_services;
   std::unique_ptr<CSlotHolder> m_slotHolder;
+  std::unique_ptr<CQuickSave> m_quickSave;
   bool m_closing = false;
   bool m_released = false;
 };

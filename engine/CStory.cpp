@@ -9,6 +9,7 @@
 #include "engine/CSoundSystem.h"
 #include "engine/CStage.h"
 #include "graphics/CBackBuffer.h"
+#include "platform/CMessages.h"
 #include "platform/CPlatform.h"
 #include "platform/CTextCodec.h"
 #include "screens/CBacklog.h"
@@ -76,7 +77,7 @@ bool CStory::StartReplay() {
   switch (m_parts.runner.StartReplay(m_parts.galleries.SceneGroup(), m_parts.galleries.SceneIndex())) {
     case CScriptRunner::EReplayStart::kStarted: CBackBuffer::RequestFullRedraw(); return true;
     case CScriptRunner::EReplayStart::kBadScene:
-      ShowMessageBox(SJ("シーン番号が変か、もしくは、コンパイルしたtalewrightが古いみたいですにゃ"), "ERROR", MB_OK);
+      ShowMessageBox(MessageText(EMessage::kBadScene), "ERROR", MB_OK);
       return false;
     case CScriptRunner::EReplayStart::kUnavailable:
     case CScriptRunner::EReplayStart::kScriptMissing: return false;  // the interpreter logged why

@@ -101,7 +101,7 @@ void CBreedingMode::ReadDescriptions() {
   }
   // A line too long for its cell is the author's fault: reported like a layout file's.
   if (m_problems)
-    for (const auto& p : problems) m_problems->Add(p.text, p.caption);
+    for (const auto& p : problems) m_problems->Add(p);
   for (int slot = 0; slot < CBreedingRules::kSlotCount; ++slot)
     for (int line = 0; line < kDescriptionLines; ++line) {
       char key[32];

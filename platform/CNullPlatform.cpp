@@ -26,6 +26,11 @@ int CNullPlatform::MessageBox(const char* text, const char* caption, unsigned ty
   return m_answer ? m_answer : DefaultMessageBoxAnswer(type);
 }
 
+void CNullPlatform::Notice(const char* text) {
+  m_notices.emplace_back(text);
+  if (m_echo) std::fprintf(stderr, "%s\n", Utf8FromSjis(text).c_str());
+}
+
 bool CNullPlatform::GetDesktopInfo(int& width, int& height, int& bitsPerPixel) {
   width = m_desktopW;
   height = m_desktopH;

@@ -19,6 +19,7 @@ class CNullPlatform : public CPlatform {
   SLocalTime GetLocalTime() override { return m_localTime; }
   void DebugOutput(const char* text) override;
   int MessageBox(const char* text, const char* caption, unsigned type) override;
+  void Notice(const char* text) override;
   bool GetDesktopInfo(int& width, int& height, int& bitsPerPixel) override;
   HWND CreateMainWindow(const char* title, int x, int y, int clientWidth, int clientHeight, bool fullScreen,
                         WindowProcFn proc) override;
@@ -43,7 +44,8 @@ class CNullPlatform : public CPlatform {
   void SetEcho(bool echo) { m_echo = echo; }
   const std::vector<SBox>& Boxes() const { return m_boxes; }
   const std::vector<std::string>& DebugLines() const { return m_debug; }
-  void ClearRecords() { m_boxes.clear(), m_debug.clear(); }
+  const std::vector<std::string>& Notices() const { return m_notices; }
+  void ClearRecords() { m_boxes.clear(), m_debug.clear(), m_notices.clear(); }
   int PresentCount() const { return m_presents; }
   int LastPresentRects() const { return m_lastRects; }
   int RetraceWaits() const { return m_waits; }
@@ -56,6 +58,7 @@ class CNullPlatform : public CPlatform {
   SLocalTime m_localTime{2001, 4, 1, 0, 12, 0, 0, 0};
   std::vector<SBox> m_boxes;
   std::vector<std::string> m_debug;
+  std::vector<std::string> m_notices;
   int m_desktopW = 1024, m_desktopH = 768, m_desktopBits = 32;
   int m_cursorX = -1, m_cursorY = -1;
   bool m_cursorSet = false;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/CNullPlatform.h"
+#include "platform/CTextCodec.h"
 
 bool CPlatform::HasMmx() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -78,6 +79,8 @@ CPlatform* g_platform = nullptr;
 CPlatform& Platform() { return g_platform ? *g_platform : NullPlatform(); }
 
 void InstallPlatform(CPlatform* platform) { g_platform = platform; }
+
+void CPlatform::Notice(const char* text) { std::fprintf(stderr, "orvalle: %s\n", Utf8FromSjis(text ? text : "").c_str()); }
 
 int ShowMessageBox(const char* text, const char* caption, unsigned type) {
   return Platform().MessageBox(text ? text : "", caption ? caption : "", type);

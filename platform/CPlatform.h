@@ -42,6 +42,9 @@ class CPlatform {
   // Shows a dialog without an owner and answers IDOK/IDCANCEL/IDYES/IDNO. Headless backends
   // print the text and take the default button; they never block.
   virtual int MessageBox(const char* text, const char* caption, unsigned type) = 0;
+  // A line for the player that needs no answer and no dialog: stderr (the log), whatever the
+  // verbosity.
+  virtual void Notice(const char* text);
 
   // Desktop and processor.
   virtual bool GetDesktopInfo(int& width, int& height, int& bitsPerPixel) = 0;

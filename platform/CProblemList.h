@@ -8,11 +8,18 @@
 
 class CProblemList {
  public:
+  // A missing file or variable the game can do without is told in one summary line with the
+  // others of its kind; any other problem gets a dialog of its own.
+  enum class EKind { kMessage, kMissingFile, kMissingVariable };
   struct SProblem {
     std::string text, caption;
+    EKind kind = EKind::kMessage;
   };
 
   void Add(std::string text, std::string caption);
+  void AddMissingFile(std::string name);
+  void AddMissingVariable(std::string name);
+  void Add(const SProblem& problem) { m_problems.push_back(problem); }
   [[nodiscard]] bool IsEmpty() const { return m_problems.empty(); }
   [[nodiscard]] std::size_t Count() const { return m_problems.size(); }
   [[nodiscard]] const SProblem& operator[](std::size_t index) const { return m_problems[index]; }
@@ -24,5 +31,6 @@ class CProblemList {
   std::vector<SProblem> m_problems;
 };
 
-// The top level's way of telling the player: one OK message box per problem, in order.
+// The top level's way of telling the player: one OK message box per problem, in order, then one
+// notice that names every missing file and variable.
 void ShowProblems(const CProblemList& problems);

@@ -23,6 +23,8 @@ class CSaveData {
   static constexpr int kThumbBytes = kThumbWidth * kThumbHeight * 4;
   // Every chunk starts with a 32-byte header; its payload follows.
   static constexpr int kPayload = 32;
+  // The player's quick save (a key saves and loads it) lives beside the 120 slots of the pages.
+  static constexpr int kQuickSlot = 120;
 
   // Offsets inside the GAMESTATUS chunk.
   enum State {

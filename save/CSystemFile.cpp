@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/CMessages.h"
 #include "platform/CDataPaths.h"
 #include "platform/CPlatform.h"
 #include "platform/CProblemList.h"
@@ -98,13 +99,13 @@ bool CSystemFile::Load(CProblemList& problems) {
   if (fallback == kMissing) fallback = ReadFrom(kFallbackName, true);
   if (fallback == kRead) {
     if (m_damaged)
-      problems.Add(SJ("システムファイル : sav\\sysfile.sav が壊れていたので sav\\sysfile.org を使います"), SJ("警告"));
+      problems.Add(MessageText(EMessage::kSystemFileDamagedUsingOriginal), MessageText(EMessage::kCaptionWarning));
     return true;
   }
   MakeDefaults();
   if (m_damaged || fallback == kDamaged) {
     m_damaged = true;
-    problems.Add(SJ("システムファイル : sav\\sysfile.sav が壊れていたので初期設定で始めます"), SJ("警告"));
+    problems.Add(MessageText(EMessage::kSystemFileDamagedUsingDefaults), MessageText(EMessage::kCaptionWarning));
     return true;
   }
   return false;

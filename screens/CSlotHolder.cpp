@@ -3,6 +3,8 @@
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 #include "graphics/CSystemPictures.h"
+#include "platform/CMessages.h"
+#include "screens/CTextPrinter.h"
 #include "platform/CInputState.h"
 #include "platform/CPlatform.h"
 #include "platform/CTextCodec.h"
@@ -22,6 +24,7 @@ CSlotHolder::CSlotHolder(const SScreenServices& services, CGameSnapshot& game)
     : m_game(game),
       m_sound(*services.sound),
       m_pictures(services.pictures),
+      m_printer(services.printer),
       m_background(services.workPicture),
       m_backButton(services.backButton),
       m_scrollBar(services.scrollBar),
@@ -39,9 +42,11 @@ CSlotHolder::~CSlotHolder() = default;
 
 void CSlotHolder::Open(bool saveMode) {
   m_saveMode = saveMode;
+  // The quick save's page is the load screen's alone.
+  if (m_page >= PageCount()) m_page = PageCount() - 1;
   if (CBackButton* back = m_backButton) back->Reset();
   if (UpDownButtonGroup* arrows = m_scrollBar) {
-    arrows->SetRange(kPageCount, m_page);
+    arrows->SetRange(PageCount(), m_page);
     arrows->Reset(m_page);
   }
   ReadPage();
@@ -51,7 +56,11 @@ void CSlotHolder::Open(bool saveMode) {
 void CSlotHolder::ReadPage() {
   for (int i = 0; i < kSlotsPerPage; ++i) {
     m_refused[i] = false;
-    m_slots[i]->ReadSlotHeader(SlotNumber(m_page, i));
+    // The quick save's page shows that one slot and empty places.
+    if (IsQuickPage() && i > 0)
+      m_slots[i] = std::make_unique<CSaveData>();
+    else
+      m_slots[i]->ReadSlotHeader(SlotNumber(m_page, i));
   }
 }
 
@@ -76,6 +85,7 @@ bool CSlotHolder::IsLoadable(int slot) const {
 }
 
 bool CSlotHolder::MayChoose(int index) const {
+  if (IsQuickPage() && index > 0) return false;
   return m_saveMode || IsLoadable(SlotNumber(m_page, index));
 }
 
@@ -104,7 +114,7 @@ int CSlotHolder::Poll(const CInputState* input) {
   } else if (IsButtonPress(a)) {
     m_sound.PlaySystemSoundMapped(2);
   } else if (IsButtonActivation(a)) {
-    m_page = ButtonIndex(a) < kPageCount ? ButtonIndex(a) : kPageCount - 1;
+    m_page = ButtonIndex(a) < PageCount() ? ButtonIndex(a) : PageCount() - 1;
     ReadPage();
     arrows->Reset(-1);
     m_hovered = m_hoveredBefore = -1;
@@ -160,6 +170,20 @@ void CSlotHolder::DrawSlotContents(const CSaveData& slot, int slotX, int slotY) 
   number(large, 11, 103, 87, state(CSaveData::kSaveTime + 20), 2);
 }
 
+void CSlotHolder::DrawQuickPage() {
+  // The page's other places hold nothing and never will: they are dimmed.
+  for (int i = 1; i < kSlotsPerPage; ++i)
+    CBackBuffer::MixScreenRect(SlotX(i), SlotY(i), kSlotWidth, kSlotHeight, 0, 0, 16, 70);
+  if (!m_printer) return;
+  // The printer gives every character a full cell; Latin text closes up to half cells.
+  const char* caption = MessageText(EMessage::kQuickSlotCaption);
+  bool latin = true;
+  for (const char* c = caption; *c; ++c) latin = latin && static_cast<unsigned char>(*c) < 0x80;
+  constexpr int kSize = 16;
+  m_printer->PrintLine(SlotX(0), SlotY(0) + kSlotHeight + 4, caption, kSize, 255, 255, 255, latin ? -kSize / 2 : 0, -1,
+                       0);
+}
+
 void CSlotHolder::RestoreUnder(int x, int y, int w, int h) {
   if (m_background) m_background->Draw(x, y, x, y, w, h, 0);
 }
@@ -169,7 +193,8 @@ void CSlotHolder::Draw(bool force) {
     if (m_background) m_background->DrawAt(0, 0, 0);
     for (int i = 0; i < kSlotsPerPage; ++i) DrawSlot(i);
     m_pageDigits.PrintNumber(kPageDigitsX, kPageDigitsY, m_page + 1);
-    m_pageDigits.PrintNumber(kPageCountX, kPageDigitsY, kPageCount);
+    m_pageDigits.PrintNumber(kPageCountX, kPageDigitsY, PageCount());
+    if (IsQuickPage()) DrawQuickPage();
     CBackBuffer::AddDirtyRect(kPageDigitsX, kPageDigitsY, kPageCountX + 2 * 21 - kPageDigitsX, 27);
   } else if (m_hovered != m_hoveredBefore) {
     if (m_hoveredBefore >= 0) DrawSlot(m_hoveredBefore);
@@ -228,8 +253,8 @@ int CSlotHolder::LoadSlot(int slot) {
 
 void CSlotHolder::ShowFailure(bool saving, int slot) const {
   const std::string path = CSaveData::SlotPath(slot);
-  std::string text = SJ("セーブデータ : ") + path + (saving ? SJ(" にセーブできませんでした") : SJ(" はロードできません"));
+  std::string text = FormatMessage(saving ? EMessage::kSaveFailed : EMessage::kLoadFailed, path);
   if (!m_error.empty()) text += "\n(" + m_error + ")";
   DebugOutputf("%s slot %d failed: %s", saving ? "saving into" : "loading", slot, m_error.c_str());
-  ShowMessageBox(text.c_str(), SJ("エラー"), MB_OK);
+  ShowMessageBox(text.c_str(), MessageText(EMessage::kCaptionError), MB_OK);
 }

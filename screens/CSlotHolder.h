@@ -2,6 +2,7 @@
 // The page of twelve save slots that the save and load screens share: a 4x3 grid of slot
 // pictures, ten pages turned with the scroll arrows or the wheel, the page number and the back
 // button. The engine owns one, so both screens open at the page last shown on either of them.
+// The load screen has an eleventh page that holds only the quick save.
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 class CGameSnapshot;
 class CInputState;
 class CSaveData;
+class CTextPrinter;
 
 class CSlotHolder {
  public:
@@ -26,7 +28,10 @@ class CSlotHolder {
   CSlotHolder(const CSlotHolder&) = delete;
   CSlotHolder& operator=(const CSlotHolder&) = delete;
 
-  // The slot number on disk of slot `index` (0..11) of a page, and its place on the screen.
+  // Pages the screen turns through: the load screen's last one is the quick save's.
+  int PageCount() const { return m_saveMode ? kPageCount : kPageCount + 1; }
+  // The slot number on disk of slot `index` (0..11) of a page, and its place on the screen; the
+  // first slot of the page after the last (120) is the quick save.
   static int SlotNumber(int page, int index) { return page * kSlotsPerPage + index; }
   static int SlotX(int index) { return 85 + 166 * (index % kColumns); }
   static int SlotY(int index) { return 113 + 124 * (index / kColumns); }
@@ -61,6 +66,9 @@ class CSlotHolder {
 
  private:
   void ReadPage();
+  bool IsQuickPage() const { return m_page == kPageCount; }
+  // The quick save's caption; the page's empty places dimmed.
+  void DrawQuickPage();
   bool MayChoose(int index) const;
   void DrawSlot(int index);
   // The thumbnail and the date and time of a saved game.
@@ -73,6 +81,7 @@ class CSlotHolder {
   CGameSnapshot& m_game;
   CSoundControl& m_sound;
   CSystemPictures* m_pictures;
+  CTextPrinter* m_printer;
   CPicture* m_background;
   CBackButton* m_backButton;
   UpDownButtonGroup* m_scrollBar;

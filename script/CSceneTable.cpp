@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/CMessages.h"
 #include "platform/CDataPaths.h"
 #include "platform/CFileHandle.h"
 #include "platform/CProblemList.h"
@@ -23,7 +24,7 @@ void CSceneTable::Load(CProblemList& problems) {
   CFileHandle f(DataOpen("kvrdir\\scene.dat", "rb"));
   if (!f) {
     UseBuiltIn();
-    problems.Add(SJ("kvrdir\\scene.datがみつからにゃいよ"), "ERROR");
+    problems.Add(MessageText(EMessage::kSceneTableMissing), "ERROR");
     return;
   }
   std::vector<std::uint8_t> bytes;

@@ -7,6 +7,7 @@
 #include "config/CDataLists.h"
 #include "config/CRegistry.h"
 #include "config/CRunOptions.h"
+#include "platform/CMessages.h"
 #include "platform/CDataPaths.h"
 #include "platform/CPlatform.h"
 #include "platform/CTextCodec.h"
@@ -150,10 +151,8 @@ void CScriptRunner::ReportFailure(const CScriptVM& vm, const char* path) {
   // again every frame.
   if (!m_reported.insert(path).second) return;
   const char* why = vm.Errors().Recent(0);
-  char text[700];
-  std::snprintf(text, sizeof text, "%s%s\n%s", path, SJ(" を実行できません。ゲームのデータが壊れているか、足りないようです。"),
-                why ? why : "");
-  ShowMessageBox(text, SJ("スクリプトエラー"), MB_OK);
+  const std::string text = FormatMessage(EMessage::kScriptCannotRun, path ? path : "", why ? why : "");
+  ShowMessageBox(text.c_str(), MessageText(EMessage::kCaptionScriptError), MB_OK);
 }
 
 void CScriptRunner::Restart() {

@@ -152,6 +152,8 @@ void CSdlPlatform::DebugOutput(const char* text) {
 int CSdlPlatform::MessageBox(const char* text, const char* caption, unsigned type) {
   const std::string utfText = Utf8FromSjis(text), utfCaption = Utf8FromSjis(caption);
   const int fallback = DefaultMessageBoxAnswer(type);
+  // Echoed even when shown: a player who started from a terminal keeps it there.
+  std::fprintf(stderr, "orvalle: [%s] %s\n", utfCaption.c_str(), utfText.c_str());
   if (!m_options.headless) {
     SDL_MessageBoxButtonData buttons[2];
     int count = 0;
@@ -183,8 +185,7 @@ int CSdlPlatform::MessageBox(const char* text, const char* caption, unsigned typ
     int answer = 0;
     if (SDL_ShowMessageBox(&data, &answer) == 0 && answer > 0) return answer;
   }
-  // No display, or the dialog could not be shown: say it on stderr and take the default button.
-  std::fprintf(stderr, "orvalle: [%s] %s\n", utfCaption.c_str(), utfText.c_str());
+  // No display, or the dialog could not be shown: the default button.
   return fallback;
 }
 

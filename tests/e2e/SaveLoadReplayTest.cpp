@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "tests/support/DemoInput.h"
 #include "tests/support/Replay.h"
 
 namespace {
@@ -49,6 +50,36 @@ TEST(SaveLoadReplay, ALoadedGameLooksAsItWasSaved) {
   const long long differing =
       DifferingOutside(first.ShotPath("saved"), second.ShotPath("loaded"), {{714, 536, 55, 53}});
   EXPECT_EQ(differing, 0);
+}
+
+// The quick save key in the story and the quick load key at the title of another run: the same
+// game comes back. The load screen's last page shows the quick save on its own.
+TEST(SaveLoadReplay, TheQuickSaveKeysAndTheQuickSavesPage) {
+  Replay first;
+  first.Input("94 move 600 325\n95 click 600 325\n110 move 400 300\n111 click 400 300\n114 click 400 310\n"
+              "150 key f6\n")
+      .Arg("--lang").Arg("en")
+      .Frames(152)
+      .Shot(150, "saved");
+  SReplayResult r1 = first.Run();
+  ASSERT_EQ(r1.exitCode, 0) << r1.stderrText;
+  ASSERT_EQ(first.Dir().Read("sav/data120.sav").size(), 84160u);
+
+  Replay& second = first.Reset();
+  second.Input("95 key f7\n99 move 400 310\n").Arg("--lang").Arg("en").Frames(122).Shot(120, "loaded");
+  SReplayResult r2 = second.Run();
+  ASSERT_EQ(r2.exitCode, 0) << r2.stderrText;
+  EXPECT_EQ(r2.stderrText.find("Quick load failed"), std::string::npos) << r2.stderrText;
+  EXPECT_EQ(DifferingOutside(first.ShotPath("saved"), second.ShotPath("loaded"), {{714, 536, 55, 53}}), 0);
+
+  // "load" on the title, then the wheel down past the ten pages of slots.
+  Replay& third = first.Reset();
+  std::string input = ClickAt(90, 660, 366);
+  for (int frame = 102; frame <= 120; frame += 2) input += std::to_string(frame) + " wheel -120\n";
+  third.Input(input + "122 move 700 300\n").Arg("--lang").Arg("en").Frames(128).Shot(126, "quick_page");
+  SReplayResult r3 = third.Run();
+  ASSERT_EQ(r3.exitCode, 0) << r3.stderrText;
+  EXPECT_TRUE(third.MatchesGolden("quick_page", "menus_load_quick_page"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "effects/CEffectManager.h"
 #include "engine/CStage.h"
 #include "platform/CInputState.h"
+#include "platform/CMessages.h"
 #include "screens/CMode.h"
 #include "script/CGameCalendar.h"
 #include "graphics/CBackBuffer.h"
@@ -215,26 +216,40 @@ TEST_F(EngineTest, NothingScreenCanSkipTheLogo) {
   EXPECT_EQ(CBackBuffer::Pixels()[799 * 600], 0x00FFFFFFu);  // default colour is white
 }
 
-TEST_F(EngineTest, MissingSettingsFileIsReportedOnceAndDefaultsHold) {
+TEST_F(EngineTest, MissingSettingsFileIsNoticedOnceWithoutADialogAndDefaultsHold) {
   std::remove((data / "init/nothing.xtx").c_str());
   CEngine& g = MakeGame();
-  ASSERT_EQ(platform.Boxes().size(), 1u);
-  EXPECT_EQ(platform.Boxes()[0].text, "init\\nothing.xtx");
+  EXPECT_TRUE(platform.Boxes().empty());
+  ASSERT_EQ(platform.Notices().size(), 1u);
+  EXPECT_NE(platform.Notices()[0].find("init\\nothing.xtx"), std::string::npos);
   g.StepFrame(50);
   EXPECT_EQ(g.Modes().Current(), 2);
-  EXPECT_EQ(platform.Boxes().size(), 1u);
+  EXPECT_TRUE(platform.Boxes().empty());
+  EXPECT_EQ(platform.Notices().size(), 1u);
 }
 
-TEST_F(EngineTest, MissingVariableNamesAreReported) {
+TEST_F(EngineTest, MissingVariableNamesAreNamedInOneNotice) {
   data.Write("kvrdir/var.txt", "rnd week holiday date");
   MakeGame();
-  std::vector<std::string> missing;
-  for (const auto& b : platform.Boxes())
-    if (b.caption == "var not found") missing.push_back(Utf8FromSjis(b.text));
-  EXPECT_EQ(missing, (std::vector<std::string>{"イージーモードフラグ", "残り日数", "残り日数表示", "オプションオフ"}));
+  EXPECT_TRUE(platform.Boxes().empty());
+  ASSERT_EQ(platform.Notices().size(), 1u);
+  EXPECT_EQ(Utf8FromSjis(platform.Notices()[0]),
+            "見つからないものがありますが、既定の値で続けます: 変数 イージーモードフラグ, 残り日数, 残り日数表示, オプションオフ");
 }
 
-TEST_F(EngineTest, DataProblemsAreShownInTheOrderTheyWereMet) {
+TEST_F(EngineTest, MissingPartsAreNoticedInTheUsersLanguage) {
+  SetLanguage(ELanguage::kEnglish);
+  data.Write("kvrdir/var.txt", SjisFromUtf8("rnd week holiday date 残り日数 残り日数表示 オプションオフ"));
+  std::remove((data / "kvrdir/selist.txt").c_str());
+  MakeGame();
+  SetLanguage(ELanguage::kJapanese);
+  ASSERT_EQ(platform.Notices().size(), 1u);
+  EXPECT_EQ(Utf8FromSjis(platform.Notices()[0]),
+            "Some optional parts of the game are missing; it goes on with defaults: files kvrdir\\selist.txt; "
+            "variables イージーモードフラグ");
+}
+
+TEST_F(EngineTest, DataErrorsGetADialogEachAndMissingPartsOneNotice) {
   // The scene table first, then the lists in reading order with the computed variables right
   // after var.txt, then the game's variables, then the screens' files in the order they are built.
   std::remove((data / "kvrdir/scene.dat").c_str());
@@ -244,17 +259,18 @@ TEST_F(EngineTest, DataProblemsAreShownInTheOrderTheyWereMet) {
   std::remove((data / "init/nothing.xtx").c_str());
   std::remove((data / "kvrdir/namecol.txt").c_str());
   MakeGame();
+  // Real errors get a dialog each; what is only missing is named in one notice after them.
   std::vector<std::string> boxes;
   for (const auto& b : platform.Boxes()) {
     EXPECT_EQ(b.type, static_cast<unsigned>(MB_OK));
     boxes.push_back(Utf8FromSjis(b.caption) + ": " + Utf8FromSjis(b.text));
   }
-  EXPECT_EQ(boxes, (std::vector<std::string>{"ERROR: kvrdir\\scene.datがみつからにゃいよ", "var not found: rnd",
-                                             "file not found: kvrdir\\selist.txt",
-                                             "ERROR: 変数の長さに問題がありますにゃ",
-                                             "var not found: イージーモードフラグ",
-                                             "file not found: init\\nothing.xtx",
-                                             "file not found: kvrdir\\namecol.txt"}));
+  EXPECT_EQ(boxes, (std::vector<std::string>{"ERROR: kvrdir\\scene.datがみつからにゃいよ",
+                                             "ERROR: 変数の長さに問題がありますにゃ"}));
+  ASSERT_EQ(platform.Notices().size(), 1u);
+  EXPECT_EQ(Utf8FromSjis(platform.Notices()[0]),
+            "見つからないものがありますが、既定の値で続けます: ファイル kvrdir\\selist.txt, init\\nothing.xtx, "
+            "kvrdir\\namecol.txt; 変数 rnd, イージーモードフラグ");
 }
 
 }  // namespace
