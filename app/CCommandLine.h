@@ -28,6 +28,9 @@ struct SOptions {
   std::string audioCapture;
   std::string soundFont;
   std::string fontFile;
+  std::string textOut;
+  bool copyLines = false;
+  bool speak = false;
 };
 
 class CCommandLine {
