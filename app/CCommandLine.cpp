@@ -40,6 +40,10 @@ const char* CCommandLine::Usage() {
          "  --soundfont FILE.sf2    General MIDI SoundFont for the music\n"
          "  --font FILE             font file for the game's text\n"
          "  --lang ja|en            language of the program's own messages (default: the locale)\n"
+         "  --text-out PATH         write every shown message as a UTF-8 line (speaker, tab, text)\n"
+         "                          to PATH: - for standard output, a file or a named pipe\n"
+         "  --copy-lines            copy every shown message to the clipboard (F8 copies one)\n"
+         "  --speak                 read messages without a voice aloud (speech-dispatcher)\n"
          "  --help, --version\n";
 }
 
@@ -156,6 +160,17 @@ bool CCommandLine::Parse(int argc, char** argv, SOptions& o, std::string& error)
         return false;
       }
       o.language = v;
+    } else if (arg == "--text-out") {
+      if (!value(v)) return false;
+      if (!*v) {
+        error = "--text-out takes a path (- for standard output)";
+        return false;
+      }
+      o.textOut = v;
+    } else if (arg == "--copy-lines") {
+      o.copyLines = true;
+    } else if (arg == "--speak") {
+      o.speak = true;
     } else {
       error = "unknown option " + arg;
       return false;

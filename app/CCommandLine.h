@@ -29,6 +29,9 @@ struct SOptions {
   std::string soundFont;
   std::string fontFile;
   std::string language;  // "ja" or "en"; empty: the user's locale
+  std::string textOut;
+  bool copyLines = false;
+  bool speak = false;
 };
 
 class CCommandLine {

@@ -39,6 +39,9 @@ int main(int argc, char** argv) {
   run.audioCapture = options.audioCapture;
   run.soundFont = options.soundFont;
   run.fontFile = options.fontFile;
+  run.textOut = options.textOut;
+  run.copyLines = options.copyLines;
+  run.speak = options.speak;
   if (!CApplication::PrepareFolders(options, error)) {
     // A player who started the program from the desktop sees no terminal: show it in a dialog
     // too (headless, the dialog goes to stderr).

@@ -12,6 +12,11 @@ struct CRunOptions {
   std::string audioCapture;       // write what the mixer produces to this WAV file
   std::string soundFont;          // General MIDI SoundFont to use instead of the system's
   std::string fontFile;           // font file to use instead of the configured faces
+  // Text out: every shown message to a stream ("-", a file or a named pipe), to the clipboard,
+  // read aloud (also the installation settings' "copylines" and "speak").
+  std::string textOut;
+  bool copyLines = false;
+  bool speak = false;
 
   static CRunOptions& Get() {
     static CRunOptions options;

@@ -17,6 +17,7 @@
 #include "engine/CSoundSystem.h"
 #include "engine/CStage.h"
 #include "engine/CStoryCommands.h"
+#include "engine/CTextOut.h"
 #include "engine/CWindowModes.h"
 #include "game/CBattleAnimations.h"
 #include "game/CBattleMode.h"
@@ -107,11 +108,15 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
   m_pictures = std::make_unique<CSystemPictures>();
   CSystemPictures::Install(m_pictures.get());
   m_stage->SetMessageFramePicture(m_pictures->Get("ta_meswin"));
+  m_textOut = std::make_unique<CTextOut>(*m_settings);
+  m_textOut->SetNoteSink([](const std::string& text) { Platform().Notice(text.c_str()); });
+  m_textOut->Start(STextOutOptions::FromRun());
 
   m_commands = std::make_unique<CStoryCommands>(CStoryCommands::SParts{
       *m_modes, *m_stage, *m_sound, *m_settings, *m_variables, *m_pacer, *m_inputState, *m_lists, m_storyState});
   m_runner = std::make_unique<CScriptRunner>(*m_variables, *m_lists, m_sceneTable.get(), *m_commands);
   m_commands->SetRunner(*m_runner);
+  m_commands->SetTextOut(*m_textOut);
   m_galleries = std::make_unique<CGalleries>(*m_lists, m_sceneTable.get(), *m_settings);
 
   m_game = std::make_unique<CGame>(
@@ -124,6 +129,7 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
   m_commands->SetGame(*m_game);
   m_story = std::make_unique<CStory>(CStory::SParts{*m_runner, *m_variables, *m_modes, *m_stage, *m_sound, *m_pacer,
                                                     *m_game, *m_galleries, m_storyState});
+  m_story->SetTextOut(m_textOut.get());
   m_debug = std::make_unique<CDebugPanel>(*m_variables, m_lists->List(CDataLists::kVarList), m_stage->Sprites());
   m_authorKeys = CRunOptions::Get().author || CDataPaths::Exists("debug666.txt");
 
@@ -367,6 +373,7 @@ void CEngine::HandleKeyDown(int key, LPARAM lParam) {
       break;
     case VK_F6: m_quickSave->Save(); break;
     case VK_F7: m_quickSave->Load(); break;
+    case VK_F8: m_textOut->CopyCurrent(); break;
     case VK_F9: Platform().PostMessage(WM_CLOSE, 0, 0); break;
     case VK_F12: m_window->ToggleFullScreen(); break;
     default: break;

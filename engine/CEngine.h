@@ -32,6 +32,7 @@ class CStage;
 class CStoryCommands;
 class CSystemFile;
 class CSystemPictures;
+class CTextOut;
 class CTextPrinter;
 class CVariableStore;
 class CWindowModes;
@@ -87,6 +88,8 @@ class CEngine {
   CTextPrinter& TextPrinter() const { return *m_printer; }
   CSlotHolder& SlotHolder() const { return *m_slotHolder; }
   CQuickSave& QuickSave() const { return *m_quickSave; }
+  // Every shown message as plain text: the stream, the clipboard (F8) and speech.
+  CTextOut& TextOut() const { return *m_textOut; }
   // What every screen is built with.
   const SScreenServices& ScreenServices() const { return m_services; }
 
@@ -131,6 +134,8 @@ class CEngine {
   // Sound, then the interface pictures.
   std::unique_ptr<CSoundSystem> m_sound;
   std::unique_ptr<CSystemPictures> m_pictures;
+  // Text out, before the story that feeds it.
+  std::unique_ptr<CTextOut> m_textOut;
   // The story.
   SStoryState m_storyState;
   std::unique_ptr<CStoryCommands> m_commands;

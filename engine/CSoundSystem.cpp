@@ -361,9 +361,10 @@ void CSoundSystem::VoiceCommand(const char* name, bool fastForward, bool skippin
   if (level != m_appliedSoundVolume) ApplySoundLevel(level);
   m_voiceLength = 7000;
   m_voicePlayer->Stop();
+  m_voiceStarted = false;
   if (m_voicePlayer->LoadFromPack(name)) {
     m_voiceLength = m_voicePlayer->GetLengthMs();
-    m_voicePlayer->Play();
+    m_voiceStarted = m_voicePlayer->Play();
   }
 }
 

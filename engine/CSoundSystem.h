@@ -4,6 +4,7 @@
 // the volume levels kept in the system file, and the script's three sound commands.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/WinDefs.h"
 #include "screens/CMusicRoomControl.h"
@@ -61,6 +62,9 @@ class CSoundSystem : public CSoundControl, public CMusicRoomControl {
   void SoundEffectCommand(int number, bool fastForward, bool skipping);
   // The script says the voice it waited for is over.
   void SetVoicePlaying(bool playing) { m_voicePlaying = playing; }
+  // Whether a voice command started a voice since the last time this was asked: the message
+  // that follows is read by that voice.
+  bool TakeVoiceStarted() { return std::exchange(m_voiceStarted, false); }
   void SetVoicesSuppressed(bool suppressed) { m_voicesSuppressed = suppressed; }
 
   // --- Music ---
@@ -130,6 +134,7 @@ class CSoundSystem : public CSoundControl, public CMusicRoomControl {
   std::unique_ptr<CSoundPlayer> m_systemSounds[4];
   std::string m_voiceDirectory;
   bool m_voicePlaying = false;
+  bool m_voiceStarted = false;
   int m_voiceLength = 7000;
   bool m_voicesSuppressed = false;
   // Starts above every level, so the first request always applies.

@@ -8,6 +8,7 @@
 #include "engine/CModeTable.h"
 #include "engine/CSoundSystem.h"
 #include "engine/CStage.h"
+#include "engine/CTextOut.h"
 #include "graphics/CBackBuffer.h"
 #include "platform/CMessages.h"
 #include "platform/CPlatform.h"
@@ -64,7 +65,10 @@ void CStory::ReturnToGame() {
   if (current == kModePrintCalendar) m_parts.game.PrepareCalendar();
   if (CMode* mode = m_parts.modes.Get(current)) mode->Enter();
   if (current == kModePrintMessage) {
-    if (CMessageWindow* window = m_parts.modes.MessageWindow()) window->RestoreMessage();
+    if (CMessageWindow* window = m_parts.modes.MessageWindow()) {
+      window->RestoreMessage();
+      if (m_textOut) m_textOut->MessageShown(*window, false, false);
+    }
   }
   if (current == kModeSelectMessage) {
     if (CChoiceList* choices = m_parts.modes.ChoiceList()) choices->RestoreChoices();

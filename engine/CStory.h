@@ -11,6 +11,7 @@ class CModeTable;
 class CScriptRunner;
 class CSoundSystem;
 class CStage;
+class CTextOut;
 class CVariableStore;
 
 // What the message and choice screens showed, as a save records it.
@@ -37,6 +38,8 @@ class CStory : public CStoryControl {
     SStoryState& state;
   };
   explicit CStory(const SParts& parts) : m_parts(parts) {}
+  // Where the message shown again after a load goes out as plain text (optional).
+  void SetTextOut(CTextOut* textOut) { m_textOut = textOut; }
 
   // --- CStoryControl ---
   void SetScriptRunning(bool running) override;
@@ -62,5 +65,6 @@ class CStory : public CStoryControl {
 
  private:
   SParts m_parts;
+  CTextOut* m_textOut = nullptr;
   char m_dateString[256] = "_";
 };

@@ -9,6 +9,7 @@
 #include "engine/CModeTable.h"
 #include "engine/CSoundSystem.h"
 #include "engine/CStage.h"
+#include "engine/CTextOut.h"
 #include "engine/CStory.h"
 #include "platform/CInputState.h"
 #include "platform/CPlatform.h"
@@ -29,7 +30,14 @@ bool HasWords(const SCommandCall& call, int n) { return call.words && call.count
 void CStoryCommands::Text(const SCommandCall& call) {
   m_parts.stage.SetMessageFrameHidden(false);
   const int value = m_runner->ScriptNumber() * 65536 + (call.count & 0xFFFF);
-  if (CMessageWindow* window = m_parts.modes.MessageWindow()) window->SetText(value, call.text);
+  // Whether a voice reads this message is asked even when it is run past, so a voice never
+  // counts for a later message.
+  const bool voiced = m_parts.sound.TakeVoiceStarted();
+  if (CMessageWindow* window = m_parts.modes.MessageWindow()) {
+    window->SetText(value, call.text);
+    // Fast-forwarding runs past messages that are never shown.
+    if (m_textOut && !call.fastForward) m_textOut->MessageShown(*window, voiced, m_parts.input.IsSkipping());
+  }
   m_parts.state.messageNumber = call.count;
   if (!call.fastForward) m_parts.modes.SetNext(kModePrintMessage);
   m_parts.pacer.ResetMessagePacing();
@@ -53,6 +61,8 @@ void CStoryCommands::Overlap(const SCommandCall& call) {
 }
 
 void CStoryCommands::Choices(const SCommandCall& call) {
+  // A voice before the choices belongs to them, not to the next message.
+  m_parts.sound.TakeVoiceStarted();
   if (CBacklog* backlog = m_parts.modes.Backlog()) {
     backlog->AddText("\x81\x40", 255, 255, 255);  // one ideographic space
     backlog->AddText(SJ("#足選択肢"), 64, 192, 255);

@@ -14,6 +14,7 @@ class CScriptRunner;
 class CSettings;
 class CSoundSystem;
 class CStage;
+class CTextOut;
 class CVariableStore;
 struct SStoryState;
 
@@ -35,6 +36,8 @@ class CStoryCommands : public CScriptTarget {
   void SetRunner(CScriptRunner& runner) { m_runner = &runner; }
   // The game, built after the commands, prepares the screens its commands open.
   void SetGame(CGame& game) { m_game = &game; }
+  // Where every shown message goes out as plain text (optional).
+  void SetTextOut(CTextOut& textOut) { m_textOut = &textOut; }
 
   void Text(const SCommandCall& call) override;
   void Wait(const SCommandCall& call) override;
@@ -74,5 +77,6 @@ class CStoryCommands : public CScriptTarget {
   SParts m_parts;
   CScriptRunner* m_runner = nullptr;
   CGame* m_game = nullptr;
+  CTextOut* m_textOut = nullptr;
   std::map<int, int> m_unbuiltCommands;  // game command number -> times it came
 };

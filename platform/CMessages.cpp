@@ -66,6 +66,7 @@ constexpr SEntry kEntries[] = {
     {EMessage::kNoQuickSave, "クイックセーブがありません", "There is no quick save yet"},
     {EMessage::kQuickLoadFailed, "クイックロードできませんでした (%s)", "Quick load failed (%s)"},
     {EMessage::kQuickSlotCaption, "クイックセーブ", "Quick save"},
+    {EMessage::kCopied, "コピーしました", "Copied"},
 };
 static_assert(std::size(kEntries) == static_cast<std::size_t>(EMessage::kCount), "one entry per message");
 

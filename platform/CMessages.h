@@ -46,6 +46,7 @@ enum class EMessage {
   kNoQuickSave,
   kQuickLoadFailed,    // %s: the reason
   kQuickSlotCaption,
+  kCopied,
   kCount
 };
 

@@ -83,6 +83,13 @@ class CPlatform {
   virtual bool RestoreSurface() { return false; }
   // Plain overlay text drawn over the presented frame (developer panel); Shift-JIS.
   virtual void DrawOverlayText(int x, int y, const char* text, std::uint32_t rgb) { (void)x; (void)y; (void)text; (void)rgb; }
+  // The desktop's clipboard, UTF-8. This base keeps the text itself: the stand-in that headless
+  // runs and tests read back.
+  virtual bool SetClipboardText(const std::string& utf8) {
+    m_clipboard = utf8;
+    return true;
+  }
+  const std::string& ClipboardText() const { return m_clipboard; }
 
   // Message queue, shaped like the classic one so that the engine's message handling stays as designed.
   bool PeekMessage();
@@ -114,6 +121,7 @@ class CPlatform {
   WindowProcFn m_proc = nullptr;
   bool m_quitPosted = false;
   int m_pointerX = -1, m_pointerY = -1;
+  std::string m_clipboard;
 };
 
 // The process-wide platform. A null backend stands in until the program installs its own,

@@ -91,6 +91,7 @@ constexpr int VK_F1 = 0x70;
 constexpr int VK_F5 = 0x74;
 constexpr int VK_F6 = 0x75;
 constexpr int VK_F7 = 0x76;
+constexpr int VK_F8 = 0x77;
 constexpr int VK_F9 = 0x78;
 constexpr int VK_F12 = 0x7B;
 

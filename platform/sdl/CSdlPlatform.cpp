@@ -149,6 +149,17 @@ void CSdlPlatform::DebugOutput(const char* text) {
   if (m_options.verbose) std::fprintf(stderr, "orvalle: %s\n", Utf8FromSjis(text).c_str());
 }
 
+bool CSdlPlatform::SetClipboardText(const std::string& utf8) {
+  CPlatform::SetClipboardText(utf8);
+  if (m_options.headless) {
+    if (m_options.verbose) std::fprintf(stderr, "orvalle: clipboard: %s\n", utf8.c_str());
+    return true;
+  }
+  if (SDL_SetClipboardText(utf8.c_str()) == 0) return true;
+  DebugOutputf("clipboard: %s", SDL_GetError());
+  return false;
+}
+
 int CSdlPlatform::MessageBox(const char* text, const char* caption, unsigned type) {
   const std::string utfText = Utf8FromSjis(text), utfCaption = Utf8FromSjis(caption);
   const int fallback = DefaultMessageBoxAnswer(type);

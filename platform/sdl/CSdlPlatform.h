@@ -55,6 +55,8 @@ class CSdlPlatform : public CPlatform {
   void FinishPresent() override;
   bool IsSurfaceLost() override { return m_lost; }
   bool RestoreSurface() override;
+  // The desktop's clipboard; headless runs keep the text (and say it with --verbose).
+  bool SetClipboardText(const std::string& utf8) override;
 
   // What the window shows, 0x00RRGGBB in window pixels.
   bool ReadWindow(std::vector<std::uint32_t>& pixels, int& width, int& height);

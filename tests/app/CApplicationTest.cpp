@@ -259,4 +259,20 @@ TEST(CommandLine, ValuesComeAttachedOrSeparateAndMistakesAreNamed) {
   }
 }
 
+TEST(CommandLine, TextOutOptions) {
+  std::vector<std::string> args = {"orvalle", "--text-out", "-", "--speak", "--copy-lines"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  SOptions o;
+  std::string error;
+  ASSERT_TRUE(CCommandLine::Parse(static_cast<int>(argv.size()), argv.data(), o, error)) << error;
+  EXPECT_EQ(o.textOut, "-");
+  EXPECT_TRUE(o.speak);
+  EXPECT_TRUE(o.copyLines);
+  std::string empty = "--text-out=";
+  char* bad[] = {args[0].data(), empty.data()};
+  EXPECT_FALSE(CCommandLine::Parse(2, bad, o, error));
+  EXPECT_EQ(error.rfind("--text-out takes a path", 0), 0u) << error;
+}
+
 }  // namespace
