@@ -312,7 +312,8 @@ int CPrintMessageMode::Compute() {
 
   const bool load = m_input->IsKeyPressed(EKey::kL), save = m_input->IsKeyPressed(EKey::kS),
              config = m_input->IsKeyPressed(EKey::kC),
-             menu = m_input->IsKeyPressed(EKey::kM) || m_input->IsKeyPressed(EKey::kO);
+             menu = m_input->IsKeyPressed(EKey::kM) || m_input->IsKeyPressed(EKey::kO) ||
+                    m_input->IsKeyPressed(EKey::kEscape);
   if (load || save || config || menu) {
     m_settings.Set(kAuto, 0);
     m_sound.PlaySystemSoundMapped(0);
