@@ -84,14 +84,14 @@ void CKeyFocus::Apply(CMode* mode) {
   const int realX = m_input.X(), realY = m_input.Y();
   const bool pointerMoved = realX != m_lastX || realY != m_lastY;
   m_lastX = realX, m_lastY = realY;
+  // The mouse takes over as soon as it moves, on a menu or anywhere else.
+  if (pointerMoved) m_shown = false;
   if (mode != m_mode) {
     m_mode = mode;
     m_focusId = -1;
   }
   m_targets.clear();
   if (!mode || !mode->ListFocusTargets(m_targets)) return;
-  // The mouse takes over as soon as it moves.
-  if (pointerMoved) m_shown = false;
 
   if (m_input.IsKeyPressed(EKey::kEscape)) m_input.PressButton(1);
   if (m_targets.empty()) return;

@@ -260,6 +260,11 @@ int CPrintMessageMode::Compute() {
     ShowWindow(0);
     return -1;
   }
+  if (m_replay && m_input->IsKeyPressed(EKey::kEscape)) {
+    // The keyboard's way out of a replayed scene: the scene-back button's.
+    m_sound.PlaySystemSoundMapped(1);
+    return kModeSelectScene;
+  }
   if (wheelUp) {
     m_sound.PlaySystemSoundMapped(2);
     m_modes->SetModeParam(kModeBackLog, kModeSelf);
