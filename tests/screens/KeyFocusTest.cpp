@@ -90,6 +90,10 @@ TEST_F(KeyFocusTest, KeysMoveTheFocusAndActOnEachMenu) {
       {"system menu: Escape is back", kMenu, kMessage, {VK_ESCAPE}, -1, kMessage},
       {"configuration: Escape goes back", kModeConfig, kModeTitle, {VK_ESCAPE}, -1, kModeTitle},
       {"configuration: the first slider", kModeConfig, kModeTitle, {VK_DOWN}, 0, kModeConfig},
+      {"extras: Escape is its back entry", kModeExtras, kModeTitle, {VK_ESCAPE}, -1, kModeTitle},
+      {"CG groups: the second cell", kModeSelectCgChara, kModeExtras, {VK_DOWN, VK_RIGHT, VK_RETURN}, 1, kModeSelectCg},
+      {"CG groups: Escape", kModeSelectCgChara, kModeExtras, {VK_ESCAPE}, -1, kModeExtras},
+      {"music room: Escape", kModeListenBgm, kModeExtras, {VK_ESCAPE}, -1, kModeExtras},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
