@@ -142,7 +142,8 @@ bool CConfigMode::ListFocusTargets(FocusTargets& out) {
     const CSlider& s = m_sliders[i];
     out.push_back(RectTarget(SRect{s.X(), s.Y(), s.Width(), s.Height()}, i, false));
   }
-  for (int i = 0; i < kRadioCount; ++i) out.push_back(RectTarget(SRect{m_radios[i].x, m_radios[i].y, m_radioW, m_radioH}, 10 + i));
+  for (int i = 0; i < kRadioCount; ++i)
+    out.push_back(RectTarget(SRect{m_radios[i].x, m_radios[i].y, m_radioW, m_radioH}, 10 + i));
   for (int i = 0; i < VoiceBoxCount(); ++i) {
     const SPlace& p = m_voiceBoxes[static_cast<size_t>(i)];
     if (p.placed) out.push_back(RectTarget(SRect{p.x, p.y, m_voiceW, m_voiceH}, kTargetVoiceBox + i));

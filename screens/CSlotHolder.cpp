@@ -41,7 +41,8 @@ CSlotHolder::~CSlotHolder() = default;
 void CSlotHolder::ListFocusTargets(FocusTargets& out) {
   // Every slot, usable or not, so the arrows walk a steady grid; one that cannot be chosen
   // ignores the press as it ignores a click.
-  for (int i = 0; i < kSlotsPerPage; ++i) out.push_back(RectTarget(SRect{SlotX(i), SlotY(i), kSlotWidth, kSlotHeight}, i));
+  for (int i = 0; i < kSlotsPerPage; ++i)
+    out.push_back(RectTarget(SRect{SlotX(i), SlotY(i), kSlotWidth, kSlotHeight}, i));
   CKeyFocus::AddArrows(out, m_scrollBar, 100);
   CKeyFocus::AddBack(out, m_backButton, 200);
 }

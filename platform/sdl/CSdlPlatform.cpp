@@ -601,7 +601,8 @@ void CSdlPlatform::TranslatePad(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       EPadButton button;
-      if (PadButton(e.cbutton.button, button)) m_pad.Button(button, e.type == SDL_CONTROLLERBUTTONDOWN, now, m_padMessages);
+      if (PadButton(e.cbutton.button, button))
+        m_pad.Button(button, e.type == SDL_CONTROLLERBUTTONDOWN, now, m_padMessages);
       break;
     }
     case SDL_CONTROLLERAXISMOTION: {

@@ -315,7 +315,8 @@ TEST_F(SdlPlatformTest, PadEventsArriveAsTheKeysTheyStandFor) {
   std::vector<std::pair<std::uint32_t, WPARAM>> keys;
   for (const SMessage& m : s_messages)
     if (m.message == WM_KEYDOWN || m.message == WM_KEYUP || m.message == WM_MOUSEWHEEL)
-      keys.emplace_back(m.message, m.message == WM_MOUSEWHEEL ? static_cast<WPARAM>(HighWordSigned(m.wParam)) : m.wParam);
+      keys.emplace_back(m.message,
+                        m.message == WM_MOUSEWHEEL ? static_cast<WPARAM>(HighWordSigned(m.wParam)) : m.wParam);
   const std::vector<std::pair<std::uint32_t, WPARAM>> expected = {
       {WM_KEYDOWN, VK_RETURN}, {WM_KEYUP, VK_RETURN}, {WM_KEYDOWN, VK_ESCAPE}, {WM_KEYDOWN, 'M'},
       {WM_MOUSEWHEEL, WHEEL_DELTA}, {WM_KEYDOWN, VK_LEFT}, {WM_KEYDOWN, VK_DOWN}, {WM_KEYDOWN, VK_CONTROL},
