@@ -152,6 +152,17 @@ bool CInputScript::Parse(const std::string& text, std::string& error) {
       }
       if (verb != "keyup") list.push_back({SEvent::kKeyDown, repeat ? 1 : 0, 0, code, false});
       if (verb != "keydown") list.push_back({SEvent::kKeyUp, 0, 0, code, false});
+    } else if (verb == "pad" || verb == "paddown" || verb == "padup") {
+      std::string name;
+      if (!(words >> name)) return fail(verb + " needs a button");
+      EPadButton button;
+      if (!CPadTranslator::ButtonByName(Lower(name), button)) return fail("unknown pad button " + name);
+      if (verb != "padup") list.push_back({SEvent::kPadDown, 0, 0, static_cast<int>(button), false});
+      if (verb != "paddown") list.push_back({SEvent::kPadUp, 0, 0, static_cast<int>(button), false});
+    } else if (verb == "stick") {
+      int x, y;
+      if (!(words >> x >> y)) return fail("stick needs x and y");
+      list.push_back({SEvent::kStick, x, y, 0, false});
     } else {
       return fail("unknown event " + verb);
     }
@@ -163,6 +174,9 @@ bool CInputScript::Parse(const std::string& text, std::string& error) {
 
 std::vector<SWindowMessage> CInputScript::MessagesFor(long long frame) {
   std::vector<SWindowMessage> out;
+  const auto now = static_cast<std::uint32_t>(frame * 50);
+  // A held pad direction repeats on frames without events too.
+  m_pad.Tick(now, out);
   auto it = m_events.find(frame);
   if (it == m_events.end()) return out;
   for (const SEvent& e : it->second) {
@@ -194,6 +208,12 @@ std::vector<SWindowMessage> CInputScript::MessagesFor(long long frame) {
         break;
       case SEvent::kKeyUp:
         out.push_back({WM_KEYUP, static_cast<WPARAM>(e.c), static_cast<LPARAM>(0xC0000001u)});
+        break;
+      case SEvent::kPadDown:
+      case SEvent::kPadUp: m_pad.Button(static_cast<EPadButton>(e.c), e.kind == SEvent::kPadDown, now, out); break;
+      case SEvent::kStick:
+        m_pad.Axis(EPadAxis::kLeftX, e.a, now, out);
+        m_pad.Axis(EPadAxis::kLeftY, e.b, now, out);
         break;
     }
   }

@@ -8,12 +8,18 @@
 //   15 wheel -120          wheel step (positive: away from the player)
 //   16 key enter           key down and up (a key name or a virtual-key number)
 //   16 keydown shift / keyup shift
+//   17 pad a               game controller button down and up (a, b, x, y, back, start,
+//                          leftshoulder, rightshoulder, up, down, left, right, ...)
+//   17 paddown up / padup up
+//   18 stick 0 -32000      the left stick's position (x y, -32768..32767; 0 0 lets go)
+// The pad goes through the same translation as a real one; its time is 50 ms a frame.
 // '#' starts a comment. The recorder writes the same format from a live session.
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/CPadTranslator.h"
 #include "platform/CPlatform.h"
 
 class CInputScript {
@@ -29,13 +35,14 @@ class CInputScript {
 
  private:
   struct SEvent {
-    enum Kind { kMove, kDown, kUp, kWheel, kKeyDown, kKeyUp } kind;
+    enum Kind { kMove, kDown, kUp, kWheel, kKeyDown, kKeyUp, kPadDown, kPadUp, kStick } kind;
     int a = 0, b = 0, c = 0;  // x, y / button / delta / key
     bool hasPosition = false;
   };
   std::map<long long, std::vector<SEvent>> m_events;
   int m_x = 0, m_y = 0;
   WPARAM m_buttons = 0;
+  CPadTranslator m_pad;
 };
 
 class CInputRecorder {

@@ -39,6 +39,7 @@
 #include "screens/CBackLogMode.h"
 #include "screens/CCdErrorMode.h"
 #include "screens/CConfigMode.h"
+#include "screens/CKeyFocus.h"
 #include "screens/CListenBgmMode.h"
 #include "screens/CLoadMode.h"
 #include "screens/CLogoMode.h"
@@ -74,6 +75,7 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
 
   m_inputState = std::make_unique<CInputState>();
   m_input = std::make_unique<CInput>(*m_inputState);
+  m_keyFocus = std::make_unique<CKeyFocus>(*m_inputState);
   m_window = std::make_unique<CWindowModes>(window, instance, width, height, depth, *m_settings, *m_input);
   // The font first, so the window says "Initializing.." while the data, sounds and screens load.
   CFont::SSettings fontSettings;
@@ -256,6 +258,7 @@ void CEngine::StepFrame(int elapsedMs) {
   // The screen's logic; script commands and results below may still change the next mode.
   m_modes->SetNext(-1);
   CMode* mode = m_modes->Get(m_modes->Current());
+  m_keyFocus->Apply(mode);
   if (mode) m_modes->SetNext(mode->Compute());
 
   // Drawing: the sprites' save-unders first, the layers' tick, the screen, then whatever is drawn

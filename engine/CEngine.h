@@ -20,6 +20,7 @@ class CGalleries;
 class CGame;
 class CInput;
 class CInputState;
+class CKeyFocus;
 class CModeTable;
 class CQuickSave;
 class CSavedGame;
@@ -69,6 +70,7 @@ class CEngine {
   CFramePacer& Pacer() const { return *m_pacer; }
   CInputState& Input() const { return *m_inputState; }
   CInput& InputHandler() const { return *m_input; }
+  CKeyFocus& KeyFocus() const { return *m_keyFocus; }
   CWindowModes& Window() const { return *m_window; }
   CSettings& Settings() const { return *m_settings; }
   const CDataLists& Lists() const { return *m_lists; }
@@ -122,6 +124,7 @@ class CEngine {
   // The player and the window.
   std::unique_ptr<CInputState> m_inputState;
   std::unique_ptr<CInput> m_input;
+  std::unique_ptr<CKeyFocus> m_keyFocus;  // the menus' arrows, Enter and Escape
   std::unique_ptr<CWindowModes> m_window;
   // Text, early enough to say "Initializing.." while the rest loads.
   std::unique_ptr<CFont> m_font;

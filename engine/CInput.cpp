@@ -55,6 +55,7 @@ void CInput::KeyDown(int key, bool repeat) {
   switch (key) {
     case VK_RETURN: m_state.PressKey(EKey::kEnter); break;
     case VK_SPACE: m_state.PressKey(EKey::kSpace); break;
+    case VK_ESCAPE: m_state.PressKey(EKey::kEscape); break;
     case VK_SHIFT:
       m_state.SetShiftHeld(true);
       // An auto-repeated Shift would flip skipping on and off while held; only a press toggles.

@@ -21,7 +21,8 @@ void CGameMenuKeys::PrepareSave() {
 int CGameMenuKeys::PollKeys() {
   const CInputState& input = *m_services.input;
   const bool load = input.IsKeyPressed(EKey::kL), save = input.IsKeyPressed(EKey::kS),
-             config = input.IsKeyPressed(EKey::kC), menu = input.IsKeyPressed(EKey::kM) || input.IsKeyPressed(EKey::kO);
+             config = input.IsKeyPressed(EKey::kC),
+             menu = input.IsKeyPressed(EKey::kM) || input.IsKeyPressed(EKey::kO) || input.IsKeyPressed(EKey::kEscape);
   if (!load && !save && !config && !menu) return -1;
   m_services.settings->Set(ESetting::kAutoMessage, 0);
   m_services.sound->PlaySystemSoundMapped(0);

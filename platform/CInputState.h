@@ -7,6 +7,7 @@
 // (the arrows and page keys borrow control codes), so scripted input and tests can name them.
 enum class EKey : int {
   kEnter = 13,
+  kEscape = 14,
   kShift = 16,
   kPageDown = 26,
   kPageUp = 27,
@@ -42,6 +43,11 @@ class CInputState {
   }
   int GetWheel() const { return m_wheel; }
   void SetWheel(int direction) { m_wheel = direction; }
+  // A press made by the keyboard or the pad on the player's behalf: down this frame, whatever the
+  // mouse did.
+  void PressButton(int button) {
+    if (button >= 0 && button < kButtons) m_held[button] = true, m_previous[button] = false;
+  }
   void EndInputFrame() {
     for (int i = 0; i < kButtons; ++i) m_previous[i] = m_held[i];
   }
@@ -61,6 +67,8 @@ class CInputState {
   [[nodiscard]] bool IsKeyPressed(EKey key) const {
     return key == EKey::kShift ? m_shiftHeld : m_keys[static_cast<int>(key)];
   }
+  // A key spent by the keyboard focus, so the screen does not act on it too.
+  void ReleaseKey(EKey key) { m_keys[static_cast<int>(key)] = false; }
   // The frame's key presses end; held modifiers stay.
   void ClearKeys() {
     for (bool& key : m_keys) key = false;

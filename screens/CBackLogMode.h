@@ -44,6 +44,8 @@ class CBackLogMode : public CMode, public CBacklog {
   int Compute() override;
   void Draw() override;
   void OnEnter() override;
+  // No targets: the keys scroll as they always did, Escape goes back.
+  bool ListFocusTargets(FocusTargets&) override { return true; }
 
  private:
   int Caller() const;

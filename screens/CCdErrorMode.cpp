@@ -5,11 +5,17 @@
 #include "graphics/CPicture.h"
 #include "graphics/CSystemPictures.h"
 #include "save/CSettings.h"
+#include "screens/CKeyFocus.h"
 #include "screens/CSoundControl.h"
 
 namespace {
 constexpr int kDialogX = 236, kDialogY = 160;
 }  // namespace
+
+bool CCdErrorMode::ListFocusTargets(FocusTargets& out) {
+  for (int i = 0; i < m_buttons.Count(); ++i) CKeyFocus::AddButton(out, *m_buttons.Button(i), i);
+  return true;
+}
 
 CCdErrorMode::CCdErrorMode(const SScreenServices& services)
     : CMode(services), m_settings(*services.settings), m_sound(*services.sound), m_buttons(2) {

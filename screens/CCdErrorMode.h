@@ -13,6 +13,7 @@ class CCdErrorMode : public CMode {
   int Compute() override;
   void Draw() override;
   void OnEnter() override;
+  bool ListFocusTargets(FocusTargets& out) override;
 
   int InputDelay() const { return m_delay; }
   MyButtonGroup& Buttons() { return m_buttons; }

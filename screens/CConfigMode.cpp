@@ -11,6 +11,7 @@
 #include "graphics/CSystemPictures.h"
 #include "save/CSettings.h"
 #include "screens/CBackButton.h"
+#include "screens/CKeyFocus.h"
 #include "screens/CModeControl.h"
 #include "screens/CSoundControl.h"
 #include "screens/CWindowControl.h"
@@ -134,6 +135,34 @@ void CConfigMode::OnEnter() {
   m_sliders[kSoundSlider].SetValue(m_sound.Volume(EVolume::kSound));
   m_sliders[kVoiceSlider].SetValue(m_sound.Volume(EVolume::kVoice));
   m_sliders[kSpeedSlider].SetValue(m_settings.Get(ESetting::kMessageSpeed));
+}
+
+bool CConfigMode::ListFocusTargets(FocusTargets& out) {
+  for (int i = 0; i < kSliderCount; ++i) {
+    const CSlider& s = m_sliders[i];
+    out.push_back(RectTarget(SRect{s.X(), s.Y(), s.Width(), s.Height()}, i, false));
+  }
+  for (int i = 0; i < kRadioCount; ++i)
+    out.push_back(RectTarget(SRect{m_radios[i].x, m_radios[i].y, m_radioW, m_radioH}, 10 + i));
+  for (int i = 0; i < VoiceBoxCount(); ++i) {
+    const SPlace& p = m_voiceBoxes[static_cast<size_t>(i)];
+    if (p.placed) out.push_back(RectTarget(SRect{p.x, p.y, m_voiceW, m_voiceH}, kTargetVoiceBox + i));
+  }
+  CKeyFocus::AddBack(out, m_backButton, kTargetVoiceBox + kMaxVoiceBoxes);
+  return true;
+}
+
+bool CConfigMode::AdjustFocused(int id, int direction) {
+  if (id < 0 || id >= kSliderCount || m_target != kTargetNone) return id >= 0 && id < kSliderCount;
+  CSlider& slider = m_sliders[id];
+  // Ten presses cross a volume; the speed has a few steps only and takes them one by one.
+  const int step = slider.Maximum() >= 20 ? slider.Maximum() / 10 : 1;
+  const int value = std::clamp(slider.GetValue() + direction * step, 0, slider.Maximum());
+  if (value == slider.GetValue()) return true;
+  slider.SetValue(value);
+  ApplySlider(id, value);
+  if (id == kSoundSlider) m_sound.PlaySystemSoundMapped(2);
+  return true;
 }
 
 bool CConfigMode::IsRadioSelected(int i) const {

@@ -28,6 +28,9 @@ class CConfigMode : public CMode {
   int Compute() override;
   void Draw() override;
   void OnEnter() override;
+  // Sliders (ids 0..3, Left and Right change them), radios (10..17), voice boxes (100..227), back (228).
+  bool ListFocusTargets(FocusTargets& out) override;
+  bool AdjustFocused(int id, int direction) override;
   void DrawRadio(int i);
   void DrawVoiceBox(int i);
 

@@ -7,6 +7,7 @@
 #include "platform/CInputState.h"
 #include "platform/Geometry.h"
 #include "screens/CBackButton.h"
+#include "screens/CKeyFocus.h"
 #include "screens/CSoundControl.h"
 
 namespace {
@@ -30,6 +31,12 @@ int CGroupListMode::CellAt(int x, int y) {
   for (int g = 0; g < kGroups; ++g)
     if (SRect{CellX(g), CellY(g), kCellSize, kCellSize}.Contains(x, y)) return g;
   return -1;
+}
+
+bool CGroupListMode::ListFocusTargets(FocusTargets& out) {
+  for (int g = 0; g < kGroups; ++g) out.push_back(RectTarget(SRect{CellX(g), CellY(g), kCellSize, kCellSize}, g));
+  CKeyFocus::AddBack(out, m_backButton, 100);
+  return true;
 }
 
 void CGroupListMode::OnEnter() {

@@ -25,6 +25,8 @@ class CGroupListMode : public CMode {
   int Compute() override;
   void Draw() override;
   void OnEnter() override;
+  // The eleven cells (ids 0..10) and back (100).
+  bool ListFocusTargets(FocusTargets& out) override;
 
   int Hovered() const { return m_hovered; }
   int Target() const { return m_target; }

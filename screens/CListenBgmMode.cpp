@@ -16,6 +16,7 @@
 #include "screens/CMusicRoomControl.h"
 #include "screens/CSoundControl.h"
 #include "screens/CTextPrinter.h"
+#include "screens/CKeyFocus.h"
 
 namespace {
 // The game's own pieces, minutes and seconds; a 0:00 piece counts as one second.
@@ -182,6 +183,35 @@ void CListenBgmMode::ButtonRect(int i, int& x, int& y, int& w, int& h) {
 
 void CListenBgmMode::RowRect(int row, int& x, int& y, int& w, int& h) {
   x = kRowX, y = kRowY + kRowStep * row, w = kRowWidth, h = kRowHeight;
+}
+
+bool CListenBgmMode::ListFocusTargets(FocusTargets& out) {
+  for (int row = 0; row < kRows && m_top + row < TrackCount(); ++row) {
+    int x, y, w, h;
+    RowRect(row, x, y, w, h);
+    out.push_back(RectTarget(SRect{x, y, w, h}, row));
+  }
+  CKeyFocus::AddArrows(out, &m_arrows, 100);
+  for (int i = 0; i < kButtonCount; ++i) {
+    int x, y, w, h;
+    ButtonRect(i, x, y, w, h);
+    out.push_back(RectTarget(SRect{x, y, w, h}, 10 + i));
+  }
+  out.push_back(RectTarget(SRect{m_volume.X(), m_volume.Y(), m_volume.Width(), m_volume.Height()}, 20, false));
+  CKeyFocus::AddBack(out, m_backButton, 200);
+  return true;
+}
+
+bool CListenBgmMode::AdjustFocused(int id, int direction) {
+  if (id != 20) return false;
+  // The bar counts from 1: silence is the stop button's business.
+  const int level = std::clamp(m_volume.GetValue() + direction * 10, 1, m_volume.Maximum());
+  m_volume.SetValue(level);
+  if (level != m_appliedVolume) {
+    if (m_room) m_room->PutMusicLevel(level);
+    m_appliedVolume = level;
+  }
+  return true;
 }
 
 int CListenBgmMode::PollTransport() {

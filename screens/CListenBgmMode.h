@@ -27,6 +27,10 @@ class CListenBgmMode : public CMode {
   int Compute() override;
   void Draw() override;
   void OnEnter() override;
+  // The rows of pieces (ids 0..7), the arrows (100, 101), the transport (10..14), the volume
+  // bar (20; Left and Right change it) and back (200).
+  bool ListFocusTargets(FocusTargets& out) override;
+  bool AdjustFocused(int id, int direction) override;
 
   // A piece's length in ms: its real length (rounded up to whole seconds) when it can be had,
   // else the built-in table's entry, else one second.

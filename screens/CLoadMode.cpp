@@ -35,6 +35,11 @@ int CLoadMode::Compute() {
   return -1;
 }
 
+bool CLoadMode::ListFocusTargets(FocusTargets& out) {
+  if (m_holder && !m_resumed) m_holder->ListFocusTargets(out);
+  return true;
+}
+
 void CLoadMode::Draw() {
   // Once the game is resumed its screen draws the next frame; the page is not drawn again.
   if (m_resumed) return;

@@ -12,6 +12,7 @@ class CLoadMode : public CMode {
   int Compute() override;
   void Draw() override;
   void OnEnter() override;
+  bool ListFocusTargets(FocusTargets& out) override;
 
  private:
   CStoryControl& m_story;

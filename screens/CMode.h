@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "screens/FocusTarget.h"
 #include "screens/ScreenServices.h"
 
 class CBacklog;
@@ -30,6 +31,19 @@ class CMode {
   // Screens that take extra steps to catch up with a late frame report the steps they dropped.
   virtual int DroppedSteps() { return 0; }
   virtual void ResetStepCount() {}
+
+  // Menus played with the keys or a pad: the screen fills the places the focus moves between
+  // (the first is where it starts) and answers true; Escape then goes back as a right click
+  // does. The story's screens keep their own keys and answer false.
+  virtual bool ListFocusTargets(FocusTargets& out) {
+    (void)out;
+    return false;
+  }
+  // Left or Right on a focused target that holds a value (a slider): changes it, answers true.
+  virtual bool AdjustFocused(int id, int direction) {
+    (void)id, (void)direction;
+    return false;
+  }
 
   // The story's own screens offer what the story and the saves need of them.
   virtual CMessageWindow* AsMessageWindow() { return nullptr; }

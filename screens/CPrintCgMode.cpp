@@ -63,7 +63,9 @@ int CPrintCgMode::Compute() {
   int direction = 0;
   if (m_input) {
     if (m_input->GetWheel() > 0) direction = -1;
-    else if (m_input->GetWheel() < 0 || m_input->WentDown(0) || m_input->IsHeld(2)) direction = 1;
+    else if (m_input->GetWheel() < 0 || m_input->WentDown(0) || m_input->IsHeld(2) ||
+             m_input->IsKeyPressed(EKey::kEnter))
+      direction = 1;
   }
   if (direction != 0 && m_galleries) {
     const int current = m_galleries->CgIndex();

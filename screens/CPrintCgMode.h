@@ -14,6 +14,8 @@ class CPrintCgMode : public CMode {
   int Compute() override;
   void Draw() override;
   void OnEnter() override;
+  // No targets: Escape goes back, Enter and the arrows turn the pictures.
+  bool ListFocusTargets(FocusTargets&) override { return true; }
 
   // The view's offset into the picture along an axis (0 x, 1 y) as the next frame draws it.
   int Offset(int axis) const;

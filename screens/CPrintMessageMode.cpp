@@ -260,6 +260,11 @@ int CPrintMessageMode::Compute() {
     ShowWindow(0);
     return -1;
   }
+  if (m_replay && m_input->IsKeyPressed(EKey::kEscape)) {
+    // The keyboard's way out of a replayed scene: the scene-back button's.
+    m_sound.PlaySystemSoundMapped(1);
+    return kModeSelectScene;
+  }
   if (wheelUp) {
     m_sound.PlaySystemSoundMapped(2);
     m_modes->SetModeParam(kModeBackLog, kModeSelf);
@@ -312,7 +317,8 @@ int CPrintMessageMode::Compute() {
 
   const bool load = m_input->IsKeyPressed(EKey::kL), save = m_input->IsKeyPressed(EKey::kS),
              config = m_input->IsKeyPressed(EKey::kC),
-             menu = m_input->IsKeyPressed(EKey::kM) || m_input->IsKeyPressed(EKey::kO);
+             menu = m_input->IsKeyPressed(EKey::kM) || m_input->IsKeyPressed(EKey::kO) ||
+                    m_input->IsKeyPressed(EKey::kEscape);
   if (load || save || config || menu) {
     m_settings.Set(kAuto, 0);
     m_sound.PlaySystemSoundMapped(0);

@@ -5,6 +5,7 @@
 #include "graphics/CPicture.h"
 #include "graphics/CSystemPictures.h"
 #include "save/CSettings.h"
+#include "screens/CKeyFocus.h"
 #include "screens/CSceneControl.h"
 #include "screens/CSlotHolder.h"
 #include "screens/CSoundControl.h"
@@ -43,6 +44,17 @@ void CSaveMode::OnEnter() {
   for (int i = 0; i < m_dialog.Count(); ++i) m_dialog.Button(i)->Reset();
   m_state = kSlots;
   m_chosen = -1;
+}
+
+bool CSaveMode::ListFocusTargets(FocusTargets& out) {
+  if (m_state == kConfirm) {
+    // Overwriting a save starts on "no".
+    CKeyFocus::AddButton(out, *m_dialog.Button(kNo), 300 + kNo);
+    CKeyFocus::AddButton(out, *m_dialog.Button(kYes), 300 + kYes);
+  } else if (m_holder) {
+    m_holder->ListFocusTargets(out);
+  }
+  return true;
 }
 
 bool CSaveMode::Save(int slot) {

@@ -15,6 +15,7 @@ class CSaveMode : public CMode {
   int Compute() override;
   void Draw() override;
   void OnEnter() override;
+  bool ListFocusTargets(FocusTargets& out) override;
 
   State GetState() const { return m_state; }
   int ChosenSlot() const { return m_chosen; }

@@ -15,6 +15,11 @@ class CSlider {
   void Draw(bool force);
   bool IsDragging() const { return m_dragging; }
   int ValueAt(int px) const;
+  int Maximum() const { return m_maximum; }
+  int X() const { return m_x; }
+  int Y() const { return m_y; }
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
 
  private:
   CPicture* m_bar = nullptr;

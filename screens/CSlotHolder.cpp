@@ -11,6 +11,7 @@
 #include "platform/Geometry.h"
 #include "save/CSaveData.h"
 #include "screens/CBackButton.h"
+#include "screens/CKeyFocus.h"
 #include "screens/CSoundControl.h"
 #include "screens/UpDownButtonGroup.h"
 
@@ -39,6 +40,15 @@ bool CSlotHolder::HitSlot(int index, int x, int y) const {
 }
 
 CSlotHolder::~CSlotHolder() = default;
+
+void CSlotHolder::ListFocusTargets(FocusTargets& out) {
+  // Every slot, usable or not, so the arrows walk a steady grid; one that cannot be chosen
+  // ignores the press as it ignores a click.
+  for (int i = 0; i < kSlotsPerPage; ++i)
+    out.push_back(RectTarget(SRect{SlotX(i), SlotY(i), kSlotWidth, kSlotHeight}, i));
+  CKeyFocus::AddArrows(out, m_scrollBar, 100);
+  CKeyFocus::AddBack(out, m_backButton, 200);
+}
 
 void CSlotHolder::Open(bool saveMode) {
   m_saveMode = saveMode;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "screens/CDigitPrinter.h"
+#include "screens/FocusTarget.h"
 #include "screens/ScreenServices.h"
 
 class CGameSnapshot;
@@ -41,6 +42,8 @@ class CSlotHolder {
   // 0 when the back button was activated, n > 0 when slot n - 1 was chosen, else -1.
   int Poll(const CInputState* input);
   void Draw(bool force);
+  // The keyboard's places: the twelve slots (ids 0..11), the arrows (100, 101), back (200).
+  void ListFocusTargets(FocusTargets& out);
 
   // Saves the game into slot n and reads its header again; false when it failed (see LastError).
   [[nodiscard]] bool SaveSlot(int slot);

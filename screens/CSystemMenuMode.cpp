@@ -10,6 +10,7 @@
 #include "platform/CRandom.h"
 #include "platform/Geometry.h"
 #include "save/CSettings.h"
+#include "screens/CKeyFocus.h"
 #include "screens/CModeControl.h"
 #include "screens/CSceneControl.h"
 #include "screens/CSoundControl.h"
@@ -80,6 +81,12 @@ void CSystemMenuMode::OnEnter() {
   m_items.Reset();
   m_dialog.Reset();
   for (int i = 0; i < m_dialog.Count(); ++i) m_dialog.Button(i)->Reset();
+}
+
+bool CSystemMenuMode::ListFocusTargets(FocusTargets& out) {
+  MyButtonGroup& group = m_state == kDialog ? m_dialog : m_items;
+  for (int i = 0; i < group.Count(); ++i) CKeyFocus::AddButton(out, *group.Button(i), i);
+  return true;
 }
 
 int CSystemMenuMode::VisibleRows(int overall, int item) {

@@ -19,6 +19,7 @@ class CSystemMenuMode : public CMode {
   int Compute() override;
   void Draw() override;
   void OnEnter() override;
+  bool ListFocusTargets(FocusTargets& out) override;
 
   // --- The animation and state, for tests ---
   State GetState() const { return m_state; }

@@ -8,6 +8,7 @@
 #include "platform/CInputState.h"
 #include "platform/Geometry.h"
 #include "screens/CBackButton.h"
+#include "screens/CKeyFocus.h"
 #include "screens/CSoundControl.h"
 #include "screens/UpDownButtonGroup.h"
 
@@ -70,6 +71,15 @@ void CThumbnailPageMode::BuildPage() {
   if (m_banners) m_banners->Draw(kBannerX, kBannerY, 0, kBannerHeight * m_group, kBannerWidth, kBannerHeight, 1);
   if (m_workPicture) m_workPicture->CaptureScreen();
   CBackBuffer::RequestFullRedraw();
+}
+
+bool CThumbnailPageMode::ListFocusTargets(FocusTargets& out) {
+  for (int k = 0; k < kCells; ++k)
+    if (ItemAt(k) < m_items && IsOpen(ItemAt(k)))
+      out.push_back(RectTarget(SRect{CellX(k), CellY(k), kCellWidth, kCellHeight}, k));
+  CKeyFocus::AddArrows(out, m_arrows, 100);
+  CKeyFocus::AddBack(out, m_backButton, 200);
+  return true;
 }
 
 int CThumbnailPageMode::Compute() {

@@ -29,6 +29,8 @@ class CThumbnailPageMode : public CMode {
   ~CThumbnailPageMode() override;
   int Compute() override;
   void Draw() override;
+  // The cells that hold something to open (ids 0..11), the arrows (100, 101) and back (200).
+  bool ListFocusTargets(FocusTargets& out) override;
 
   int Page() const { return m_page; }
   int PageCount() const { return m_pageCount; }

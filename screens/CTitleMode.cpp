@@ -5,6 +5,7 @@
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
 #include "platform/CPlatform.h"
+#include "screens/CKeyFocus.h"
 #include "screens/CModeControl.h"
 #include "screens/CSoundControl.h"
 #include "screens/CStoryControl.h"
@@ -99,6 +100,11 @@ int CTitleMode::Compute() {
     case 4: m_window.RequestQuit(); return -1;
     default: return -1;
   }
+}
+
+bool CTitleMode::ListFocusTargets(FocusTargets& out) {
+  for (int i = 0; i < m_buttons.Count(); ++i) CKeyFocus::AddButton(out, *m_buttons.Button(i), i);
+  return true;
 }
 
 void CTitleMode::GreyMissingExtras() {

@@ -13,6 +13,7 @@ class CTitleMode : public CMode {
   CTitleMode(const SScreenServices& services, bool extras);
   int Compute() override;
   void Draw() override;
+  bool ListFocusTargets(FocusTargets& out) override;
   void OnEnter() override;
   MyButtonGroup& Buttons() { return m_buttons; }
 

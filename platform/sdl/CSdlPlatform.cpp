@@ -12,6 +12,27 @@
 
 namespace {
 
+bool PadButton(std::uint8_t button, EPadButton& out) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: out = EPadButton::kA; return true;
+    case SDL_CONTROLLER_BUTTON_B: out = EPadButton::kB; return true;
+    case SDL_CONTROLLER_BUTTON_X: out = EPadButton::kX; return true;
+    case SDL_CONTROLLER_BUTTON_Y: out = EPadButton::kY; return true;
+    case SDL_CONTROLLER_BUTTON_BACK: out = EPadButton::kBack; return true;
+    case SDL_CONTROLLER_BUTTON_GUIDE: out = EPadButton::kGuide; return true;
+    case SDL_CONTROLLER_BUTTON_START: out = EPadButton::kStart; return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = EPadButton::kLeftStick; return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = EPadButton::kRightStick; return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = EPadButton::kLeftShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = EPadButton::kRightShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = EPadButton::kUp; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = EPadButton::kDown; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = EPadButton::kLeft; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = EPadButton::kRight; return true;
+    default: return false;
+  }
+}
+
 int VirtualKey(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
   if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
@@ -77,6 +98,7 @@ CSdlPlatform::CSdlPlatform(const SSdlOptions& options) : m_options(options) {}
 CSdlPlatform::~CSdlPlatform() {
   DestroyPresentation();
   if (m_window) SDL_DestroyWindow(m_window);
+  ClosePads();
   if (m_initialised) SDL_Quit();
 }
 
@@ -109,6 +131,11 @@ bool CSdlPlatform::Init(std::string& error) {
   }
   m_initialised = true;
   SDL_StopTextInput();
+  // Pads are optional: without the subsystem the game is played as before. Headless runs take
+  // their pad from scripted input only, so a pad on the machine cannot disturb them. The pads
+  // already plugged in arrive as added-device events.
+  if (!m_options.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0 && m_options.verbose)
+    std::fprintf(stderr, "orvalle: no game controller support: %s\n", SDL_GetError());
   return true;
 }
 
@@ -543,6 +570,63 @@ void CSdlPlatform::SetSystemCursorVisible(bool visible) { SDL_ShowCursor(visible
 void CSdlPlatform::PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Translate(event);
+  m_pad.Tick(GetTime(), m_padMessages);
+  PostPadMessages();
+}
+
+void CSdlPlatform::PostPadMessages() {
+  for (const SWindowMessage& m : m_padMessages) PostMessage(m.message, m.wParam, m.lParam);
+  m_padMessages.clear();
+}
+
+void CSdlPlatform::ClosePads() {
+  for (SDL_GameController* pad : m_pads) SDL_GameControllerClose(pad);
+  m_pads.clear();
+}
+
+void CSdlPlatform::TranslatePad(const SDL_Event& e) {
+  const std::uint32_t now = GetTime();
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED: {
+      // `which` is the device index here; the pads already open are known by instance id.
+      const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(e.cdevice.which);
+      for (SDL_GameController* pad : m_pads)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id) return;
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+        m_pads.push_back(pad);
+        if (m_options.verbose) std::fprintf(stderr, "orvalle: game controller %s\n", SDL_GameControllerName(pad));
+      }
+      break;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      // `which` is the instance id.
+      for (size_t i = 0; i < m_pads.size(); ++i) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m_pads[i])) != e.cdevice.which) continue;
+        SDL_GameControllerClose(m_pads[i]);
+        m_pads.erase(m_pads.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+      }
+      // What the pad held must not stay held (a skip that never ends, an arrow that repeats).
+      m_pad.ReleaseAll(m_padMessages);
+      break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      EPadButton button;
+      if (PadButton(e.cbutton.button, button))
+        m_pad.Button(button, e.type == SDL_CONTROLLERBUTTONDOWN, now, m_padMessages);
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      const EPadAxis axis = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX   ? EPadAxis::kLeftX
+                            : e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY ? EPadAxis::kLeftY
+                                                                        : EPadAxis::kOther;
+      m_pad.Axis(axis, e.caxis.value, now, m_padMessages);
+      break;
+    }
+    default: break;
+  }
+  PostPadMessages();
 }
 
 void CSdlPlatform::Translate(const SDL_Event& e) {
@@ -592,6 +676,11 @@ void CSdlPlatform::Translate(const SDL_Event& e) {
       PostMessage(down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : WM_KEYUP, static_cast<WPARAM>(vk), l);
       break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION: TranslatePad(e); break;
     case SDL_MOUSEMOTION:
       PostMessage(WM_MOUSEMOVE, ButtonBits(), PointerLParam(e.motion.x, e.motion.y));
       break;

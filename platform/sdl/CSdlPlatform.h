@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CPadTranslator.h"
 #include "platform/CPlatform.h"
 #include "platform/Geometry.h"
 
@@ -13,6 +14,7 @@ struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct _SDL_GameController;
 union SDL_Event;
 
 struct SSdlOptions {
@@ -72,6 +74,10 @@ class CSdlPlatform : public CPlatform {
 
  private:
   void Translate(const SDL_Event& event);
+  // Game controllers come and go while the game runs; their events become key messages.
+  void TranslatePad(const SDL_Event& event);
+  void PostPadMessages();
+  void ClosePads();
   void UpdateLayout();
   SPresentRect ScaleToWindow(SDL_Surface* window, const SPresentRect& rect);
   void PostActivation();
@@ -80,6 +86,9 @@ class CSdlPlatform : public CPlatform {
   WPARAM ButtonBits() const;
 
   SSdlOptions m_options;
+  std::vector<_SDL_GameController*> m_pads;
+  CPadTranslator m_pad;
+  CPadTranslator::Messages m_padMessages;
   bool m_initialised = false;
   SDL_Window* m_window = nullptr;
   SDL_Surface* m_staging = nullptr;  // the 800x600 drawing surface when the window is not 1:1

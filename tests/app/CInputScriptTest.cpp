@@ -65,6 +65,9 @@ TEST(InputScript, ErrorsNameTheLine) {
       {"2 dance", "line 1: unknown event dance"},
       {"x key a", "line 1: expected a frame number"},
       {"2 key a b", "line 1: unexpected b"},
+      {"2 pad", "line 1: pad needs a button"},
+      {"2 paddown trigger", "line 1: unknown pad button trigger"},
+      {"2 stick 100", "line 1: stick needs x and y"},
   };
   for (const auto& c : cases) {
     CInputScript s;
@@ -72,6 +75,35 @@ TEST(InputScript, ErrorsNameTheLine) {
     EXPECT_FALSE(s.Parse(c.text, error)) << c.text;
     EXPECT_EQ(error, c.error);
   }
+}
+
+TEST(InputScript, ThePadGoesThroughItsTranslationWithFiftyMillisecondsAFrame) {
+  CInputScript s;
+  std::string error;
+  ASSERT_TRUE(s.Parse("2 pad a\n3 paddown down\n20 padup down\n21 stick 0 -32000\n22 stick 0 0\n23 pad START\n", error))
+      << error;
+  auto keys = [&](long long frame) {
+    std::vector<std::pair<std::uint32_t, WPARAM>> out;
+    for (const SWindowMessage& m : s.MessagesFor(frame))
+      out.emplace_back(m.message == WM_KEYDOWN && (m.lParam & 0x40000000) ? 0u : m.message, m.wParam);
+    return out;
+  };
+  using Keys = std::vector<std::pair<std::uint32_t, WPARAM>>;
+  EXPECT_EQ(keys(1), Keys{});
+  EXPECT_EQ(keys(2), (Keys{{WM_KEYDOWN, VK_RETURN}, {WM_KEYUP, VK_RETURN}}));
+  EXPECT_EQ(keys(3), (Keys{{WM_KEYDOWN, VK_DOWN}}));
+  // Held from frame 3 (150 ms): the first repeat 400 ms on, at frame 11, then every 120 ms
+  // (the frames' 50 ms grid makes that every third frame).
+  for (long long f = 4; f <= 10; ++f) EXPECT_EQ(keys(f), Keys{}) << f;
+  EXPECT_EQ(keys(11), (Keys{{0u, VK_DOWN}}));
+  EXPECT_EQ(keys(12), Keys{});
+  EXPECT_EQ(keys(13), Keys{});
+  EXPECT_EQ(keys(14), (Keys{{0u, VK_DOWN}}));
+  for (long long f = 15; f <= 19; ++f) keys(f);
+  EXPECT_EQ(keys(20), (Keys{{0u, VK_DOWN}, {WM_KEYUP, VK_DOWN}})) << "a repeat due is sent before the frame's events";
+  EXPECT_EQ(keys(21), (Keys{{WM_KEYDOWN, VK_UP}}));
+  EXPECT_EQ(keys(22), (Keys{{WM_KEYUP, VK_UP}}));
+  EXPECT_EQ(keys(23), (Keys{{WM_KEYDOWN, 'M'}, {WM_KEYUP, 'M'}}));
 }
 
 TEST(InputScript, KeyNames) {

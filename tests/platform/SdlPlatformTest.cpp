@@ -1,7 +1,9 @@
 // The SDL backend's presentation on the dummy video driver: what the window shows in every layout,
 // what a frame of dirty rectangles touches, and how a surface lost to the window system comes back
-// through the engine's activation path.
+// through the engine's activation path; and game controller events turned into key messages.
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <cstdint>
 #include <memory>
@@ -269,3 +271,56 @@ TEST_F(SdlPlatformTest, LostSurfaceComesBackThroughActivation) {
 }
 
 }  // namespace
+
+namespace {
+
+SDL_Event PadButtonEvent(std::uint8_t button, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  e.cbutton.which = 0;
+  e.cbutton.button = button;
+  e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+  return e;
+}
+
+SDL_Event PadAxisEvent(std::uint8_t axis, std::int16_t value) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = axis;
+  e.caxis.value = value;
+  return e;
+}
+
+}  // namespace
+
+TEST_F(SdlPlatformTest, PadEventsArriveAsTheKeysTheyStandFor) {
+  Open(0, false);
+  if (HasFatalFailure()) return;
+  s_messages.clear();
+  // Synthetic events as SDL reports a pad's: buttons, the stick, and the pad unplugged while
+  // its shoulder and stick are held (no pad is open, so the removal only lets go).
+  std::vector<SDL_Event> events = {
+      PadButtonEvent(SDL_CONTROLLER_BUTTON_A, true),           PadButtonEvent(SDL_CONTROLLER_BUTTON_A, false),
+      PadButtonEvent(SDL_CONTROLLER_BUTTON_B, true),           PadButtonEvent(SDL_CONTROLLER_BUTTON_START, true),
+      PadButtonEvent(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true), PadButtonEvent(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true),
+      PadAxisEvent(SDL_CONTROLLER_AXIS_LEFTY, 3000),           PadAxisEvent(SDL_CONTROLLER_AXIS_LEFTY, 32000),
+      PadButtonEvent(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true),
+  };
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  removed.cdevice.which = 12345;
+  events.push_back(removed);
+  for (SDL_Event& e : events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  Dispatch();
+  std::vector<std::pair<std::uint32_t, WPARAM>> keys;
+  for (const SMessage& m : s_messages)
+    if (m.message == WM_KEYDOWN || m.message == WM_KEYUP || m.message == WM_MOUSEWHEEL)
+      keys.emplace_back(m.message,
+                        m.message == WM_MOUSEWHEEL ? static_cast<WPARAM>(HighWordSigned(m.wParam)) : m.wParam);
+  const std::vector<std::pair<std::uint32_t, WPARAM>> expected = {
+      {WM_KEYDOWN, VK_RETURN}, {WM_KEYUP, VK_RETURN}, {WM_KEYDOWN, VK_ESCAPE}, {WM_KEYDOWN, 'M'},
+      {WM_MOUSEWHEEL, WHEEL_DELTA}, {WM_KEYDOWN, VK_LEFT}, {WM_KEYDOWN, VK_DOWN}, {WM_KEYDOWN, VK_CONTROL},
+      {WM_KEYUP, VK_DOWN}, {WM_KEYUP, VK_LEFT}, {WM_KEYUP, VK_CONTROL},
+  };
+  EXPECT_EQ(keys, expected);
+}

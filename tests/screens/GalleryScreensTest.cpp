@@ -524,6 +524,29 @@ TEST_F(SceneGalleryTest, AChosenSceneIsReplayedAndItsEndComesBackToThePage) {
   EXPECT_EQ(sound.music, 0);
 }
 
+TEST_F(SceneGalleryTest, KeysChooseASceneAndEscapeLeavesItsReplay) {
+  Compile(2);
+  Make();
+  Watched(1);
+  game->Story().SetReplayMode(true);
+  OpenScenes();
+  // Scene 1 is the only one open: the first key shows the focus on it, Enter chooses it.
+  for (int vk : {VK_DOWN, VK_RETURN}) {
+    Key(vk);
+    Frames(1);
+  }
+  Frames(9);
+  EXPECT_EQ(Galleries().SceneIndex(), 1);
+  EXPECT_LT(FramesUntilLeaves(kModeSelectScene, 5), 5);
+  ASSERT_EQ(game->Modes().Current(), kModePrintMessage);
+  // Escape does not read the scene on; it leaves it as the scene-back button does.
+  for (int i = 0; i < 20 && game->Modes().Current() == kModePrintMessage; ++i) {
+    Key(VK_ESCAPE);
+    Frames(2);
+  }
+  EXPECT_EQ(game->Modes().Current(), kModeSelectScene);
+}
+
 TEST_F(SceneGalleryTest, ASceneWhoseReplayCannotStartGoesBackToTheGroups) {
   Compile(2);
   std::filesystem::remove(std::filesystem::path(data.path()) / "spt" / "story.spt");

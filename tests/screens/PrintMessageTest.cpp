@@ -345,10 +345,10 @@ TEST_F(PrintMessageTest, TheMenuButtonAndShortcutsOpenTheSystemScreens) {
 
   struct {
     int key, mode;
-  } const keys[] = {{'L', 5}, {'S', 6}, {'C', 12}, {'M', 13}, {'O', 13}};
+  } const keys[] = {{'L', 5}, {'S', 6}, {'C', 12}, {'M', 13}, {'O', 13}, {VK_ESCAPE, 13}};
   for (const auto& k : keys) {
     screen->Enter();
-    EXPECT_EQ(Press(k.key), k.mode) << static_cast<char>(k.key);
+    EXPECT_EQ(Press(k.key), k.mode) << k.key;
   }
   // Key A turns automatic mode on.
   screen->Enter();
