@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CFrameClock.h"
+#include "platform/CMessages.h"
 #include "platform/CDataPaths.h"
 #include "platform/CFileHandle.h"
 #include "platform/CNullPlatform.h"
@@ -218,6 +219,7 @@ TEST_F(ApplicationTest, AFolderThatIsNotAGameIsOneClearErrorAndNothingIsWritten)
   } cases[] = {{data / "nowhere", "does not exist"},
                {notGame / "readme.txt", "is a file, not a game folder"},
                {notGame.path(), "is not a game folder: it has no spt/sys.spt"}};
+  SetLanguage(ELanguage::kEnglish);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dir);
     options.dataDir = c.dir;
@@ -227,6 +229,12 @@ TEST_F(ApplicationTest, AFolderThatIsNotAGameIsOneClearErrorAndNothingIsWritten)
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
   }
   EXPECT_FALSE(notGame.Exists("sav"));
+  // In Japanese the same message, in UTF-8 for the terminal and the dialog.
+  SetLanguage(ELanguage::kJapanese);
+  options.dataDir = notGame.path();
+  std::string error;
+  EXPECT_FALSE(CApplication::PrepareFolders(options, error));
+  EXPECT_NE(error.find("はゲームのフォルダではありません"), std::string::npos) << error;
 }
 
 TEST(CommandLine, ValuesComeAttachedOrSeparateAndMistakesAreNamed) {

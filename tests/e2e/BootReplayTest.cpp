@@ -36,9 +36,13 @@ TEST(BootReplay, SecondCopyOnTheSameSavesIsRefused) {
   std::filesystem::create_directories(first.SaveDir());
   CInstanceLock holder;
   ASSERT_TRUE(holder.Acquire(first.SaveDir()));
-  SReplayResult r = first.Run();
+  // The player's language decides the words.
+  SReplayResult r = first.Arg("--lang").Arg("ja").Run();
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.stderrText.find("[Error] 二重起動はできません"), std::string::npos) << r.stderrText;
+  first.Reset();
+  r = first.Arg("--lang").Arg("en").Run();
+  EXPECT_NE(r.stderrText.find("[Error] The game is already running."), std::string::npos) << r.stderrText;
 }
 
 TEST(BootReplay, BadOptionsAreExplained) {
