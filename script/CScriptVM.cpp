@@ -1,5 +1,6 @@
 #include "script/CScriptVM.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -77,6 +78,20 @@ bool CScriptVM::Load(const char* fileName) {
   }
   std::size_t words = std::fread(m_code.get(), sizeof(std::uint32_t), static_cast<std::size_t>(m_capacity), f.get());
   f.reset();
+  return TakeCode(fileName, words);
+}
+
+bool CScriptVM::LoadFromMemory(const char* name, const void* bytes, std::size_t size) {
+  if (!name) name = "";
+  m_position = 0;
+  m_callDepth = 0;
+  // As fread would: whole words only, at most the capacity.
+  const std::size_t words = std::min(size / sizeof(std::uint32_t), static_cast<std::size_t>(m_capacity));
+  if (words > 0) std::memcpy(m_code.get(), bytes, words * sizeof(std::uint32_t));
+  return TakeCode(name, words);
+}
+
+bool CScriptVM::TakeCode(const char* fileName, std::size_t words) {
   m_wordCount = static_cast<int>(words);
   for (int i = 0; i < m_wordCount; ++i) m_code[i] ^= m_mask;
   // Shorter than its header it cannot be a script (an empty or cut file); damage further in
