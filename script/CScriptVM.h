@@ -30,6 +30,9 @@ class CScriptVM {
   // The same from bytes already in memory, as if they were the file `name` (the fuzzers and the
   // tools take scripts this way); always reads, even when `name` is the loaded one.
   bool LoadFromMemory(const char* name, const void* bytes, std::size_t size);
+  // How many words Load would take of that file into an interpreter of `capacity` words, without
+  // loading it; -1 when Load would refuse it (missing, unreadable, shorter than a header).
+  static int LoadableWords(const char* fileName, int capacity);
   // Runs from `start` (-1: the current position) until an instruction needs the host or the
   // script ends; answers one of the script::kRun* codes.
   int Run(int start = -1);
