@@ -5,6 +5,7 @@
 // scratch folders go when the process ends.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -52,10 +53,13 @@ class CFuzzGame {
 
   CFuzzGame() {
     InstallPlatform(&platform);
-    char dataTemplate[] = "/tmp/orvalle-fuzz-game-XXXXXX";
-    char saveTemplate[] = "/tmp/orvalle-fuzz-save-XXXXXX";
-    data = ::mkdtemp(dataTemplate) ? dataTemplate : "";
-    save = ::mkdtemp(saveTemplate) ? saveTemplate : "";
+    RemoveLeftovers();
+    // The process number in the name lets a later run remove what this one leaves: libFuzzer ends
+    // a timed run without the exit handlers.
+    const std::string prefix = "/tmp/orvalle-fuzz-" + std::to_string(::getpid()) + "-";
+    std::string dataTemplate = prefix + "game-XXXXXX", saveTemplate = prefix + "save-XXXXXX";
+    data = ::mkdtemp(dataTemplate.data()) ? dataTemplate : "";
+    save = ::mkdtemp(saveTemplate.data()) ? saveTemplate : "";
     if (data.empty() || save.empty()) Fail("no scratch folder");
     std::atexit([] {
       std::error_code ec;
@@ -99,6 +103,25 @@ class CFuzzGame {
     engine->StepFrame(50);  // the first message
     engine->Runner().SetRunning(1);
     engine->StepFrame(50);  // the second
+  }
+
+  // Scratch folders of fuzzer processes that are gone.
+  static void RemoveLeftovers() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/tmp", ec)) {
+      const std::string name = entry.path().filename().string();
+      // Only our own names: "orvalle-fuzz-<pid>-game-XXXXXX" and "...-save-XXXXXX".
+      const std::string head = "orvalle-fuzz-";
+      if (name.compare(0, head.size(), head) != 0) continue;
+      char* end = nullptr;
+      const long pid = std::strtol(name.c_str() + head.size(), &end, 10);
+      if (end == name.c_str() + head.size() || (std::strncmp(end, "-game-", 6) != 0 && std::strncmp(end, "-save-", 6) != 0))
+        continue;
+      if (pid > 0 && !std::filesystem::exists("/proc/" + std::to_string(pid))) {
+        std::error_code ignored;
+        std::filesystem::remove_all(entry.path(), ignored);
+      }
+    }
   }
 
   [[noreturn]] static void Fail(const char* why) {
