@@ -168,12 +168,12 @@ bool CSavedGame::CheckSlot(const CSlotChunks& chunks, std::string& why) {
     why = "its story script (number " + std::to_string(scriptNumber) + ") is not in this game";
     return false;
   }
-  // The positions must lie inside the scripts they belong to: load the story script on the side.
-  CScriptVM probe(nullptr, script::kDefaultCapacity);
-  probe.SetScrambleMask(m_parts.runner.ScenarioInterpreter().ScrambleMask());
+  // The positions must lie inside the scripts they belong to: the story script's length is what
+  // the story interpreter would load of it (without reading it into a scenario-sized buffer).
   char path[300];
   std::snprintf(path, sizeof path, "spt\\%s.spt", scriptName);
-  if (!probe.Load(path)) {
+  const int storyWords = CScriptVM::LoadableWords(path, m_parts.runner.ScenarioInterpreter().Capacity());
+  if (storyWords < 0) {
     why = std::string("its story script ") + Utf8FromSjis(scriptName) + " cannot be read";
     return false;
   }
@@ -182,7 +182,7 @@ bool CSavedGame::CheckSlot(const CSlotChunks& chunks, std::string& why) {
     SVmFields at;
     const char* name;
   } vms[] = {{m_parts.runner.SystemInterpreter().WordCount(), kSystemFields, "system"},
-             {probe.WordCount(), kScenarioFields, "story"}};
+             {storyWords, kScenarioFields, "story"}};
   for (const auto& v : vms) {
     const int position = state.Get(v.at.position), depth = state.Get(v.at.depth);
     if (position < 0 || position > v.words) {

@@ -95,9 +95,15 @@ void CFont::SelectSize(int size) {
 }
 
 void CFont::ClearArea(int width, int height) {
+  // Plain pointers and memset: these run for every line drawn, and the vectors' checked
+  // element access is not inlined in every build.
+  if (width <= 0) return;
+  std::uint32_t* bits = m_bits.data();
+  std::uint8_t* covered = m_covered.data();
   for (int y = 0; y < height; ++y) {
-    std::fill_n(&m_bits[static_cast<std::size_t>(y) * kBitmapWidth], width, 0u);
-    std::fill_n(&m_covered[static_cast<std::size_t>(y) * kBitmapWidth], width, std::uint8_t{0});
+    const std::size_t row = static_cast<std::size_t>(y) * kBitmapWidth;
+    std::memset(bits + row, 0, static_cast<std::size_t>(width) * sizeof *bits);
+    std::memset(covered + row, 0, static_cast<std::size_t>(width));
   }
 }
 
@@ -142,18 +148,28 @@ void CFont::Reduce(int width, int size, bool keepUncovered) {
   static constexpr std::uint8_t kOpacity[5] = {0, 64, 128, 192, 255};
   std::uint32_t* canvas = m_canvas->Pixels();
   const int stride = m_canvas->Width();
+  const std::uint32_t* bits = m_bits.data();
+  const std::uint8_t* covered = m_covered.data();
   for (int y = 0; y < size; ++y) {
     const std::size_t top = static_cast<std::size_t>(2 * y) * kBitmapWidth;
     const std::size_t bottom = top + kBitmapWidth;
     std::uint32_t* out = canvas + static_cast<std::size_t>(y) * stride;
     std::uint8_t* mask = m_canvasMask + static_cast<std::size_t>(y) * stride;
     for (int x = 0; x < width; ++x) {
+      // Most of a line is background: both sample pairs are looked at in one read each first.
+      std::uint16_t upper, lower;
+      std::memcpy(&upper, covered + top + 2 * x, sizeof upper);
+      std::memcpy(&lower, covered + bottom + 2 * x, sizeof lower);
+      if ((upper | lower) == 0) {
+        if (!keepUncovered) mask[x] = 0;
+        continue;
+      }
       const std::size_t at[4] = {top + 2 * x, top + 2 * x + 1, bottom + 2 * x, bottom + 2 * x + 1};
       int k = 0, r = 0, g = 0, b = 0;
       for (std::size_t i : at) {
-        if (!m_covered[i]) continue;
+        if (!covered[i]) continue;
         ++k;
-        r += Channel(m_bits[i], 16), g += Channel(m_bits[i], 8), b += Channel(m_bits[i], 0);
+        r += Channel(bits[i], 16), g += Channel(bits[i], 8), b += Channel(bits[i], 0);
       }
       if (k == 0) {
         if (!keepUncovered) mask[x] = 0;
@@ -198,6 +214,8 @@ int CFont::RenderLine(const std::uint16_t* cells, int count, int red, int green,
 
   std::uint32_t* canvas = m_canvas->Pixels();
   const int stride = m_canvas->Width();
+  const std::uint32_t* bits = m_bits.data();
+  const std::uint8_t* covered = m_covered.data();
   for (int y = 0; y < s; ++y) std::fill_n(canvas + static_cast<std::size_t>(y) * stride, width, kCanvasFill);
   Reduce(width, s, false);
 

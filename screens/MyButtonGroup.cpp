@@ -1,6 +1,18 @@
 #include "screens/MyButtonGroup.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/CPlatform.h"
+
+namespace {
+// origin + index * step, held to the int range: a layout file's numbers can be any int, and a
+// button far off the screen is only never seen.
+int Stepped(int origin, int index, int step) {
+  const long long v = static_cast<long long>(origin) + static_cast<long long>(index) * step;
+  return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+}  // namespace
 
 MyButtonGroup::MyButtonGroup(int count) {
   if (count < 1) count = 1;
@@ -16,10 +28,10 @@ void MyButtonGroup::AddButtons(CPicture* sheet, int x, int y, int nextX, int nex
                                bool keyed, CPicture* background, bool vertical, int hitFrame) {
   for (int i = 0; i < Count(); ++i) {
     if (m_filled[static_cast<size_t>(i)]) continue;
-    const int sx = vertical ? i * width : 0;
-    const int sy = vertical ? 0 : i * height;
-    m_buttons[static_cast<size_t>(i)].Setup(sheet, background, x + i * nextX, y + i * nextY, width, height, sx, sy,
-                                            keyed, vertical, hitFrame);
+    const int sx = vertical ? Stepped(0, i, width) : 0;
+    const int sy = vertical ? 0 : Stepped(0, i, height);
+    m_buttons[static_cast<size_t>(i)].Setup(sheet, background, Stepped(x, i, nextX), Stepped(y, i, nextY), width,
+                                            height, sx, sy, keyed, vertical, hitFrame);
     m_filled[static_cast<size_t>(i)] = true;
   }
 }

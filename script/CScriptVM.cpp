@@ -1,5 +1,6 @@
 #include "script/CScriptVM.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -28,7 +29,9 @@ CScriptVM::CScriptVM(CScriptHost* host, int capacity)
       m_capacity(capacity > 0 ? capacity : kDefaultCapacity),
       m_calc(host, &m_errors),
       m_mask(kScriptScrambleMask) {
-  m_code = std::make_unique<std::uint32_t[]>(static_cast<std::size_t>(m_capacity));
+  // Only the loaded words are ever read: the rest of the room needs no clearing (a slot check
+  // builds a scenario-sized interpreter every time).
+  m_code = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(m_capacity));
 }
 
 void CScriptVM::SetHost(CScriptHost* host) {
@@ -77,6 +80,36 @@ bool CScriptVM::Load(const char* fileName) {
   }
   std::size_t words = std::fread(m_code.get(), sizeof(std::uint32_t), static_cast<std::size_t>(m_capacity), f.get());
   f.reset();
+  return TakeCode(fileName, words);
+}
+
+bool CScriptVM::LoadFromMemory(const char* name, const void* bytes, std::size_t size) {
+  if (!name) name = "";
+  m_position = 0;
+  m_callDepth = 0;
+  // As fread would: whole words only, at most the capacity.
+  const std::size_t words = std::min(size / sizeof(std::uint32_t), static_cast<std::size_t>(m_capacity));
+  if (words > 0) std::memcpy(m_code.get(), bytes, words * sizeof(std::uint32_t));
+  return TakeCode(name, words);
+}
+
+int CScriptVM::LoadableWords(const char* fileName, int capacity) {
+  CFileHandle f(DataOpen(fileName ? fileName : "", "rb"));
+  if (!f) return -1;
+  if (capacity < 1) capacity = kDefaultCapacity;
+  // Counted as fread would fill the interpreter: whole words, at most its capacity.
+  std::uint32_t chunk[1024];
+  std::size_t words = 0;
+  while (words < static_cast<std::size_t>(capacity)) {
+    const std::size_t want = std::min(std::size(chunk), static_cast<std::size_t>(capacity) - words);
+    const std::size_t got = std::fread(chunk, sizeof chunk[0], want, f.get());
+    words += got;
+    if (got < want) break;
+  }
+  return words <= static_cast<std::size_t>(kHeaderFirstScene) ? -1 : static_cast<int>(words);
+}
+
+bool CScriptVM::TakeCode(const char* fileName, std::size_t words) {
   m_wordCount = static_cast<int>(words);
   for (int i = 0; i < m_wordCount; ++i) m_code[i] ^= m_mask;
   // Shorter than its header it cannot be a script (an empty or cut file); damage further in

@@ -6,6 +6,7 @@
 // Scripts are data from outside: every word the interpreter reads (instructions, operands,
 // tables, labels, texts) is checked against the loaded words first. A bad one is logged like
 // any other script error and the run returns -1 with the position left at the instruction.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +27,12 @@ class CScriptVM {
   // Reads a compiled script (a game path such as "spt\\day01.spt"). Loading the name that is
   // already loaded only rewinds. A file that cannot be opened keeps the previous code.
   bool Load(const char* fileName);
+  // The same from bytes already in memory, as if they were the file `name` (the fuzzers and the
+  // tools take scripts this way); always reads, even when `name` is the loaded one.
+  bool LoadFromMemory(const char* name, const void* bytes, std::size_t size);
+  // How many words Load would take of that file into an interpreter of `capacity` words, without
+  // loading it; -1 when Load would refuse it (missing, unreadable, shorter than a header).
+  static int LoadableWords(const char* fileName, int capacity);
   // Runs from `start` (-1: the current position) until an instruction needs the host or the
   // script ends; answers one of the script::kRun* codes.
   int Run(int start = -1);
@@ -78,6 +85,9 @@ class CScriptVM {
     std::uint32_t cls = 0, op = 0;
   };
   enum class EDecode { kOk, kEnd, kBad };
+
+  // Unscrambles the words just read into the code and takes the script's header from them.
+  bool TakeCode(const char* fileName, std::size_t words);
 
   static constexpr int kContinue = 0x7FFFFFFF;  // internal: the run goes on
 

@@ -1,62 +1,108 @@
-// Layout files on arbitrary bytes. The first byte picks the screen, whose room for cells the
-// reader is built with; the rest is the file, read as the screens read theirs, and then looked up
-// for keys the screens ask for, numbered keys included.
+// Layout files on arbitrary bytes, as the screens take them. The first byte picks a screen; the
+// rest becomes that screen's "init\<name>.xtx" in the data tree of a small game (built once, see
+// fuzz/support/FuzzGame.h), and the screen is built over it with the game's own services: the
+// layout reader with the screen's room for cells, then what the screen makes of the values (its
+// buttons, sliders, check boxes and places). Entering and drawing the screen are left out: they
+// take the values as built and cost a full-screen picture per input.
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
+#include <memory>
 #include <string>
 
-#include "config/CTextList.h"
+#include "fuzz/support/FuzzGame.h"
+#include "game/CCalendarMode.h"
+#include "game/CPlaceMode.h"
+#include "screens/CBackLogMode.h"
+#include "screens/CCdErrorMode.h"
+#include "screens/CConfigMode.h"
+#include "screens/CListenBgmMode.h"
+#include "screens/CLoadMode.h"
+#include "screens/CLogoMode.h"
+#include "screens/CMode.h"
+#include "screens/ScreenServices.h"
 #include "platform/CProblemList.h"
+#include "screens/CNothingMode.h"
+#include "screens/COverlapMode.h"
+#include "screens/CPrintCgMode.h"
+#include "screens/CSaveMode.h"
+#include "screens/CSelectCgCharaMode.h"
+#include "screens/CSelectCgMode.h"
+#include "screens/CSelectSceneCharaMode.h"
+#include "screens/CSelectSceneMode.h"
+#include "screens/CSystemMenuMode.h"
+#include "screens/CTitleMode.h"
+#include "script/CVariableStore.h"
+
+// The font libraries keep what they find for good, and a layout may name another face.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
 
-// The cells each screen reads its layout with, as in the screens' own reads.
-constexpr int kRooms[] = {8, 16, 32, 64, 512};
+using Make = std::unique_ptr<CMode> (*)(const SScreenServices&, CEngine&);
+struct SScreen {
+  const char* file;
+  Make make;
+};
 
-const char* const kKeys[] = {
-    "backMode", "cursorDeltaX", "cursorDeltaY", "cursorFileName", "cursorSizeX", "cursorSizeY",
-    "customMessageSpeed", "defaultFadeInColorB", "defaultFadeInColorG", "defaultFadeInColorR", "defaultFadeInTime",
-    "defaultFadeOutColorB", "defaultFadeOutColorG", "defaultFadeOutColorR", "defaultFadeOutTime", "defaultKeepTime",
-    "defaultUseBGColor", "filenameBG", "filenameBar", "filenameButton", "filenameCheckBox", "filenameRadioButton",
-    "fillColorB", "fillColorG", "fillColorR", "fontSize", "logoNumber", "menuNextX", "menuNextY", "menuNumberX",
-    "menuNumberY", "menuPrintX", "menuPrintY", "menuSizeX", "menuSizeY", "messageNextY", "messagePrintX",
-    "messagePrintY", "nameColorChangeFlag", "nameColorFileName", "nextMode", "nextY", "noVoiceWait",
-    "optionButtonPrintFlag", "printLines", "printX", "printY", "radioButtonCustomFlag", "radioButtonNextX",
-    "radioButtonNextY", "radioButtonPrintX", "radioButtonPrintY", "radioButtonSizeX", "radioButtonSizeY",
-    "sceneButtonPrintFlag", "useCustomBGColorFlag", "useCustomColorFlag", "useCustomFileFlag", "useCustomSkipFlag",
-    "useCustomTimeFlag", "voiceCheckBoxCustomFlag", "voiceCheckBoxHorizenFlag", "voiceCheckBoxNextX",
-    "voiceCheckBoxNextY", "voiceCheckBoxNumberX", "voiceCheckBoxNumberY", "voiceCheckBoxSizeX", "voiceCheckBoxSizeY",
-    "voiceCheckBoxStartX", "voiceCheckBoxStartY", "voiceCutButtonFlag", "voiceCutButtonNumber", "volumeSizeX",
-    "volumeSizeY"};
-const char* const kNumbered[] = {"radioButtonPrintX%d", "radioButtonPrintY%d", "voiceCheckBoxPrintX%d",
-                                 "voiceCheckBoxPrintY%d", "filename%d", "messageSpeed%d"};
+template <class T>
+std::unique_ptr<CMode> Build(const SScreenServices& services, CEngine&) {
+  return std::make_unique<T>(services);
+}
+
+const SScreen kScreens[] = {
+    {"Config", Build<CConfigMode>},
+    {"SystemMenu", Build<CSystemMenuMode>},
+    {"title", [](const SScreenServices& s, CEngine&) -> std::unique_ptr<CMode> { return std::make_unique<CTitleMode>(s, false); }},
+    {"omake", [](const SScreenServices& s, CEngine&) -> std::unique_ptr<CMode> { return std::make_unique<CTitleMode>(s, true); }},
+    {"logo", Build<CLogoMode>},
+    {"nothing", Build<CNothingMode>},
+    {"Overrap", Build<COverlapMode>},
+    {"BackLog", Build<CBackLogMode>},
+    {"Save", Build<CSaveMode>},
+    {"Load", Build<CLoadMode>},
+    {"SelectCG", Build<CSelectCgMode>},
+    {"selectcgchara", Build<CSelectCgCharaMode>},
+    {"SelectScene", Build<CSelectSceneMode>},
+    {"SelectSceneChara", Build<CSelectSceneCharaMode>},
+    {"ListenBGM", Build<CListenBgmMode>},
+    {"PrintCG", Build<CPrintCgMode>},
+    {"CDError", Build<CCdErrorMode>},
+    {"PrintCalendar", Build<CCalendarMode>},
+    {"SelectPlace",
+     [](const SScreenServices& s, CEngine& e) -> std::unique_ptr<CMode> {
+       return std::make_unique<CPlaceMode>(s, e.Variables());
+     }},
+};
+constexpr std::size_t kScreenCount = sizeof kScreens / sizeof kScreens[0];
+
+// One input through the chosen screen.
+void Run(const SScreen& screen, const std::uint8_t* data, std::size_t size) {
+  CFuzzGame& game = CFuzzGame::Get();
+  game.platform.ClearRecords();
+  const std::string path = std::string("init/") + screen.file + ".xtx";
+  game.Write(path, std::string(reinterpret_cast<const char*>(data), size));
+  // What the reader finds wrong goes to a list of this input's own, not the game's (which would
+  // grow with every input).
+  CProblemList problems;
+  SScreenServices services = game.engine->ScreenServices();
+  services.problems = &problems;
+  screen.make(services, *game.engine).reset();
+  game.Write(path, "");  // any later screen of that name sees an empty layout again
+}
 
 }  // namespace
 
+// The game, and every screen once: what the libraries keep for the whole run (the font's cache)
+// is made before the leak checks start.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  for (const SScreen& screen : kScreens) Run(screen, nullptr, 0);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const int room = size > 0 ? kRooms[data[0] % (sizeof kRooms / sizeof kRooms[0])] : 32;
-  const char* text = size > 0 ? reinterpret_cast<const char*>(data) + 1 : "";
-  CTextList layout(2 * room);
-  CProblemList problems;
-  layout.ReadFromMemory(text, size > 0 ? size - 1 : 0, problems);
-  int value = 0;
-  std::string out;
-  char small[8];
-  long sink = 0;
-  // A handful of the screens' keys, chosen by the input: each lookup walks the same code.
-  constexpr std::size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
-  for (std::size_t i = 0; i < 6; ++i) {
-    const char* key = kKeys[(size > i ? data[size - 1 - i] : i) % kKeyCount];
-    if (layout.GetInt(value, key)) sink += value;
-    if (layout.GetString(out, key)) sink += static_cast<long>(out.size());
-    if (layout.GetString(small, sizeof small, key) && std::strlen(small) >= sizeof small) __builtin_trap();
+  if (size == 0) {
+    Run(kScreens[0], data, 0);
+    return 0;
   }
-  char key[48];
-  const int number = size > 1 ? data[1] % 12 : 0;
-  for (const char* pattern : kNumbered) {
-    std::snprintf(key, sizeof key, pattern, number);
-    if (layout.GetInt(value, key)) sink += value;
-  }
-  return sink == 42 ? 0 : 0;
+  Run(kScreens[data[0] % kScreenCount], data + 1, size - 1);
+  return 0;
 }

@@ -1,70 +1,61 @@
-// Save slot files on arbitrary bytes: the split into chunks and its size checks, the header the
-// slot lists show, then a whole load into a small game that checks and takes back what a slot
-// holds (the variables through their own code, texts and names through the chunk reader).
+// Save slot files on arbitrary bytes, loaded into a real game: the split into chunks and its size
+// checks, the header the slot lists show, then the engine's own CSavedGame checks the slot and
+// takes it back into every part it names (both interpreters, the stage's layers, the story
+// screens, the music, the player's names, the variables). The game (fuzz/support/FuzzGame.h) is
+// built once, so the slot's script number and positions are checked against compiled scripts.
+//
+// ORVALLE_SAVESLOT_SEEDS=<folder> makes the first run write two slots saved by that game there
+// (resuming on the message screen and on the choice screen), as seeds for the corpus.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
-#include <vector>
+#include <system_error>
 
+#include "config/ModeNumbers.h"
+#include "engine/CSavedGame.h"
+#include "fuzz/support/FuzzGame.h"
 #include "graphics/CPicture.h"
-#include "platform/CChunkSerializer.h"
-#include "platform/CNullPlatform.h"
-#include "save/CGameSnapshot.h"
 #include "save/CSaveData.h"
-#include "save/CSlotChunks.h"
-#include "script/CVariableStore.h"
+#include "save/CSettings.h"
+#include "script/CScriptVM.h"
 
 namespace {
 
-class CSmallGame : public CGameSnapshot {
- public:
-  bool CheckSlot(const CSlotChunks& chunks, std::string& why) override {
-    const CChunkSerializer& state = chunks[CSaveData::kGameStatus];
-    // As a game does, a slot that would resume on no screen is refused.
-    if (state.Get(CSaveData::kResumeMode) < 0) {
-      why = "it resumes on an unknown screen";
-      return false;
-    }
-    for (int at : {CSaveData::kSurname, CSaveData::kGivenName}) {
-      const std::uint8_t* name = state.LoadArea(at, 16);
-      if (!name || !std::memchr(name, 0, 16)) {
-        why = "its player names are damaged";
-        return false;
-      }
-    }
-    const int depth = state.Get(CSaveData::kScenarioDepth);
-    if (depth < 0 || depth > CSaveData::kReturnSlots) {
-      why = "its call depth is impossible";
-      return false;
-    }
-    return true;
+void WriteSeeds(CFuzzGame& game, const std::string& folder) {
+  CSaveData slot;
+  for (int n = 0; n < 2; ++n) {
+    if (n == 1) game.engine->Story().SetResumeMode(kModeSelectMessage);
+    if (slot.SaveSlot(n, game.engine->SavedGame()) != 0) continue;
+    std::error_code ec;
+    std::filesystem::copy_file(std::filesystem::path(game.save) / ("data" + std::to_string(n) + ".sav"),
+                               std::filesystem::path(folder) / ("engine-slot-" + std::to_string(n)),
+                               std::filesystem::copy_options::overwrite_existing, ec);
   }
-  void SyncSlot(CSlotChunks& chunks) override {
-    CChunkSerializer& state = chunks[CSaveData::kGameStatus];
-    state.Text(CSaveData::kSurname, 16, surname, sizeof surname);
-    state.Text(CSaveData::kGivenName, 16, givenName, sizeof givenName);
-    const int depth = state.Get(CSaveData::kScenarioDepth);
-    for (int i = 0; i < depth; ++i) returns[i] = state.Get(CSaveData::kScenarioReturns + 4 * i);
-    variables.Sync(chunks[CSaveData::kGameVar]);
-    for (int i = 0; i < 32; ++i) chunks[CSaveData::kMessage].Text(32 + 128 * i, 128, lines[i], sizeof lines[i]);
-    for (int i = 0; i < 16; ++i) chunks[CSaveData::kEffectFileName].Text(32 + 256 * i, 256, pictures[i], sizeof pictures[i]);
-  }
+}
 
-  CVariableStore variables;
-  char surname[16] = {}, givenName[16] = {};
-  std::int32_t returns[CSaveData::kReturnSlots] = {};
-  char lines[32][127] = {};
-  char pictures[16][256] = {};
-};
+CFuzzGame& Game() {
+  static CFuzzGame& game = [] () -> CFuzzGame& {
+    CFuzzGame& built = CFuzzGame::Get();
+    if (const char* seeds = std::getenv("ORVALLE_SAVESLOT_SEEDS")) WriteSeeds(built, seeds);
+    return built;
+  }();
+  return game;
+}
 
 }  // namespace
 
+// The game is built before the leak checks start (the font libraries keep caches for good).
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Game();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static CNullPlatform platform;
-  InstallPlatform(&platform);
-  platform.ClearRecords();
+  CFuzzGame& game = Game();
+  game.platform.ClearRecords();
   static CSaveData slot;
-  static CSmallGame game;
   const bool listed = slot.ReadHeaderFrom(data, size);
   if (listed == slot.IsDamaged()) __builtin_trap();
   if (listed) {
@@ -72,11 +63,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     slot.StateInt(CSaveData::kResumeMode);
     if (!slot.Thumbnail() || slot.Thumbnail()->Width() != CSaveData::kThumbWidth) __builtin_trap();
   }
-  const int resume = slot.LoadFrom(data, size, game);
+  CEngine& engine = *game.engine;
+  const int resume = slot.LoadFrom(data, size, engine.SavedGame());
   // A slot the list refused never loads, and a refusal always gives its reason.
   if (resume != -1 && !listed) __builtin_trap();
   if (resume == -1 && slot.LastError().empty()) __builtin_trap();
-  if (std::strlen(game.surname) > 15 || std::strlen(game.givenName) > 15) __builtin_trap();
-  InstallPlatform(nullptr);
+  if (resume != -1) {
+    // What the game took is what its checks allowed.
+    const CScriptRunner& runner = engine.Runner();
+    for (const CScriptVM* vm : {&runner.SystemInterpreter(), &runner.ScenarioInterpreter()})
+      if (vm->GetPosition() < 0 || vm->GetPosition() > vm->WordCount() || vm->GetCallDepth() < 0) __builtin_trap();
+    if (std::strlen(engine.Settings().Surname()) >= CSettings::kNameBytes ||
+        std::strlen(engine.Settings().GivenName()) >= CSettings::kNameBytes)
+      __builtin_trap();
+  }
   return 0;
 }

@@ -1,20 +1,16 @@
 // Loads arbitrary bytes as a compiled script and runs it with a host that reads everything it
 // is handed, so any read past the loaded words shows up under the sanitizers.
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "script/CScriptHost.h"
-#include "platform/CDataPaths.h"
-#include "platform/CFileHandle.h"
 #include "platform/Endian.h"
 #include "script/CScriptVM.h"
 #include "script/ScriptCodes.h"
 
 namespace {
+
+constexpr const char* kName = "spt\\fuzz.spt";
 
 class CFuzzHost : public CScriptHost {
  public:
@@ -30,7 +26,7 @@ class CFuzzHost : public CScriptHost {
       for (int i = 0; i < count; ++i)
         if (const char* t = vm->NameText(words[i])) sink += static_cast<std::uint32_t>(std::strlen(t));
     if (c == script::kOpLoadScript && vm) {
-      vm->Load("spt\\fuzz.spt");  // the same file: only rewinds
+      vm->Load(kName);  // the same file: only rewinds
       vm->SetPosition(0);
     }
     return 0;
@@ -48,28 +44,14 @@ class CFuzzHost : public CScriptHost {
   std::int32_t vars[1000] = {};
 };
 
-std::string g_dir;
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (g_dir.empty()) {
-    char tmpl[] = "/tmp/orvalle-fuzz-XXXXXX";
-    g_dir = ::mkdtemp(tmpl);
-    std::string spt = g_dir + "/spt";
-    ::mkdir(spt.c_str(), 0755);
-    CDataPaths::SetDataRoot(g_dir);
-  }
-  std::string path = g_dir + "/spt/fuzz.spt";
-  CFileHandle f(std::fopen(path.c_str(), "wb"));
-  if (!f) return 0;
-  if (size > 0) std::fwrite(data, 1, size, f.get());
-  f.reset();  // written out before the VM reads it
-
   CFuzzHost host;
   CScriptVM vm(&host, 4096);
   host.vm = &vm;
-  if (!vm.Load("spt\\fuzz.spt")) return 0;
+  // Loaded from memory as the file "spt\fuzz.spt": a load script of that name only rewinds.
+  if (!vm.LoadFromMemory(kName, data, size)) return 0;
   for (int i = 0; i < 32; ++i) {
     int r = vm.Run(-1);
     if (r == script::kRunError || r == script::kRunEnd) break;

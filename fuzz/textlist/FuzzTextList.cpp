@@ -15,7 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text;
   list.GetInt(value, "fillColorR");
   list.GetString(text, "filenameBG");
-  for (int i = -1; i <= list.Count(); ++i) {
+  // Both searches walk the whole list for every cell asked: asking for every cell made each input
+  // cost the square of its length. At most 40 cells are asked, spread over the list with both
+  // ends and the cells just outside it included; the searches' paths are the same for any cell.
+  const int step = list.Count() / 36 + 1;
+  for (int i = -1; i <= list.Count(); i = i + step > list.Count() && i < list.Count() ? list.Count() : i + step) {
     const char* cell = list.GetCell(i);
     if (cell) {
       list.FindCell(cell, i, (i & 1) != 0);

@@ -65,13 +65,15 @@ PcmClipPtr CWaveImage::Decode(const std::uint8_t* data, std::size_t size, std::s
   clip->rate = format.rate;
   const int bytesPerFrame = format.channels * format.bitsPerSample / 8;
   const std::size_t frames = sampleBytes / bytesPerFrame;
-  clip->samples.resize(frames * format.channels);
+  const std::size_t count = frames * format.channels;
+  clip->samples.resize(count);
+  // A plain pointer for the per-sample loops: the clip's vector is reached through the shared
+  // pointer, and neither is inlined in every build.
+  std::int16_t* out = clip->samples.data();
   if (format.bitsPerSample == 16) {
-    for (std::size_t i = 0; i < clip->samples.size(); ++i)
-      clip->samples[i] = static_cast<std::int16_t>(ReadLE16(samples + 2 * i));
+    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::int16_t>(ReadLE16(samples + 2 * i));
   } else {
-    for (std::size_t i = 0; i < clip->samples.size(); ++i)
-      clip->samples[i] = static_cast<std::int16_t>((samples[i] - 128) << 8);
+    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::int16_t>((samples[i] - 128) << 8);
   }
   if (formatOut) *formatOut = format;
   return clip;

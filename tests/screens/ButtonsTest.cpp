@@ -75,6 +75,22 @@ TEST_F(ButtonsTest, GroupPressBlinksSevenTimesThenActivates) {
   EXPECT_EQ(group.Poll(Frame(20, 15, 0)), 0xF8000000u);
 }
 
+// A layout file's numbers can be any int: a row running off the int range is held at its ends
+// instead of wrapping round onto the screen.
+TEST_F(ButtonsTest, GroupPlacesSaturateAtTheIntRange) {
+  MyButtonGroup group(3);
+  group.AddButtons(nullptr, 32, -40, INT_MAX, INT_MIN, 10, 10, false, nullptr, false, -1);
+  const int xs[] = {32, INT_MAX, INT_MAX}, ys[] = {-40, INT_MIN, INT_MIN};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(group.Button(i)->X(), xs[i]) << i;
+    EXPECT_EQ(group.Button(i)->Y(), ys[i]) << i;
+  }
+  MyButtonGroup ordinary(3);
+  ordinary.AddButtons(nullptr, 100, 50, 20, -5, 10, 10, false, nullptr, false, -1);
+  EXPECT_EQ(ordinary.Button(2)->X(), 140);
+  EXPECT_EQ(ordinary.Button(2)->Y(), 40);
+}
+
 TEST_F(ButtonsTest, RightClickAnywhereTriggersTheCancelButton) {
   MyButtonGroup group(4);
   group.AddButtons(Sheet(100, 120, 0x808080), 0, 0, 0, 30, 50, 30, false, nullptr, false, -1);

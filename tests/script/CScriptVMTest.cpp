@@ -315,6 +315,36 @@ TEST_F(ScriptVMTest, LoadingKeepsOrRewinds) {
   EXPECT_EQ(small.Run(-1), kRunEnd);
 }
 
+// Bytes in memory load as the same file would (whole words, cut at the capacity, refused when
+// shorter than a header), and the word count a load would give is known without loading.
+TEST_F(ScriptVMTest, MemoryLoadsAndLoadableWordsMatchTheFileLoad) {
+  CScriptImage image;
+  for (int i = 0; i < 30; ++i) image.Instr(kClassNop, 0);
+  const std::string full = SptBytes(image.Words());
+  const struct {
+    const char* what;
+    std::string bytes;
+    int capacity;
+  } cases[] = {{"whole", full, 1000},
+               {"cut at the capacity", full, 20},
+               {"a partial last word", full.substr(0, full.size() - 2), 1000},
+               {"shorter than a header", full.substr(0, 8), 1000},
+               {"empty", "", 1000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    data.Write("spt/m.spt", c.bytes);
+    CScriptVM fromFile(&host, c.capacity), fromMemory(&host, c.capacity);
+    const bool loaded = fromFile.Load("spt\\m.spt");
+    EXPECT_EQ(fromMemory.LoadFromMemory("spt\\m.spt", c.bytes.data(), c.bytes.size()), loaded);
+    EXPECT_EQ(fromMemory.WordCount(), fromFile.WordCount());
+    EXPECT_EQ(fromMemory.ScriptName(), fromFile.ScriptName());
+    for (int i = 0; i < fromFile.WordCount(); ++i) ASSERT_EQ(fromMemory.Word(i), fromFile.Word(i)) << i;
+    EXPECT_EQ(CScriptVM::LoadableWords("spt\\m.spt", c.capacity), loaded ? fromFile.WordCount() : -1);
+    if (loaded) EXPECT_EQ(fromMemory.Run(-1), fromFile.Run(-1));
+  }
+  EXPECT_EQ(CScriptVM::LoadableWords("spt\\missing.spt", 1000), -1);
+}
+
 TEST_F(ScriptVMTest, LoadScriptInstruction) {
   CScriptImage next;
   next.Mark(7);
