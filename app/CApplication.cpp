@@ -12,6 +12,7 @@
 #include "app/CWheelTranslator.h"
 #include "config/CRegistry.h"
 #include "engine/CEngine.h"
+#include "engine/COnScreenNotes.h"
 #include "engine/CSavedGame.h"
 #include "engine/CSoundSystem.h"
 #include "engine/CStage.h"
@@ -238,9 +239,12 @@ void CApplication::DeliverScriptedInput(long long frame) {
 void CApplication::AfterFrame(long long frame) {
   for (const auto& [at, path] : m_options.screenshots) {
     if (at != frame || !CBackBuffer::Exists()) continue;
+    // As the player sees the frame: with the note showing, if any.
+    if (m_engine) m_engine->Notes().DrawOver(true);
     if (!CPngFile::WriteRgb(path, CBackBuffer::Pixels(), CBackBuffer::Width(), CBackBuffer::Height(),
                             CBackBuffer::Width()))
       std::fprintf(stderr, "orvalle: cannot write screenshot %s\n", path.c_str());
+    if (m_engine) m_engine->Notes().Restore();
   }
   for (const auto& [at, slot] : m_options.quickSaves) {
     if (at != frame || !m_engine) continue;

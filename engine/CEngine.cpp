@@ -11,6 +11,7 @@
 #include "engine/CGame.h"
 #include "engine/CInput.h"
 #include "engine/CModeTable.h"
+#include "engine/COnScreenNotes.h"
 #include "engine/CSavedGame.h"
 #include "engine/CSoundSystem.h"
 #include "engine/CStage.h"
@@ -84,6 +85,7 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
   if (m_font->HasFace()) DebugOutputf("font: %s", m_font->FaceDescription().c_str());
   m_printer = std::make_unique<CTextPrinter>(m_font.get());
   m_printer->SetNameSource(m_settings.get());
+  m_notes = std::make_unique<COnScreenNotes>(m_printer.get());
   PaintInitializing();
   m_window->Present();
   m_stage = std::make_unique<CStage>(width, height);
@@ -234,6 +236,7 @@ void CEngine::PaintInitializing() {
 void CEngine::StepFrame(int elapsedMs) {
   if (m_closing) return;
   m_pacer->TimeAdvance(elapsedMs);
+  m_notes->Advance(elapsedMs);
   m_input->ReadMouse();
   CBackBuffer::BeginFrameDirty();
   m_stage->FlushDirtyRects();
@@ -252,7 +255,9 @@ void CEngine::StepFrame(int elapsedMs) {
   m_game->DrawWaitCursor();
   m_game->DrawPointer();
   m_debug->Draw(m_printer.get());
+  m_notes->DrawOver();
   m_window->Present();
+  m_notes->Restore();
 
   if (m_runner->IsRunning()) m_runner->RunFrame();
   SwitchMode();

@@ -21,6 +21,7 @@ class CGame;
 class CInput;
 class CInputState;
 class CModeTable;
+class COnScreenNotes;
 class CSavedGame;
 class CSceneTable;
 class CScriptRunner;
@@ -84,6 +85,8 @@ class CEngine {
   CSystemPictures& Pictures() const { return *m_pictures; }
   CFont& Font() const { return *m_font; }
   CTextPrinter& TextPrinter() const { return *m_printer; }
+  // Short notes over the picture: Notes().Show("Saved to slot 3").
+  COnScreenNotes& Notes() const { return *m_notes; }
   CSlotHolder& SlotHolder() const { return *m_slotHolder; }
   // What every screen is built with.
   const SScreenServices& ScreenServices() const { return m_services; }
@@ -120,6 +123,7 @@ class CEngine {
   // Text, early enough to say "Initializing.." while the rest loads.
   std::unique_ptr<CFont> m_font;
   std::unique_ptr<CTextPrinter> m_printer;
+  std::unique_ptr<COnScreenNotes> m_notes;
   // The scene, the screens' table and the pace of the frames.
   std::unique_ptr<CStage> m_stage;
   std::unique_ptr<CSceneTable> m_sceneTable;
