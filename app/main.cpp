@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
   run.audioCapture = options.audioCapture;
   run.soundFont = options.soundFont;
   run.fontFile = options.fontFile;
+  run.screenshotDir = options.screenshotDir;
+  run.quitAtGameEnd = options.headless && options.frames < 0;
   if (!CApplication::PrepareFolders(options, error)) {
     // A player who started the program from the desktop sees no terminal: show it in a dialog
     // too (headless, the dialog goes to stderr).

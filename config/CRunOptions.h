@@ -12,6 +12,8 @@ struct CRunOptions {
   std::string audioCapture;       // write what the mixer produces to this WAV file
   std::string soundFont;          // General MIDI SoundFont to use instead of the system's
   std::string fontFile;           // font file to use instead of the configured faces
+  bool quitAtGameEnd = false;     // the story's end closes the program (headless without --frames)
+  std::string screenshotDir;      // where F10 pictures go; empty: the user's pictures folder/orvalle
 
   static CRunOptions& Get() {
     static CRunOptions options;

@@ -5,6 +5,9 @@
 #include "config/CRunOptions.h"
 #include "platform/CDataPaths.h"
 #include "config/ModeNumbers.h"
+
+#include <filesystem>
+
 #include "engine/CDebugPanel.h"
 #include "engine/CFramePacer.h"
 #include "engine/CGalleries.h"
@@ -12,6 +15,7 @@
 #include "engine/CInput.h"
 #include "engine/CModeTable.h"
 #include "engine/COnScreenNotes.h"
+#include "engine/CScreenshots.h"
 #include "engine/CSavedGame.h"
 #include "engine/CSoundSystem.h"
 #include "engine/CStage.h"
@@ -28,6 +32,7 @@
 #include "graphics/CPicture.h"
 #include "graphics/CSystemPictures.h"
 #include "platform/CInputState.h"
+#include "platform/ExtraKeys.h"
 #include "platform/CPlatform.h"
 #include "platform/CTextCodec.h"
 #include "platform/Geometry.h"
@@ -86,6 +91,13 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
   m_printer = std::make_unique<CTextPrinter>(m_font.get());
   m_printer->SetNameSource(m_settings.get());
   m_notes = std::make_unique<COnScreenNotes>(m_printer.get());
+  {
+    std::error_code ec;
+    const std::string game = std::filesystem::weakly_canonical(CDataPaths::DataRoot().empty() ? "." : CDataPaths::DataRoot(), ec)
+                                 .filename()
+                                 .string();
+    m_screenshots = std::make_unique<CScreenshots>(CRunOptions::Get().screenshotDir, game);
+  }
   PaintInitializing();
   m_window->Present();
   m_stage = std::make_unique<CStage>(width, height);
@@ -335,13 +347,26 @@ LRESULT CEngine::HandleWindowMessage(HWND window, std::uint32_t message, WPARAM 
       Platform().Sleep(200);
       PrepareClose();
       break;
-    case WM_ACTIVATEAPP: m_window->OnActivate(wParam != 0); break;
+    case WM_ACTIVATEAPP:
+      // An Alt released in another window never comes back to us.
+      if (wParam == 0) m_altHeld = false;
+      m_window->OnActivate(wParam != 0);
+      break;
     case WM_SETCURSOR:
       // The game draws its own pointer; until it has one the player keeps the system's.
       Platform().SetSystemCursorVisible(!m_game->DrawsOwnPointer());
       break;
-    case WM_KEYDOWN: HandleKeyDown(static_cast<int>(wParam), lParam); break;
-    case WM_SYSKEYDOWN: break;
+    case WM_KEYDOWN:
+      if (!HandleAltKeys(message, static_cast<int>(wParam))) HandleKeyDown(static_cast<int>(wParam), lParam);
+      break;
+    case WM_SYSKEYDOWN:
+      // Other Alt combinations are the desktop's, not the game's.
+      HandleAltKeys(message, static_cast<int>(wParam));
+      break;
+    case WM_KEYUP:
+      if (wParam == VK_MENU) m_altHeld = false;
+      m_input->HandleMessage(message, wParam, lParam);
+      break;
     case MM_MCINOTIFY: return m_sound->OnMusicNotify(wParam, lParam);
     default: m_input->HandleMessage(message, wParam, lParam); break;
   }
@@ -362,7 +387,34 @@ void CEngine::HandleKeyDown(int key, LPARAM lParam) {
       }
       break;
     case VK_F9: Platform().PostMessage(WM_CLOSE, 0, 0); break;
+    case VK_F10:
+    case VK_SNAPSHOT: TakeScreenshot(); break;
     case VK_F12: m_window->ToggleFullScreen(); break;
     default: break;
+  }
+}
+
+bool CEngine::HandleAltKeys(std::uint32_t message, int key) {
+  if (key == VK_MENU) {
+    m_altHeld = true;
+    return message == WM_SYSKEYDOWN;
+  }
+  // The window system reports Enter with Alt held as a system key; scripted input as a plain
+  // key after Alt. Either way it is not the game's Enter.
+  if (key == VK_RETURN && (message == WM_SYSKEYDOWN || m_altHeld)) {
+    m_window->ToggleFullScreen();
+    return true;
+  }
+  return false;
+}
+
+void CEngine::TakeScreenshot() {
+  std::string path, error;
+  if (m_screenshots->Take(path, error)) {
+    DebugOutputf("screenshot: %s", path.c_str());
+    m_notes->Show("Screenshot saved: " + CScreenshots::ShortPath(path));
+  } else {
+    DebugOutputf("screenshot failed: %s", error.c_str());
+    m_notes->Show("Screenshot failed: " + error);
   }
 }

@@ -22,6 +22,7 @@ class CInput;
 class CInputState;
 class CModeTable;
 class COnScreenNotes;
+class CScreenshots;
 class CSavedGame;
 class CSceneTable;
 class CScriptRunner;
@@ -87,6 +88,8 @@ class CEngine {
   CTextPrinter& TextPrinter() const { return *m_printer; }
   // Short notes over the picture: Notes().Show("Saved to slot 3").
   COnScreenNotes& Notes() const { return *m_notes; }
+  // F10 and Print Screen: the picture as a PNG, and a note saying where it went.
+  void TakeScreenshot();
   CSlotHolder& SlotHolder() const { return *m_slotHolder; }
   // What every screen is built with.
   const SScreenServices& ScreenServices() const { return m_services; }
@@ -104,6 +107,8 @@ class CEngine {
   void ReportProblems();
   void CreateScreens();
   void HandleKeyDown(int key, LPARAM lParam);
+  // Alt+Enter switches full screen (as F12 does); true when the key was taken for that.
+  bool HandleAltKeys(std::uint32_t message, int key);
   // The window shows the system colour until the first frame is presented.
   void PaintInitializing();
 
@@ -124,6 +129,8 @@ class CEngine {
   std::unique_ptr<CFont> m_font;
   std::unique_ptr<CTextPrinter> m_printer;
   std::unique_ptr<COnScreenNotes> m_notes;
+  std::unique_ptr<CScreenshots> m_screenshots;
+  bool m_altHeld = false;
   // The scene, the screens' table and the pace of the frames.
   std::unique_ptr<CStage> m_stage;
   std::unique_ptr<CSceneTable> m_sceneTable;
