@@ -282,7 +282,8 @@ void CSdlPlatform::SetFullScreen(bool fullScreen) {
 }
 
 bool CSdlPlatform::GetWindowedSize(int& width, int& height) {
-  if (!m_window || m_windowedW <= 0 || m_windowedH <= 0) return false;
+  // Still known after the window closed: the program keeps it at exit.
+  if (m_windowedW <= 0 || m_windowedH <= 0) return false;
   width = m_windowedW;
   height = m_windowedH;
   return true;
