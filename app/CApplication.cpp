@@ -10,8 +10,10 @@
 #include <filesystem>
 
 #include "app/CWheelTranslator.h"
+#include "app/CWindowSizeFile.h"
 #include "config/CRegistry.h"
 #include "engine/CEngine.h"
+#include "engine/COnScreenNotes.h"
 #include "engine/CSavedGame.h"
 #include "engine/CSoundSystem.h"
 #include "engine/CStage.h"
@@ -183,6 +185,11 @@ int CApplication::Run() {
   HWND window =
       Platform().CreateMainWindow("Orvalle", x, y, kScreenWidth, kScreenHeight, fullScreen, &CApplication::WindowProc);
 
+  // The size the window had last time, unless this run asks for a scale (or has no window).
+  const bool keepSize = !m_options.headless && m_options.scale == 0;
+  if (keepSize && CWindowSizeFile().Read(kScreenWidth, kScreenHeight, desktopW, desktopH, m_keptWidth, m_keptHeight))
+    Platform().SetWindowedSize(m_keptWidth, m_keptHeight);
+
   CRandom::Seed(m_options.seedGiven ? m_options.seed : static_cast<unsigned>(std::time(nullptr)));
   Platform().ShowMainWindow(true);
 
@@ -215,7 +222,9 @@ void CApplication::MainLoop() {
     }
     const std::uint32_t now = Platform().GetTime();
     if (!m_clock.IsDue(now)) {
-      Platform().Sleep(1);
+      // Sleep until the frame is due or the player does something, instead of polling.
+      const auto wait = static_cast<std::int32_t>(m_clock.Next() + CFrameClock::kEarlyStart - now);
+      Platform().WaitForEvents(wait > 0 ? static_cast<std::uint32_t>(wait) : 1u);
       continue;
     }
     const int elapsed = m_clock.BeginFrame(now);
@@ -235,9 +244,12 @@ void CApplication::DeliverScriptedInput(long long frame) {
 void CApplication::AfterFrame(long long frame) {
   for (const auto& [at, path] : m_options.screenshots) {
     if (at != frame || !CBackBuffer::Exists()) continue;
+    // As the player sees the frame: with the note showing, if any.
+    if (m_engine) m_engine->Notes().DrawOver(true);
     if (!CPngFile::WriteRgb(path, CBackBuffer::Pixels(), CBackBuffer::Width(), CBackBuffer::Height(),
                             CBackBuffer::Width()))
       std::fprintf(stderr, "orvalle: cannot write screenshot %s\n", path.c_str());
+    if (m_engine) m_engine->Notes().Restore();
   }
   for (const auto& [at, slot] : m_options.quickSaves) {
     if (at != frame || !m_engine) continue;
@@ -268,6 +280,14 @@ void CApplication::AfterFrame(long long frame) {
 // The order matters: the system file is saved while the engine still runs, the engine lets go of
 // its game objects before it goes, and the system file it points at outlives it.
 void CApplication::Shutdown() {
+  if (m_systemFile && !m_options.headless && m_options.scale == 0) {
+    int w = 0, h = 0;
+    if (Platform().GetWindowedSize(w, h) && (w != m_keptWidth || h != m_keptHeight)) {
+      if (CWindowSizeFile file; !file.Write(w, h))
+        std::fprintf(stderr, "orvalle: cannot keep the window size in %s\n", file.Path().c_str());
+      m_keptWidth = w, m_keptHeight = h;
+    }
+  }
   if (m_systemFile) {
     if (!m_systemFile->Save())
       ShowMessageBox(MessageText(EMessage::kSystemFileNotSaved), MessageText(EMessage::kCaptionError), MB_OK);

@@ -49,6 +49,8 @@ class CApplication {
   CInputScript m_inputScript;
   CInputRecorder m_recorder;
   long long m_framesRun = 0;
+  // The window's client size read at start (0 when none), written back at exit when it changed.
+  int m_keptWidth = 0, m_keptHeight = 0;
   bool m_closeRequested = false;
   static CApplication* s_current;
 };

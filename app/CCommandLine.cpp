@@ -29,6 +29,8 @@ const char* CCommandLine::Usage() {
          "  --input FILE            scripted input (see docs/headless.md)\n"
          "  --record FILE           write the input of this session in that format\n"
          "  --screenshot FRAME:FILE.png   save the back buffer after that frame (repeatable)\n"
+         "  --screenshot-dir DIR    where F10 / Print Screen pictures go (default: the user's\n"
+         "                          pictures folder, in orvalle/)\n"
          "  --trace                 print every script command and result (with --headless too)\n"
          "  --quick-save FRAME:SLOT, --quick-load FRAME:SLOT\n"
          "                          save into (load from) a slot after that frame, for tests\n"
@@ -126,6 +128,9 @@ bool CCommandLine::Parse(int argc, char** argv, SOptions& o, std::string& error)
         return false;
       }
       o.screenshots.emplace_back(n, colon + 1);
+    } else if (arg == "--screenshot-dir") {
+      if (!value(v)) return false;
+      o.screenshotDir = v;
     } else if (arg == "--trace") {
       o.trace = true;
     } else if (arg == "--quick-save" || arg == "--quick-load") {

@@ -20,6 +20,7 @@ struct SOptions {
   std::string inputFile;
   std::string recordFile;
   std::vector<std::pair<long long, std::string>> screenshots;  // frame, PNG path
+  std::string screenshotDir;  // where F10 pictures go; empty: the user's pictures folder
   bool trace = false;
   bool newGame = false;
   // Developer hooks for tests: save into or load from a slot after a frame.

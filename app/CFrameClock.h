@@ -5,9 +5,11 @@
 
 class CFrameClock {
  public:
+  // A frame may start this many milliseconds after the previous slot (5 ms before its own).
+  static constexpr int kEarlyStart = 45;
   void Start(std::uint32_t now) { m_next = m_last = now; }
   // Whether a frame is due at this time.
-  bool IsDue(std::uint32_t now) const { return static_cast<std::int32_t>(now - m_next) >= 45; }
+  bool IsDue(std::uint32_t now) const { return static_cast<std::int32_t>(now - m_next) >= kEarlyStart; }
   // Books a frame that starts at now and answers the milliseconds since the previous one.
   int BeginFrame(std::uint32_t now) {
     const auto sinceSlot = static_cast<std::int32_t>(now - m_next);

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/ExtraKeys.h"
+
 namespace {
 
 struct SKeyName {
@@ -18,7 +20,7 @@ constexpr SKeyName kKeyNames[] = {
     {"pagedown", VK_NEXT}, {"insert", VK_INSERT}, {"delete", VK_DELETE}, {"home", VK_HOME},
     {"end", VK_END},      {"left", VK_LEFT},      {"right", VK_RIGHT},  {"up", VK_UP},
     {"down", VK_DOWN},    {"subtract", VK_SUBTRACT}, {"add", VK_ADD},   {"multiply", VK_MULTIPLY},
-    {"divide", VK_DIVIDE}, {"decimal", VK_DECIMAL},
+    {"divide", VK_DIVIDE}, {"decimal", VK_DECIMAL}, {"printscreen", VK_SNAPSHOT},
 };
 
 std::string Lower(std::string s) {

@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
   run.textOut = options.textOut;
   run.copyLines = options.copyLines;
   run.speak = options.speak;
+  run.screenshotDir = options.screenshotDir;
+  run.quitAtGameEnd = options.headless && options.frames < 0;
   if (!CApplication::PrepareFolders(options, error)) {
     // A player who started the program from the desktop sees no terminal: show it in a dialog
     // too (headless, the dialog goes to stderr).

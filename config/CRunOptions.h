@@ -17,6 +17,8 @@ struct CRunOptions {
   std::string textOut;
   bool copyLines = false;
   bool speak = false;
+  bool quitAtGameEnd = false;     // the story's end closes the program (headless without --frames)
+  std::string screenshotDir;      // where F10 pictures go; empty: the user's pictures folder/orvalle
 
   static CRunOptions& Get() {
     static CRunOptions options;

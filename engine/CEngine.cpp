@@ -6,6 +6,9 @@
 #include "platform/CMessages.h"
 #include "platform/CDataPaths.h"
 #include "config/ModeNumbers.h"
+
+#include <filesystem>
+
 #include "engine/CDebugPanel.h"
 #include "engine/CFramePacer.h"
 #include "engine/CGalleries.h"
@@ -13,6 +16,8 @@
 #include "engine/CInput.h"
 #include "engine/CModeTable.h"
 #include "engine/CQuickSave.h"
+#include "engine/COnScreenNotes.h"
+#include "engine/CScreenshots.h"
 #include "engine/CSavedGame.h"
 #include "engine/CSoundSystem.h"
 #include "engine/CStage.h"
@@ -30,6 +35,7 @@
 #include "graphics/CPicture.h"
 #include "graphics/CSystemPictures.h"
 #include "platform/CInputState.h"
+#include "platform/ExtraKeys.h"
 #include "platform/CPlatform.h"
 #include "platform/CTextCodec.h"
 #include "platform/Geometry.h"
@@ -89,6 +95,14 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
   if (m_font->HasFace()) DebugOutputf("font: %s", m_font->FaceDescription().c_str());
   m_printer = std::make_unique<CTextPrinter>(m_font.get());
   m_printer->SetNameSource(m_settings.get());
+  m_notes = std::make_unique<COnScreenNotes>(m_printer.get());
+  {
+    std::error_code ec;
+    const std::string game = std::filesystem::weakly_canonical(CDataPaths::DataRoot().empty() ? "." : CDataPaths::DataRoot(), ec)
+                                 .filename()
+                                 .string();
+    m_screenshots = std::make_unique<CScreenshots>(CRunOptions::Get().screenshotDir, game);
+  }
   PaintInitializing();
   m_window->Present();
   m_stage = std::make_unique<CStage>(width, height);
@@ -111,7 +125,7 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
   CSystemPictures::Install(m_pictures.get());
   m_stage->SetMessageFramePicture(m_pictures->Get("ta_meswin"));
   m_textOut = std::make_unique<CTextOut>(*m_settings);
-  m_textOut->SetNoteSink([](const std::string& text) { Platform().Notice(text.c_str()); });
+  m_textOut->SetNoteSink([this](const std::string& text) { ShowNote(text); });
   m_textOut->Start(STextOutOptions::FromRun());
 
   m_commands = std::make_unique<CStoryCommands>(CStoryCommands::SParts{
@@ -167,7 +181,7 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
   m_services.slots = m_slotHolder.get();
   m_quickSave = std::make_unique<CQuickSave>(
       CQuickSave::SParts{*m_modes, *m_stage, *m_savedGame, *m_settings, *m_story, *m_runner},
-      [](const std::string& text) { Platform().Notice(text.c_str()); });
+      [this](const std::string& text) { ShowNote(text); });
 
   // The data's problems come before anything the game's sounds may have to say while they load;
   // the screens' layout files are read after them.
@@ -251,6 +265,7 @@ void CEngine::PaintInitializing() {
 void CEngine::StepFrame(int elapsedMs) {
   if (m_closing) return;
   m_pacer->TimeAdvance(elapsedMs);
+  m_notes->Advance(elapsedMs);
   m_input->ReadMouse();
   CBackBuffer::BeginFrameDirty();
   m_stage->FlushDirtyRects();
@@ -270,7 +285,9 @@ void CEngine::StepFrame(int elapsedMs) {
   m_game->DrawWaitCursor();
   m_game->DrawPointer();
   m_debug->Draw(m_printer.get());
+  m_notes->DrawOver();
   m_window->Present();
+  m_notes->Restore();
 
   if (m_runner->IsRunning()) m_runner->RunFrame();
   SwitchMode();
@@ -348,13 +365,26 @@ LRESULT CEngine::HandleWindowMessage(HWND window, std::uint32_t message, WPARAM 
       Platform().Sleep(200);
       PrepareClose();
       break;
-    case WM_ACTIVATEAPP: m_window->OnActivate(wParam != 0); break;
+    case WM_ACTIVATEAPP:
+      // An Alt released in another window never comes back to us.
+      if (wParam == 0) m_altHeld = false;
+      m_window->OnActivate(wParam != 0);
+      break;
     case WM_SETCURSOR:
       // The game draws its own pointer; until it has one the player keeps the system's.
       Platform().SetSystemCursorVisible(!m_game->DrawsOwnPointer());
       break;
-    case WM_KEYDOWN: HandleKeyDown(static_cast<int>(wParam), lParam); break;
-    case WM_SYSKEYDOWN: break;
+    case WM_KEYDOWN:
+      if (!HandleAltKeys(message, static_cast<int>(wParam))) HandleKeyDown(static_cast<int>(wParam), lParam);
+      break;
+    case WM_SYSKEYDOWN:
+      // Other Alt combinations are the desktop's, not the game's.
+      HandleAltKeys(message, static_cast<int>(wParam));
+      break;
+    case WM_KEYUP:
+      if (wParam == VK_MENU) m_altHeld = false;
+      m_input->HandleMessage(message, wParam, lParam);
+      break;
     case MM_MCINOTIFY: return m_sound->OnMusicNotify(wParam, lParam);
     default: m_input->HandleMessage(message, wParam, lParam); break;
   }
@@ -378,7 +408,39 @@ void CEngine::HandleKeyDown(int key, LPARAM lParam) {
     case VK_F7: m_quickSave->Load(); break;
     case VK_F8: m_textOut->CopyCurrent(); break;
     case VK_F9: Platform().PostMessage(WM_CLOSE, 0, 0); break;
+    case VK_F10:
+    case VK_SNAPSHOT: TakeScreenshot(); break;
     case VK_F12: m_window->ToggleFullScreen(); break;
     default: break;
+  }
+}
+
+bool CEngine::HandleAltKeys(std::uint32_t message, int key) {
+  if (key == VK_MENU) {
+    m_altHeld = true;
+    return message == WM_SYSKEYDOWN;
+  }
+  // The window system reports Enter with Alt held as a system key; scripted input as a plain
+  // key after Alt. Either way it is not the game's Enter.
+  if (key == VK_RETURN && (message == WM_SYSKEYDOWN || m_altHeld)) {
+    m_window->ToggleFullScreen();
+    return true;
+  }
+  return false;
+}
+
+void CEngine::ShowNote(const std::string& sjisText) {
+  DebugOutputf("note: %s", sjisText.c_str());
+  m_notes->Show(Utf8FromSjis(sjisText));
+}
+
+void CEngine::TakeScreenshot() {
+  std::string path, error;
+  if (m_screenshots->Take(path, error)) {
+    DebugOutputf("screenshot: %s", path.c_str());
+    m_notes->Show(FormatMessageUtf8(EMessage::kScreenshotSaved, CScreenshots::ShortPath(path)));
+  } else {
+    DebugOutputf("screenshot failed: %s", error.c_str());
+    m_notes->Show(FormatMessageUtf8(EMessage::kScreenshotFailed, error));
   }
 }

@@ -23,6 +23,8 @@ class CInputState;
 class CKeyFocus;
 class CModeTable;
 class CQuickSave;
+class COnScreenNotes;
+class CScreenshots;
 class CSavedGame;
 class CSceneTable;
 class CScriptRunner;
@@ -88,6 +90,12 @@ class CEngine {
   CSystemPictures& Pictures() const { return *m_pictures; }
   CFont& Font() const { return *m_font; }
   CTextPrinter& TextPrinter() const { return *m_printer; }
+  // Short notes over the picture: Notes().Show("Saved to slot 3").
+  COnScreenNotes& Notes() const { return *m_notes; }
+  // F10 and Print Screen: the picture as a PNG, and a note saying where it went.
+  void TakeScreenshot();
+  // A note from a service, in Shift-JIS like every message: on screen and in the log.
+  void ShowNote(const std::string& sjisText);
   CSlotHolder& SlotHolder() const { return *m_slotHolder; }
   CQuickSave& QuickSave() const { return *m_quickSave; }
   // Every shown message as plain text: the stream, the clipboard (F8) and speech.
@@ -109,6 +117,8 @@ class CEngine {
   void ReportProblems(bool last);
   void CreateScreens();
   void HandleKeyDown(int key, LPARAM lParam);
+  // Alt+Enter switches full screen (as F12 does); true when the key was taken for that.
+  bool HandleAltKeys(std::uint32_t message, int key);
   // The window shows the system colour until the first frame is presented.
   void PaintInitializing();
 
@@ -129,6 +139,9 @@ class CEngine {
   // Text, early enough to say "Initializing.." while the rest loads.
   std::unique_ptr<CFont> m_font;
   std::unique_ptr<CTextPrinter> m_printer;
+  std::unique_ptr<COnScreenNotes> m_notes;
+  std::unique_ptr<CScreenshots> m_screenshots;
+  bool m_altHeld = false;
   // The scene, the screens' table and the pace of the frames.
   std::unique_ptr<CStage> m_stage;
   std::unique_ptr<CSceneTable> m_sceneTable;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/CDataLists.h"
+#include "config/CRunOptions.h"
 #include "config/ModeNumbers.h"
 #include "engine/CFramePacer.h"
 #include "engine/CGame.h"
@@ -154,6 +155,8 @@ void CStoryCommands::EndGame() {
     for (int i = 0; i < CVariableStore::kSystemCount; ++i) file->SetSystemVar(i, m_parts.variables.SystemVariable(i));
   (void)m_parts.settings.SaveNamesAndSystemFile();
   m_parts.modes.SetNext(kModeTitle);
+  // A headless run without a frame limit has nobody to leave the title: it ends with the story.
+  if (CRunOptions::Get().quitAtGameEnd) Platform().PostMessage(WM_CLOSE, 0, 0);
 }
 
 void CStoryCommands::EndReplay() { m_parts.modes.SetNext(kModeSelectScene); }

@@ -94,6 +94,9 @@ void CScreen::PresentBackBuffer(int depth) {
   if (depth != m_surfaceDepth) depth = m_surfaceDepth;
   const bool full = CBackBuffer::IsFullRedraw();
   const int count = CBackBuffer::DirtyCount();
+  // An unchanged frame is not shown again: the display still holds it (an exposed or resized
+  // window asks for a full redraw).
+  if (!full && count == 0) return;
   if (Lock()) {
     m_converter.SetSource(CBackBuffer::Pixels(), CBackBuffer::Width() * 4, CBackBuffer::Width(), CBackBuffer::Height());
     m_converter.SetDestination(m_lockedPixels, m_lockedPitch);

@@ -67,6 +67,8 @@ constexpr SEntry kEntries[] = {
     {EMessage::kQuickLoadFailed, "クイックロードできませんでした (%s)", "Quick load failed (%s)"},
     {EMessage::kQuickSlotCaption, "クイックセーブ", "Quick save"},
     {EMessage::kCopied, "コピーしました", "Copied"},
+    {EMessage::kScreenshotSaved, "スクリーンショットを保存しました: %s", "Screenshot saved: %s"},
+    {EMessage::kScreenshotFailed, "スクリーンショットを保存できませんでした: %s", "Screenshot failed: %s"},
 };
 static_assert(std::size(kEntries) == static_cast<std::size_t>(EMessage::kCount), "one entry per message");
 
@@ -120,9 +122,21 @@ const char* MessageText(EMessage message) {
   return g_language == ELanguage::kJapanese ? SJ(entry.japanese) : entry.english;
 }
 
+namespace {
+std::string Fill(const std::string& pattern, const std::string& first, const std::string& second);
+}
+
 std::string FormatMessage(EMessage message, const std::string& first, const std::string& second) {
+  return Fill(MessageText(message), first, second);
+}
+
+std::string FormatMessageUtf8(EMessage message, const std::string& first) {
+  return Fill(Utf8FromSjis(MessageText(message)), first, {});
+}
+
+namespace {
+std::string Fill(const std::string& pattern, const std::string& first, const std::string& second) {
   // Only %s is used; values go in, in order, and are never read as formats themselves.
-  const std::string pattern = MessageText(message);
   std::string out;
   const std::string* values[] = {&first, &second};
   int next = 0;
@@ -136,3 +150,4 @@ std::string FormatMessage(EMessage message, const std::string& first, const std:
   }
   return out;
 }
+}  // namespace

@@ -47,6 +47,8 @@ enum class EMessage {
   kQuickLoadFailed,    // %s: the reason
   kQuickSlotCaption,
   kCopied,
+  kScreenshotSaved,    // %s: the file
+  kScreenshotFailed,   // %s: the reason
   kCount
 };
 
@@ -62,3 +64,5 @@ void SetLanguage(ELanguage language);
 // their comment gives, through FormatMessage.
 [[nodiscard]] const char* MessageText(EMessage message);
 [[nodiscard]] std::string FormatMessage(EMessage message, const std::string& first, const std::string& second = {});
+// The same in UTF-8, with UTF-8 values (paths, reasons), for the on-screen notes.
+[[nodiscard]] std::string FormatMessageUtf8(EMessage message, const std::string& first = {});

@@ -35,6 +35,9 @@ class CPlatform {
   // Clock: milliseconds that wrap like a 32-bit multimedia timer, and a sleep.
   virtual std::uint32_t GetTime() = 0;
   virtual void Sleep(std::uint32_t ms) = 0;
+  // Waits until a native event arrives or ms have passed, without spinning (a plain sleep where
+  // there are no native events).
+  virtual void WaitForEvents(std::uint32_t ms) { Sleep(ms); }
   virtual SLocalTime GetLocalTime() = 0;
 
   // Diagnostics. Texts are Shift-JIS; the backend converts them for the host.
@@ -58,6 +61,10 @@ class CPlatform {
   virtual void SetFullScreen(bool fullScreen) = 0;
   virtual bool IsMaximized() = 0;
   virtual void MoveMainWindow(int outerX, int outerY) = 0;
+  // The client size the window has (and returns to from full screen) when it is a plain window,
+  // in desktop pixels. False when the backend has no such window.
+  virtual bool GetWindowedSize(int& width, int& height) { (void)width; (void)height; return false; }
+  virtual void SetWindowedSize(int width, int height) { (void)width; (void)height; }
   // Sizes of the window decoration: left/right frame, top/bottom frame, caption.
   virtual void GetFrameMetrics(int& frameWidth, int& frameHeight, int& captionHeight) = 0;
   // Pointer position in client (game) coordinates; may lie outside 0..799 x 0..599.

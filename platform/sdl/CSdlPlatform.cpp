@@ -8,6 +8,8 @@
 #include <ctime>
 
 #include "platform/CNullPlatform.h"
+#include "platform/ExtraKeys.h"
+#include "platform/WindowFit.h"
 #include "platform/CTextCodec.h"
 
 namespace {
@@ -54,6 +56,7 @@ int VirtualKey(SDL_Keycode key) {
     case SDLK_PAGEUP: return VK_PRIOR;
     case SDLK_PAGEDOWN: return VK_NEXT;
     case SDLK_INSERT: return VK_INSERT;
+    case SDLK_PRINTSCREEN: return VK_SNAPSHOT;
     case SDLK_DELETE: return VK_DELETE;
     case SDLK_HOME: return VK_HOME;
     case SDLK_END: return VK_END;
@@ -146,6 +149,15 @@ void CSdlPlatform::Sleep(std::uint32_t ms) {
     m_virtualTime += ms;
   else
     SDL_Delay(ms);
+}
+
+void CSdlPlatform::WaitForEvents(std::uint32_t ms) {
+  if (m_options.headless) {
+    m_virtualTime += ms;
+    return;
+  }
+  // Wakes for the next event without taking it; the message queue pumps it.
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<std::uint32_t>(ms, 1000)));
 }
 
 SLocalTime CSdlPlatform::GetLocalTime() {
@@ -245,7 +257,18 @@ HWND CSdlPlatform::CreateMainWindow(const char* title, int x, int y, int clientW
                                     bool fullScreen, WindowProcFn proc) {
   m_gameWidth = clientWidth;
   m_gameHeight = clientHeight;
-  const int scale = m_options.scale > 0 ? m_options.scale : 1;
+  int scale = m_options.scale > 0 ? m_options.scale : 1;
+  SDL_Rect usable{};
+  if (scale > 1 && !m_options.headless && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    // The decoration is not known before the window exists; a typical frame and caption.
+    const int fitted = FitWindowScale(scale, clientWidth, clientHeight, usable.w, usable.h, 16, 48);
+    if (fitted < scale)
+      std::fprintf(stderr, "orvalle: --scale %d does not fit the desktop (%dx%d usable); using %d\n", scale, usable.w,
+                   usable.h, fitted);
+    scale = fitted;
+  }
+  m_windowedW = clientWidth * scale;
+  m_windowedH = clientHeight * scale;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   m_fullScreen = fullScreen;
@@ -293,11 +316,26 @@ void CSdlPlatform::SetFullScreen(bool fullScreen) {
   m_fullScreen = fullScreen;
   if (!fullScreen && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MAXIMIZED)) SDL_RestoreWindow(m_window);
   SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  if (!fullScreen) {
-    const int scale = m_options.scale > 0 ? m_options.scale : 1;
-    SDL_SetWindowSize(m_window, m_gameWidth * scale, m_gameHeight * scale);
-  }
+  if (!fullScreen) SDL_SetWindowSize(m_window, m_windowedW, m_windowedH);
   m_layoutDirty = true;
+}
+
+bool CSdlPlatform::GetWindowedSize(int& width, int& height) {
+  // Still known after the window closed: the program keeps it at exit.
+  if (m_windowedW <= 0 || m_windowedH <= 0) return false;
+  width = m_windowedW;
+  height = m_windowedH;
+  return true;
+}
+
+void CSdlPlatform::SetWindowedSize(int width, int height) {
+  if (!m_window || width <= 0 || height <= 0) return;
+  m_windowedW = width;
+  m_windowedH = height;
+  if (!m_fullScreen && !IsMaximized()) {
+    SDL_SetWindowSize(m_window, width, height);
+    m_layoutDirty = true;
+  }
 }
 
 bool CSdlPlatform::IsMaximized() {
@@ -639,6 +677,9 @@ void CSdlPlatform::Translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MAXIMIZED: PostMessage(WM_SIZE, SIZE_MAXIMIZED, 0); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
+          // The size a plain window returns to (and the next run starts with).
+          if (!m_fullScreen && !(SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)))
+            SDL_GetWindowSize(m_window, &m_windowedW, &m_windowedH);
           // SDL has dropped the window surface; its successor is empty and can be shown at once.
           m_layoutDirty = true;
           m_lost = true;

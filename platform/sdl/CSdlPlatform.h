@@ -36,6 +36,7 @@ class CSdlPlatform : public CPlatform {
 
   std::uint32_t GetTime() override;
   void Sleep(std::uint32_t ms) override;
+  void WaitForEvents(std::uint32_t ms) override;
   SLocalTime GetLocalTime() override;
   void DebugOutput(const char* text) override;
   int MessageBox(const char* text, const char* caption, unsigned type) override;
@@ -47,6 +48,8 @@ class CSdlPlatform : public CPlatform {
   void SetFullScreen(bool fullScreen) override;
   bool IsMaximized() override;
   void MoveMainWindow(int outerX, int outerY) override;
+  bool GetWindowedSize(int& width, int& height) override;
+  void SetWindowedSize(int width, int height) override;
   void GetFrameMetrics(int& frameWidth, int& frameHeight, int& captionHeight) override;
   bool GetCursorPos(int& x, int& y) override;
   void SetSystemCursorVisible(bool visible) override;
@@ -110,6 +113,7 @@ class CSdlPlatform : public CPlatform {
   int m_viewX = 0, m_viewY = 0, m_viewW = kScreenWidth, m_viewH = kScreenHeight;
   bool m_layoutDirty = true;
   bool m_fullScreen = false;
+  int m_windowedW = 0, m_windowedH = 0;  // the plain window's client size (desktop pixels)
   std::uint32_t m_virtualTime = 0;
   int m_pointerX = -1, m_pointerY = -1;  // last pointer position in game pixels
   WPARAM m_buttons = 0;

@@ -10,6 +10,7 @@
 
 #include "app/CFrameClock.h"
 #include "platform/CMessages.h"
+#include "config/CRunOptions.h"
 #include "platform/CDataPaths.h"
 #include "platform/CFileHandle.h"
 #include "platform/CNullPlatform.h"
@@ -170,6 +171,31 @@ TEST_F(ApplicationTest, SavedWindowPositionIsPulledOntoTheDesktop) {
     EXPECT_EQ(platform.WindowX(), c.wantX);
     EXPECT_EQ(platform.WindowY(), c.wantY);
   }
+}
+
+// Without a frame limit a headless run ends with the game: F9 (as the title's quit, a close
+// request), and the story's end, which would otherwise wait at the title for nobody.
+TEST_F(ApplicationTest, WithoutAFrameLimitTheRunEndsWithTheGame) {
+  options.frames = -1;
+  const std::string input = save / "input.txt";
+  save.Write("input.txt", "40 key f9\n");
+  options.inputFile = input;
+  long long frames = 0;
+  EXPECT_EQ(RunApp(&frames), 0);
+  EXPECT_EQ(frames, 39);
+
+  ASSERT_TRUE(CompileProject(data, {{"orvalle.orp", std::string("script sys\n") + kBaseProjectDeclarations},
+                                    {"sys.ors", "endgame\n"}}));
+  options.inputFile.clear();
+  options.newGame = true;
+  CRunOptions::Get().quitAtGameEnd = true;
+  EXPECT_EQ(RunApp(&frames), 0);
+  CRunOptions::Get().quitAtGameEnd = false;
+  EXPECT_LT(frames, 5) << "the story ended at once";
+  // The same story with a limit (or in a window) goes back to the title and runs on.
+  options.frames = 30;
+  EXPECT_EQ(RunApp(&frames), 0);
+  EXPECT_EQ(frames, 30);
 }
 
 TEST_F(ApplicationTest, ScriptedInputAndScreenshots) {

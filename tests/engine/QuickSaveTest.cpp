@@ -8,6 +8,7 @@
 #include "config/ModeNumbers.h"
 #include "engine/CEngine.h"
 #include "engine/CModeTable.h"
+#include "engine/COnScreenNotes.h"
 #include "engine/CQuickSave.h"
 #include "platform/CTextCodec.h"
 #include "save/CSaveData.h"
@@ -32,9 +33,8 @@ class QuickSaveTest : public GameFixture {
     for (int frame = 0; frame < 10 && g.Modes().Current() != kModePrintMessage; ++frame) g.StepFrame(50);
     return g;
   }
-  std::string LastNotice() const {
-    return platform.Notices().empty() ? std::string() : Utf8FromSjis(platform.Notices().back());
-  }
+  // The note on screen now (UTF-8).
+  std::string LastNotice() const { return game->Notes().Text(); }
   bool QuickFileExists() const { return CDataPaths::Exists(CSaveData::SlotPath(CSaveData::kQuickSlot).c_str()); }
 };
 
