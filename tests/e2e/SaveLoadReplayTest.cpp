@@ -59,18 +59,24 @@ TEST(SaveLoadReplay, TheQuickSaveKeysAndTheQuickSavesPage) {
   first.Input("94 move 600 325\n95 click 600 325\n110 move 400 300\n111 click 400 300\n114 click 400 310\n"
               "150 key f6\n")
       .Arg("--lang").Arg("en")
-      .Frames(152)
-      .Shot(150, "saved");
+      .Frames(196)
+      .Shot(151, "saved_note")
+      .Shot(195, "saved");
   SReplayResult r1 = first.Run();
   ASSERT_EQ(r1.exitCode, 0) << r1.stderrText;
   ASSERT_EQ(first.Dir().Read("sav/data120.sav").size(), 84160u);
+  // The note shows in the top left corner for two seconds, then leaves nothing behind.
+  const SBox cursor{714, 536, 55, 53}, noteCorner{0, 0, 400, 80};
+  EXPECT_GT(DifferingOutside(first.ShotPath("saved_note"), first.ShotPath("saved"), {cursor}), 0);
+  EXPECT_EQ(DifferingOutside(first.ShotPath("saved_note"), first.ShotPath("saved"), {cursor, noteCorner}), 0);
+  EXPECT_NE(r1.stderrText.find("note: Quick saved"), std::string::npos) << r1.stderrText;
 
   Replay& second = first.Reset();
-  second.Input("95 key f7\n99 move 400 310\n").Arg("--lang").Arg("en").Frames(122).Shot(120, "loaded");
+  second.Input("95 key f7\n99 move 400 310\n").Arg("--lang").Arg("en").Frames(142).Shot(140, "loaded");
   SReplayResult r2 = second.Run();
   ASSERT_EQ(r2.exitCode, 0) << r2.stderrText;
-  EXPECT_EQ(r2.stderrText.find("Quick load failed"), std::string::npos) << r2.stderrText;
-  EXPECT_EQ(DifferingOutside(first.ShotPath("saved"), second.ShotPath("loaded"), {{714, 536, 55, 53}}), 0);
+  EXPECT_NE(r2.stderrText.find("note: Quick loaded"), std::string::npos) << r2.stderrText;
+  EXPECT_EQ(DifferingOutside(first.ShotPath("saved"), second.ShotPath("loaded"), {cursor}), 0);
 
   // "load" on the title, then the wheel down past the ten pages of slots.
   Replay& third = first.Reset();
