@@ -1,5 +1,7 @@
 #include "engine/CSoundSystem.h"
 
+#include <climits>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -142,7 +144,10 @@ void CSoundSystem::PlayMusic(int piece, int repeat) {
     PlayCdTrack(piece, repeat, true);
     return;
   }
-  const char* name = m_lists.List(CDataLists::kBgmList).GetCell(2 * piece);
+  // A piece number from a damaged save can be any int; the list's cells are only ever a few.
+  const long long cell = 2LL * piece;
+  const char* name =
+      cell >= 0 && cell <= INT_MAX ? m_lists.List(CDataLists::kBgmList).GetCell(static_cast<int>(cell)) : nullptr;
   if (name) m_music->PlayByName(name, repeat);
 }
 

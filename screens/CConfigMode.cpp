@@ -1,5 +1,7 @@
 #include "screens/CConfigMode.h"
 
+#include <climits>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -24,6 +26,15 @@ constexpr ESetting kPairSetting[CConfigMode::kRadioCount / 2] = {ESetting::kFull
 constexpr int kRadioWindow = 0, kRadioFullScreen = 1, kRadioMidi = 6, kRadioCd = 7;
 
 bool Inside(int px, int py, int x, int y, int w, int h) { return px >= x && px < x + w && py >= y && py < y + h; }
+}  // namespace
+
+namespace {
+// origin + index * step, held to the int range: a layout file's numbers can be any int, and a
+// control placed far off the screen is only never seen.
+int Stepped(int origin, int index, int step) {
+  const long long v = static_cast<long long>(origin) + static_cast<long long>(index) * step;
+  return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
 }  // namespace
 
 CConfigMode::CConfigMode(const SScreenServices& services)
@@ -72,8 +83,8 @@ CConfigMode::CConfigMode(const SScreenServices& services)
   GetInt(custom, "radioButtonCustomFlag");
   for (int i = 0; i < kRadioCount; ++i) {
     SPlace& p = m_radios[i];
-    p.x = printX + (i % 2) * nextX;
-    p.y = printY + (i / 2) * nextY;
+    p.x = Stepped(printX, i % 2, nextX);
+    p.y = Stepped(printY, i / 2, nextY);
     p.placed = true;
     if (custom == 1) {
       char key[48];
@@ -110,8 +121,8 @@ CConfigMode::CConfigMode(const SScreenServices& services)
       const int column = alongRows ? k % columns : k / rows;
       const int row = alongRows ? k / columns : k % rows;
       p.placed = column < columns && row < rows;
-      p.x = startX + column * stepX;
-      p.y = startY + row * stepY;
+      p.x = Stepped(startX, column, stepX);
+      p.y = Stepped(startY, row, stepY);
     }
     if (customBoxes == 1) {
       char key[48];

@@ -62,6 +62,9 @@ TEST_F(SoundSystemTest, SetMusicStartsAPieceOnlyWhenNewOrForced) {
   g.Sound().SetMusic(-1, 0, 0);
   EXPECT_FALSE(Player().IsMusicPlaying());
   EXPECT_EQ(g.Sound().MusicNumber(), -1);
+  // A piece number from a damaged save names no piece (its list cell would overflow an int).
+  g.Sound().SetMusic(1140850687, 0, 1);
+  EXPECT_FALSE(Player().IsMusicPlaying());
 }
 
 TEST_F(SoundSystemTest, MusicLevelZeroStopsAndRaisingItRestarts) {

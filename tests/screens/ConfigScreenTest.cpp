@@ -199,6 +199,16 @@ TEST_F(ConfigTest, DraggingASliderOverARadioLeavesTheRadioAlone) {
   EXPECT_EQ(systemFile.GetInt(CSystemFile::kFullScreen), 0);
 }
 
+TEST_F(ConfigTest, FarOffRadioPlacesAreHeldToTheIntRange) {
+  data.Write("init/Config.xtx", "radioButtonPrintX 2147483600 radioButtonNextX 150 radioButtonPrintY -2147483600 "
+                                "radioButtonNextY -150");
+  OpenConfig();
+  EXPECT_EQ(Config().Radio(0).x, 2147483600);
+  EXPECT_EQ(Config().Radio(1).x, 2147483647);
+  EXPECT_EQ(Config().Radio(7).y, -2147483647 - 1);
+  Frames(2);
+}
+
 TEST_F(ConfigTest, VoiceSwitchesAreLaidOutByTheSettingsFile) {
   struct SCase {
     const char* settings;
@@ -224,6 +234,10 @@ TEST_F(ConfigTest, VoiceSwitchesAreLaidOutByTheSettingsFile) {
       {"voiceCutButtonNumber -5", 0, {}},
       {"voiceCutButtonNumber 3 voiceCheckBoxNumberX 0", 3, {{-1, -1}, {-1, -1}, {-1, -1}}},
       {"voiceCutButtonNumber 3 voiceCheckBoxNumberY 0 voiceCheckBoxHorizenFlag 0", 3, {{-1, -1}, {-1, -1}, {-1, -1}}},
+      // Far-off places and steps are held to the int range instead of overflowing.
+      {"voiceCutButtonNumber 2 voiceCheckBoxStartX 2147483647 voiceCheckBoxNextX 2147483647 "
+       "voiceCheckBoxStartY -2147483647 voiceCheckBoxNextY -2147483647 voiceCheckBoxNumberX 1 voiceCheckBoxNumberY 2",
+       2, {{2147483647, -2147483647}, {2147483647, -2147483647 - 1}}},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.settings);
