@@ -1,5 +1,6 @@
 #include "screens/CKeyFocus.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -10,9 +11,12 @@
 #include "screens/UpDownButtonGroup.h"
 
 namespace {
+// Layout files may place a control anywhere; distances are measured within a bounded field, so
+// far-off controls only sort last and nothing overflows.
+constexpr int kField = 100000;
 void Centre(const SFocusTarget& t, int& x, int& y) {
-  x = t.rect.x + t.rect.w / 2;
-  y = t.rect.y + t.rect.h / 2;
+  x = std::clamp(FocusCentre(t.rect.x, t.rect.w), -kField, kField);
+  y = std::clamp(FocusCentre(t.rect.y, t.rect.h), -kField, kField);
 }
 }  // namespace
 
@@ -49,6 +53,10 @@ int CKeyFocus::Next(const FocusTargets& targets, int from, EKey arrow) {
 void CKeyFocus::AddButton(FocusTargets& out, const CButton& button, int id) {
   if (!button.IsEnabled() || button.GetStyle() != CButton::kStyleNormal) return;
   const SRect rect{button.X(), button.Y(), button.Width(), button.Height()};
+  // A button a layout file put far off the screen, or made huge, is not a place for the focus.
+  if (std::abs(static_cast<long long>(rect.x)) > kField || std::abs(static_cast<long long>(rect.y)) > kField ||
+      rect.w < 0 || rect.h < 0 || rect.w > 2 * kScreenWidth || rect.h > 2 * kScreenHeight)
+    return;
   const int cx = rect.x + rect.w / 2, cy = rect.y + rect.h / 2;
   // A keyed button answers only on its opaque pixels; its centre may be a hole in a letter.
   for (int r = 0; r <= rect.w / 2 + rect.h / 2; r += 2) {
