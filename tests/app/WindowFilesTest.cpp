@@ -65,19 +65,22 @@ TEST(WindowFit, TheLargestWholeScaleThatFitsTheUsableArea) {
 }
 
 TEST(UserFolders, PicturesFolderFromUserDirs) {
+  // Any absolute folder stands for the home; a scratch one keeps machine paths out of the test.
+  TempDir homeDir;
+  const std::string home = homeDir.path();
   struct Case {
     const char* text;
-    const char* want;
+    std::string want;
   } cases[] = {
-      {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/p/Bilder"},
+      {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", home + "/Bilder"},
       {"XDG_PICTURES_DIR=\"/srv/pics/\"\n", "/srv/pics"},
-      {"  XDG_PICTURES_DIR=\"$HOME/Images\"  \r\n", "/home/p/Images"},
+      {"  XDG_PICTURES_DIR=\"$HOME/Images\"  \r\n", home + "/Images"},
       {"XDG_PICTURES_DIR=\"$HOME/\"\n", ""},  // the desktop's way of saying "none"
       {"XDG_PICTURES_DIR=\"relative/pics\"\n", ""},
       {"#XDG_PICTURES_DIR=\"$HOME/Old\"\n", ""},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(CUserFolders::PicturesFromUserDirs(c.text, "/home/p"), c.want) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(CUserFolders::PicturesFromUserDirs(c.text, home), c.want) << c.text;
 }
 
 TEST(UserFolders, PicturesFolderFromTheEnvironmentThenTheConfigThenHome) {
