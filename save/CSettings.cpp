@@ -1,6 +1,7 @@
 #include "save/CSettings.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "save/CSystemFile.h"
@@ -47,6 +48,23 @@ void CSettings::SetNumbered(int kind, int value) {
 }
 
 bool CSettings::IsNoCatchUp() const { return m_file && m_file->GetInt(CSystemFile::kNoCatchUp) != 0; }
+
+int CSettings::AutoSpeed() const {
+  const int offset = m_file ? m_file->GetInt(CSystemFile::kAutoSpeed) : 0;
+  return std::clamp(kAutoSpeedMiddle + offset, 0, kAutoSpeedMax);
+}
+
+void CSettings::SetAutoSpeed(int speed) {
+  if (m_file) m_file->SetInt(CSystemFile::kAutoSpeed, std::clamp(speed, 0, kAutoSpeedMax) - kAutoSpeedMiddle);
+}
+
+int CSettings::AutoWaitFrames(int frames) const {
+  // Quarters of the game's wait: three times as long at the slowest, a quarter at the fastest.
+  static constexpr int kQuarters[kAutoSpeedMax + 1] = {12, 8, 4, 2, 1};
+  if (frames <= 0) return frames;
+  const long long scaled = static_cast<long long>(frames) * kQuarters[AutoSpeed()] / 4;
+  return static_cast<int>(std::clamp<long long>(scaled, 1, INT_MAX));
+}
 
 int CSettings::Volume(EVolume kind) const {
   const int field = VolumeField(kind, UsesDirectSound(), UsesCdMusic());

@@ -38,6 +38,14 @@ class CSettings {
   // Lag catch-up switched off (a setting of the file no screen offers).
   [[nodiscard]] bool IsNoCatchUp() const;
 
+  // The automatic mode's pace, 0 (slowest) .. 4 (fastest). The middle is the game's own timing and
+  // what a system file without the setting holds. Not a numbered setting: scripts never knew it.
+  static constexpr int kAutoSpeedMiddle = 2, kAutoSpeedMax = 4;
+  [[nodiscard]] int AutoSpeed() const;
+  void SetAutoSpeed(int speed);
+  // A wait of the automatic mode, in frames, at the chosen pace.
+  [[nodiscard]] int AutoWaitFrames(int frames) const;
+
   // The level 0..100 of a volume on the route and music source now chosen; StoreVolume clamps.
   [[nodiscard]] int Volume(EVolume kind) const;
   void StoreVolume(EVolume kind, int level);

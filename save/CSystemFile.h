@@ -44,6 +44,7 @@ class CSystemFile {
     kUseFaceName = 156,
     kCdMusic = 160,
     kAutoMessage = 164,
+    kAutoSpeed = 168,  // ours: the automatic mode's pace, offset from the middle (0 = the game's own)
     kSurname = 224,    // 16 bytes
     kGivenName = 240,  // 16 bytes
     kFaceName = 256,   // 256 bytes

@@ -65,12 +65,16 @@ CConfigMode::CConfigMode(const SScreenServices& services)
   } sliders[kSliderCount] = {{"musicVolumePrintX", "musicVolumePrintY", 47, 80, 100},
                              {"seVolumePrintX", "seVolumePrintY", 47, 161, 100},
                              {"voiceVolumePrintX", "voiceVolumePrintY", 47, 222, 100},
-                             {"messageSpeedPrintX", "messageSpeedPrintY", 47, 353, 4}};
+                             {"messageSpeedPrintX", "messageSpeedPrintY", 47, 353, 4},
+                             {"autoSpeedPrintX", "autoSpeedPrintY", 0, 0, CSettings::kAutoSpeedMax}};
   for (int i = 0; i < kSliderCount; ++i) {
     int x = sliders[i].x, y = sliders[i].y;
-    GetInt(x, sliders[i].keyX);
-    GetInt(y, sliders[i].keyY);
+    const bool hasX = GetInt(x, sliders[i].keyX);
+    const bool hasY = GetInt(y, sliders[i].keyY);
+    // The pace bar is ours: a layout made for the original screen has no place for it.
+    if (i == kAutoSpeedSlider && !(hasX && hasY)) break;
     m_sliders[i].Setup(m_bar, sliders[i].maximum, x, y, sizeX, sizeY, 0, 0, false, m_workPicture);
+    m_sliderCount = i + 1;
   }
 
   GetInt(m_radioW, "radioButtonSizeX");
@@ -146,10 +150,11 @@ void CConfigMode::OnEnter() {
   m_sliders[kSoundSlider].SetValue(m_sound.Volume(EVolume::kSound));
   m_sliders[kVoiceSlider].SetValue(m_sound.Volume(EVolume::kVoice));
   m_sliders[kSpeedSlider].SetValue(m_settings.Get(ESetting::kMessageSpeed));
+  if (m_sliderCount > kAutoSpeedSlider) m_sliders[kAutoSpeedSlider].SetValue(m_settings.AutoSpeed());
 }
 
 bool CConfigMode::ListFocusTargets(FocusTargets& out) {
-  for (int i = 0; i < kSliderCount; ++i) {
+  for (int i = 0; i < m_sliderCount; ++i) {
     const CSlider& s = m_sliders[i];
     out.push_back(RectTarget(SRect{s.X(), s.Y(), s.Width(), s.Height()}, i, false));
   }
@@ -164,7 +169,7 @@ bool CConfigMode::ListFocusTargets(FocusTargets& out) {
 }
 
 bool CConfigMode::AdjustFocused(int id, int direction) {
-  if (id < 0 || id >= kSliderCount || m_target != kTargetNone) return id >= 0 && id < kSliderCount;
+  if (id < 0 || id >= m_sliderCount || m_target != kTargetNone) return id >= 0 && id < m_sliderCount;
   CSlider& slider = m_sliders[id];
   // Ten presses cross a volume; the speed has a few steps only and takes them one by one.
   const int step = slider.Maximum() >= 20 ? slider.Maximum() / 10 : 1;
@@ -197,6 +202,7 @@ void CConfigMode::ApplySlider(int slider, int value) {
     case kSoundSlider: m_sound.SetVolume(EVolume::kSound, value); break;
     case kVoiceSlider: m_sound.SetVolume(EVolume::kVoice, value); break;
     case kSpeedSlider: m_settings.Set(ESetting::kMessageSpeed, value); break;
+    case kAutoSpeedSlider: m_settings.SetAutoSpeed(value); break;
     default: break;
   }
 }
@@ -249,7 +255,7 @@ int CConfigMode::Compute() {
     }
     // A held button over a radio or voice box chooses it; not while it drags a slider.
     bool dragging = false;
-    for (const CSlider& s : m_sliders) dragging = dragging || s.IsDragging();
+    for (int i = 0; i < m_sliderCount; ++i) dragging = dragging || m_sliders[i].IsDragging();
     if (m_input && m_input->IsHeld(0) && !dragging) {
       m_target = HitControl(m_input->X(), m_input->Y());
       if (m_target != kTargetNone) {
@@ -258,7 +264,7 @@ int CConfigMode::Compute() {
         return -1;
       }
     }
-    for (int i = 0; i < kSliderCount; ++i) {
+    for (int i = 0; i < m_sliderCount; ++i) {
       const bool wasDragging = m_sliders[i].IsDragging();
       const int value = m_sliders[i].Poll(m_input);
       if (value >= 0) ApplySlider(i, value);
@@ -311,7 +317,7 @@ void CConfigMode::DrawVoiceBox(int i) {
 void CConfigMode::Draw() {
   const bool full = CBackBuffer::IsFullRedraw();
   if (full && m_workPicture) m_workPicture->DrawAt(0, 0, 0);
-  for (CSlider& s : m_sliders) s.Draw(full);
+  for (int i = 0; i < m_sliderCount; ++i) m_sliders[i].Draw(full);
   if (CBackButton* back = m_backButton) {
     // Its frames are keyed: what lies under it goes back first.
     if (m_workPicture) m_workPicture->Draw(kBackX, kBackY, kBackX, kBackY, kBackWidth, kBackHeight, 0);

@@ -2,6 +2,7 @@
 // Mode 12, "Config": the volumes, the message speed, four two-way options (window or full
 // screen, skipping unread text, automatic mode, music source) and a voice switch per character.
 // Every change takes effect at once and is kept in the system file; the back button leaves.
+// A layout that places it ("autoSpeedPrintX/Y") also gets a bar for the automatic mode's pace.
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ class CPicture;
 
 class CConfigMode : public CMode {
  public:
-  enum Slider { kMusicSlider, kSoundSlider, kVoiceSlider, kSpeedSlider, kSliderCount };
+  enum Slider { kMusicSlider, kSoundSlider, kVoiceSlider, kSpeedSlider, kAutoSpeedSlider, kSliderCount };
   static constexpr int kRadioCount = 8;
   // The system file keeps a voice switch for 128 characters.
   static constexpr int kMaxVoiceBoxes = 128;
@@ -28,7 +29,7 @@ class CConfigMode : public CMode {
   int Compute() override;
   void Draw() override;
   void OnEnter() override;
-  // Sliders (ids 0..3, Left and Right change them), radios (10..17), voice boxes (100..227), back (228).
+  // Sliders (ids 0..4, Left and Right change them), radios (10..17), voice boxes (100..227), back (228).
   bool ListFocusTargets(FocusTargets& out) override;
   bool AdjustFocused(int id, int direction) override;
   void DrawRadio(int i);
@@ -41,6 +42,8 @@ class CConfigMode : public CMode {
   int RadioWidth() const { return m_radioW; }
   int RadioHeight() const { return m_radioH; }
   CSlider& GetSlider(int i) { return m_sliders[i]; }
+  // Four bars, or five with the automatic mode's pace.
+  int SliderCount() const { return m_sliderCount; }
   int Target() const { return m_target; }
   int BlinkCounter() const { return m_blink; }
   // Whether radio i shows as chosen: its pair's setting equals its own value (even 0, odd 1).
@@ -65,6 +68,7 @@ class CConfigMode : public CMode {
   CPicture* m_checkMark = nullptr;
   CPicture* m_radioMark = nullptr;
   CSlider m_sliders[kSliderCount];
+  int m_sliderCount = kAutoSpeedSlider;
   int m_radioW = 18, m_radioH = 18;
   SPlace m_radios[kRadioCount];
   int m_voiceW = 18, m_voiceH = 18;

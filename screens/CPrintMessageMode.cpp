@@ -59,7 +59,8 @@ CPrintMessageMode::CPrintMessageMode(const SScreenServices& services)
 // --- Messages from the script ------------------------------------------------------------------
 
 void CPrintMessageMode::SetText(int id, const char* text) {
-  m_autoCountdown = m_sound.IsVoicePlaying() ? m_sound.VoiceLength() / 50 + 10 : m_noVoiceWait;
+  m_autoCountdown = m_sound.IsVoicePlaying() ? m_sound.VoiceLength() / 50 + m_settings.AutoWaitFrames(10)
+                                             : m_settings.AutoWaitFrames(m_noVoiceWait);
   if (m_windowHidden) CBackBuffer::RequestFullRedraw();
   m_messageId = (id & 0xFFFF) == 0xFFFF ? -1 : id;
   m_kind = kKindMessage;
@@ -149,7 +150,7 @@ bool CPrintMessageMode::AutoTimerFires() {
     const int before = m_autoCountdown--;
     return before <= 1;
   }
-  m_autoCountdown = m_noVoiceWait;
+  m_autoCountdown = m_settings.AutoWaitFrames(m_noVoiceWait);
   return false;
 }
 

@@ -170,6 +170,15 @@ int CSelectMessageMode::Compute() {
     m_modes->SetModeParam(kModeBackLog, kSelf);
     return kModeBackLog;
   }
+  // Escape (and M, a pad's Start) opens the system menu over the answers, as in the message
+  // window: keyboard and pad players have no other way to it here. The menu knows this caller.
+  if (!m_story.IsReplaying() && (m_input->IsKeyPressed(EKey::kEscape) || m_input->IsKeyPressed(EKey::kM))) {
+    m_sound.PlaySystemSoundMapped(0);
+    m_story.SetResumeMode(kSelf);
+    m_scene.MakeThumbnail();
+    for (int n : {kModeSave, kModeLoad, kModeConfig, kModeSystemMenu}) m_modes->SetModeParam(n, kSelf);
+    return kModeSystemMenu;
+  }
   // The menu button lights up under the pointer, but a click on it does nothing here.
   if (!m_story.IsReplaying()) m_overlays.HitMenuButton(x, y);
   return -1;

@@ -206,22 +206,27 @@ CDemoCanvas ConfigPage(CLabelWriter& writer) {
   };
   panel(36, 84, 424, 392);
   panel(440, 84, 770, 392);
-  // The bars: x 60, 338x19, at y 120, 180, 240 and 340.
+  panel(36, 404, 424, 500);
+  // The bars: x 60, 338x19, at y 120, 180, 240, 340 and 440 (the automatic mode's pace).
   const struct {
     const char32_t* name;
     int y;
-  } bars[4] = {{U"音楽の音量", 120}, {U"効果音の音量", 180}, {U"音声の音量", 240}, {U"文字の速さ", 340}};
+  } bars[5] = {{U"音楽の音量", 120}, {U"効果音の音量", 180}, {U"音声の音量", 240}, {U"文字の速さ", 340},
+               {U"オートモードの速さ", 440}};
   for (const auto& b : bars) {
     writer.Write(im, b.name, 60, b.y - 12, 14, label, edge, CLabelWriter::kLeft);
     im.Paint(RoundRect(58, b.y - 2, 400, b.y + 21, 6), Flat({4, 6, 16}), 0.9);
     im.Paint(Frame(58, b.y - 2, 400, b.y + 21, 6, 1), Flat(Mix(kGold, kNavy, 0.3)));
   }
-  for (int step = 0; step <= 4; ++step) {
-    const double x = 60 + 338.0 * step / 4;
-    im.Paint(RoundRect(x - 0.8, 362, x + 0.8, 367, 0), Flat(kGold));
+  // The two stepped bars get five ticks and their ends named.
+  for (const int y : {340, 440}) {
+    for (int step = 0; step <= 4; ++step) {
+      const double x = 60 + 338.0 * step / 4;
+      im.Paint(RoundRect(x - 0.8, y + 22, x + 0.8, y + 27, 0), Flat(kGold));
+    }
+    writer.Write(im, U"遅い", 60, y + 37, 11, Mix(label, kNavy, 0.2), edge, CLabelWriter::kLeft);
+    writer.Write(im, U"速い", 398, y + 37, 11, Mix(label, kNavy, 0.2), edge, CLabelWriter::kRight);
   }
-  writer.Write(im, U"遅い", 60, 377, 11, Mix(label, kNavy, 0.2), edge, CLabelWriter::kLeft);
-  writer.Write(im, U"速い", 398, 377, 11, Mix(label, kNavy, 0.2), edge, CLabelWriter::kRight);
   // Voice switches: boxes of 18x18 from (120, 280), 70 apart, after their label; the demo's
   // voiced characters in the order of kvrdir/charaname.txt.
   const char32_t* names[4] = {U"アキ", U"春香", U"莉子", U"楓"};

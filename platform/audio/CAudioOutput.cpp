@@ -75,8 +75,18 @@ void CAudioOutput::Tick() {
     }
   } else {
     const int frames = Rate() * kFrameMs / 1000;
-    m_frame.resize(static_cast<std::size_t>(frames) * 2);
-    Pull(m_frame.data(), frames);
+    bool capturing;
+    {
+      std::lock_guard<std::mutex> lock(m_captureLock);
+      capturing = m_capturing;
+    }
+    if (capturing) {
+      m_frame.resize(static_cast<std::size_t>(frames) * 2);
+      Pull(m_frame.data(), frames);
+    } else {
+      // Nobody hears this output: keep the clock, the ends and the notices, skip the mixing.
+      m_mixer.Advance(frames);
+    }
   }
   m_mixer.ServiceSources();
   PostEndNotices();

@@ -31,12 +31,14 @@ bool CMidiStream::Play(const std::vector<std::uint8_t>& midi, std::int64_t lengt
       return false;
     }
     fluid_player_set_loop(m_player, 0);
+    fluid_player_set_playback_callback(m_player, &CMidiStream::OnPlayerEvent, this);
     if (fluid_player_play(m_player) != FLUID_OK) {
       delete_fluid_player(m_player);
       m_player = nullptr;
       return false;
     }
     m_synth.SetOwner(this);
+    fluid_synth_reverb_on(m_synth.Synth(), -1, m_heard);
   }
   m_silent = !ready;
   m_lengthFrames = std::max<std::int64_t>(1, lengthMs * m_mixer.Rate() / 1000);
@@ -108,7 +110,33 @@ bool CMidiStream::TakeEndNotice(int& deviceId) {
   return true;
 }
 
+int CMidiStream::OnPlayerEvent(void* data, fluid_midi_event_t* event) {
+  auto* self = static_cast<CMidiStream*>(data);
+  fluid_synth_t* synth = self->m_synth.Synth();
+  if (!synth) return FLUID_OK;
+  if (!self->m_heard && fluid_midi_event_get_type(event) == 0x90 && fluid_midi_event_get_velocity(event) > 0)
+    return FLUID_OK;
+  return fluid_synth_handle_midi_event(synth, event);
+}
+
+void CMidiStream::SetHeard(bool heard) {
+  if (m_heard == heard) return;
+  m_heard = heard;
+  // Reverb is most of the cost of rendering silence; the synthesiser is made with it on.
+  if (fluid_synth_t* synth = m_synth.Synth(); synth && m_synth.Owner() == this) fluid_synth_reverb_on(synth, -1, heard);
+}
+
 void CMidiStream::Render(float* out, int frames) {
+  SetHeard(true);
+  Run(out, frames);
+}
+
+void CMidiStream::Skip(float*, int frames) {
+  SetHeard(false);
+  Run(nullptr, frames);
+}
+
+void CMidiStream::Run(float* out, int frames) {
   // A paused piece is simply not rendered: the synthesiser and the player's clock stand still.
   if (!m_open || m_paused) return;
   if (!m_silent && static_cast<int>(m_left.size()) < frames) m_left.resize(frames), m_right.resize(frames);
@@ -122,7 +150,7 @@ void CMidiStream::Render(float* out, int frames) {
       std::fill(m_right.begin(), m_right.begin() + n, 0.0f);
       // After the last pass the synthesiser still runs, so that the last notes die away.
       fluid_synth_write_float(m_synth.Synth(), n, m_left.data(), 0, 1, m_right.data(), 0, 1);
-      for (int i = 0; i < n; ++i) {
+      for (int i = 0; out && i < n; ++i) {
         out[2 * (done + i)] += m_left[i] * m_gain;
         out[2 * (done + i) + 1] += m_right[i] * m_gain;
       }

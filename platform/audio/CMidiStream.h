@@ -36,17 +36,25 @@ class CMidiStream : public CAudioSource {
   void SetCentibels(int centibels);
 
   void Render(float* out, int frames) override;
+  // Unheard, the piece runs its course without starting notes or reverb: only the player's clock,
+  // the controllers and the programs move on, so that it costs next to nothing.
+  void Skip(float* scratch, int frames) override;
   int Line() const override { return m_line; }
   bool TakeEndNotice(int& deviceId) override;
 
  private:
   void StopLocked();
+  // Renders and adds to out, or only renders when out is null.
+  void Run(float* out, int frames);
+  void SetHeard(bool heard);
+  static int OnPlayerEvent(void* data, struct _fluid_midi_event_t* event);
 
   CSoftMixer& m_mixer;
   CMidiSynth& m_synth;
   _fluid_player_t* m_player = nullptr;
   int m_line = 0;
   int m_notifyId = 0;
+  bool m_heard = true;
   bool m_open = false, m_silent = false, m_paused = false, m_finished = false, m_notice = false;
   // The piece's own length decides where a pass ends: the synthesiser's player is told to go
   // back to the start for every repeat, and stopped after the last.

@@ -199,3 +199,21 @@ void CSoftMixer::Mix(std::int16_t* out, int frames) {
   }
   m_framesMixed += frames;
 }
+
+void CSoftMixer::Advance(int frames) {
+  if (frames <= 0) return;
+  auto lock = Lock();
+  const std::size_t n = static_cast<std::size_t>(frames) * 2;
+  if (m_bus.size() < n) m_bus.resize(n), m_scratch.resize(n);
+  // Short sounds are cheap and their end is what the game asks about: they run as in Mix, into
+  // a bus nobody reads.
+  bool anyShort = m_wave.playing;
+  for (const auto& s : m_slots) anyShort = anyShort || s.playing;
+  if (anyShort) {
+    std::fill(m_bus.begin(), m_bus.begin() + n, 0.0f);
+    for (auto& s : m_slots) MixShort(s, m_bus.data(), frames, 1.0f, 1.0f);
+    MixShort(m_wave, m_bus.data(), frames, 1.0f, 1.0f);
+  }
+  for (CAudioSource* source : m_sources) source->Skip(m_scratch.data(), frames);
+  m_framesMixed += frames;
+}

@@ -48,6 +48,9 @@ class CSoftMixer {
 
   // Mixes `frames` stereo frames of 16-bit samples (device thread or pulled on demand).
   void Mix(std::int16_t* out, int frames);
+  // Moves everything on by `frames` as Mix would, for an output nobody hears: sounds end and
+  // sources send their notices on the same frames, but nothing is mixed (CAudioSource::Skip).
+  void Advance(int frames);
   // Silences every short sound and resets the lines to full (tests and a new engine).
   void Reset();
   std::unique_lock<std::mutex> Lock() const { return std::unique_lock<std::mutex>(m_lock); }

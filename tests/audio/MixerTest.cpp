@@ -72,6 +72,22 @@ TEST_F(MixerTest, BufferSlotsPlayAt22050MonoWaveSoundsAtTheirOwnRate) {
   EXPECT_FALSE(Mixer().IsWavePlaying());
 }
 
+// An output nobody hears moves the sounds on without mixing them: they end on the same sample.
+TEST_F(MixerTest, AdvancingEndsShortSoundsWhereMixingWould) {
+  const int rate = AudioOutput().Rate();
+  ASSERT_TRUE(Mixer().PlaySlot(0, Clip(1100, 11025), 0));  // 50 ms in a slot
+  Mixer().PlayWave(Clip(1100, 11025));                      // 100 ms at its own rate
+  const std::int64_t before = Mixer().FramesMixed();
+  Mixer().Advance(rate / 20 - rate / 200);
+  EXPECT_TRUE(Mixer().IsSlotPlaying(0));
+  Mixer().Advance(rate / 100);
+  EXPECT_FALSE(Mixer().IsSlotPlaying(0));
+  EXPECT_TRUE(Mixer().IsWavePlaying());
+  Mixer().Advance(rate / 20);
+  EXPECT_FALSE(Mixer().IsWavePlaying());
+  EXPECT_EQ(Mixer().FramesMixed() - before, rate / 20 - rate / 200 + rate / 100 + rate / 20);
+}
+
 TEST_F(MixerTest, ANewWaveSoundReplacesTheOneThatPlays) {
   Mixer().PlayWave(Clip(22050, 22050, 20000));
   Mixer().PlayWave(Clip(22050, 22050, 2000));

@@ -111,6 +111,32 @@ TEST(MidiStream, PlaysOnceLoopsAndPausesOnTheMixerClock) {
   EXPECT_FALSE(stream.IsOpen());
 }
 
+// Unheard (a silent output keeping the clock), a piece runs its course to the same end notice
+// without starting notes; heard again, its next notes sound.
+TEST(MidiStream, AnUnheardPieceKeepsItsClockAndSoundsAgainWhenHeard) {
+  if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  CAudioOutput output;
+  CMidiStream stream(output.Mixer(), output.MidiSynth());
+  const auto piece = Bytes(Melody(2));  // 958 ms
+  const int rate = output.Rate();
+
+  ASSERT_TRUE(stream.Play(piece, 958, 1, CSoftMixer::kLineMidi, 44));
+  output.Mixer().Advance(rate * 900 / 1000);
+  EXPECT_TRUE(stream.IsPlaying());
+  EXPECT_EQ(stream.PositionMs(), 900);
+  output.Mixer().Advance(rate * 100 / 1000);
+  EXPECT_FALSE(stream.IsPlaying());
+  std::vector<int> notices;
+  output.Mixer().TakeEndNotices(notices);
+  EXPECT_EQ(notices, std::vector<int>{44});
+
+  // Looping: a second of skipping, then the second pass's notes are heard from its start.
+  ASSERT_TRUE(stream.Play(piece, 958, 0, CSoftMixer::kLineMidi, 0));
+  output.Mixer().Advance(rate * 500 / 1000);
+  EXPECT_EQ(stream.PositionMs(), 500);
+  EXPECT_GT(Pull(1000, output).rms, 100) << "the next pass is heard";
+}
+
 TEST(MidiStream, MasterVolumeAndLineScaleTheMusic) {
   if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont installed";
   CAudioOutput output;

@@ -62,9 +62,11 @@ TEST(MenuReplay, SaveIntoTheSecondPageAndLoadItBackFromTheTitle) {
 
 TEST(MenuReplay, ConfigurationChangesAreKeptAfterARestart) {
   Replay replay;
-  // "config" on the title; the message speed at its fastest, the music at half; back.
-  replay.Input(ClickAt(90, 660, 410) + ClickAt(101, 398, 350) + ClickAt(104, 229, 128) + ClickAt(107, 300, 500, "right"));
-  replay.Frames(120);
+  // "config" on the title; the message speed at its fastest, the music at half, the automatic
+  // mode at its slowest; back.
+  replay.Input(ClickAt(90, 660, 410) + ClickAt(101, 398, 350) + ClickAt(104, 229, 128) + ClickAt(107, 60, 450) +
+               ClickAt(110, 300, 520, "right"));
+  replay.Frames(123);
   SReplayResult first = replay.Run();
   ASSERT_EQ(first.exitCode, 0) << first.stderrText;
   EXPECT_NE(first.stderrText.find("mode 4 -> 12"), std::string::npos) << first.stderrText;
@@ -72,6 +74,7 @@ TEST(MenuReplay, ConfigurationChangesAreKeptAfterARestart) {
   const std::string sysfile = replay.Dir().Read("sav/sysfile.sav");
   EXPECT_EQ(SystemDataInt(sysfile, 136), 4) << "message speed";
   EXPECT_EQ(SystemDataInt(sysfile, 96), 50) << "music level (MIDI music, wave route)";
+  EXPECT_EQ(SystemDataInt(sysfile, 168), -2) << "the automatic mode's pace, two steps below the middle";
 
   replay.Reset().Input(ClickAt(90, 660, 410) + "100 move 600 500\n").Frames(106).Shot(104, "config");
   SReplayResult second = replay.Run();

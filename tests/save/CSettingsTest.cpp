@@ -30,6 +30,29 @@ TEST(Settings, SettingsAndVolumesFollowTheRoutes) {
   EXPECT_EQ(file.GetInt(CSystemFile::kMessageSpeed), 4);
 }
 
+// The pace is kept as an offset from the middle, so a system file that never had it (zero there)
+// keeps the game's own timing; waits scale by 3, 2, 1, 1/2 and 1/4 and never reach zero.
+TEST(Settings, TheAutomaticPaceScalesItsWaitsAndDefaultsToTheGamesOwn) {
+  CSystemFile file;
+  file.MakeDefaults();
+  CSettings settings(&file);
+  EXPECT_EQ(settings.AutoSpeed(), CSettings::kAutoSpeedMiddle);
+  EXPECT_EQ(settings.AutoWaitFrames(20), 20);
+  const struct {
+    int speed, stored, wait20, wait1;
+  } cases[] = {{0, -2, 60, 3}, {1, -1, 40, 2}, {2, 0, 20, 1}, {3, 1, 10, 1}, {4, 2, 5, 1}, {9, 2, 5, 1}, {-3, -2, 60, 3}};
+  for (const auto& c : cases) {
+    settings.SetAutoSpeed(c.speed);
+    EXPECT_EQ(file.GetInt(CSystemFile::kAutoSpeed), c.stored) << c.speed;
+    EXPECT_EQ(settings.AutoWaitFrames(20), c.wait20) << c.speed;
+    EXPECT_EQ(settings.AutoWaitFrames(1), c.wait1) << c.speed;
+  }
+  file.SetInt(CSystemFile::kAutoSpeed, 1000);  // a damaged file
+  EXPECT_EQ(settings.AutoSpeed(), CSettings::kAutoSpeedMax);
+  EXPECT_EQ(settings.AutoWaitFrames(0), 0);
+  EXPECT_EQ(CSettings(nullptr).AutoWaitFrames(20), 20);
+}
+
 TEST(Settings, WithoutASystemFileEverythingReadsAsOff) {
   CSettings settings(nullptr);
   settings.Set(ESetting::kAutoMessage, 1);

@@ -227,6 +227,24 @@ TEST_F(ChoiceScreenTest, TheBacklogOpensFromBothStoryScreensAndReturns) {
   EXPECT_EQ(g->Modes().Current(), kModePrintMessage);
 }
 
+// Escape opens the system menu over the answers (the keyboard's way to it); its back returns to
+// the same answers, which still pick.
+TEST_F(ChoiceScreenTest, EscapeOpensTheSystemMenuAndItsBackReturnsToTheAnswers) {
+  ToChoice();
+  Press(VK_ESCAPE);
+  ASSERT_EQ(g->Modes().Current(), kModeSystemMenu);
+  EXPECT_EQ(g->Modes().Get(kModeSystemMenu)->Param(), kModeSelectMessage);
+  EXPECT_EQ(g->Modes().Get(kModeSave)->Param(), kModeSelectMessage) << "a save from the menu comes back here";
+  for (int i = 0; i < 40 && g->Modes().Current() == kModeSystemMenu; ++i) {
+    if (i == 20) Key(VK_ESCAPE);
+    g->StepFrame(50);
+  }
+  ASSERT_EQ(g->Modes().Current(), kModeSelectMessage);
+  EXPECT_EQ(screen->GetChoiceCount(), 3);
+  ClickAnswer(2);
+  EXPECT_EQ(g->Variables().Get(150), 3);
+}
+
 // The screen has four places: a fifth and sixth answer are left out, logged, and kept out of the
 // backlog, so the pick still marks the right line.
 TEST_F(ChoiceScreenTest, AnswersBeyondFourAreLeftOutAndLogged) {

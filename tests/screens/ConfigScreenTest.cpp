@@ -101,6 +101,32 @@ TEST_F(ConfigTest, LeavingTheScreenWritesTheSystemFile) {
   EXPECT_EQ(onDisk.GetInt(CSystemFile::kMessageSpeed), 4);
 }
 
+// The pace bar exists only where the layout places it (the original layouts have no room for
+// it); placed, it shows the stored pace, keeps what the mouse or the keys choose, and a layout
+// placing it over nothing else changes no other control.
+TEST_F(ConfigTest, TheAutomaticPaceBarOnlyWhereTheLayoutPlacesIt) {
+  OpenConfig();
+  EXPECT_EQ(Config().SliderCount(), 4);
+  FocusTargets targets;
+  Config().ListFocusTargets(targets);
+  for (const auto& t : targets) EXPECT_NE(t.id, CConfigMode::kAutoSpeedSlider);
+  EXPECT_FALSE(Config().AdjustFocused(CConfigMode::kAutoSpeedSlider, 1));
+  game.reset();
+
+  data.Write("init/Config.xtx", "voiceCutButtonNumber 2 autoSpeedPrintX 47 autoSpeedPrintY 470");
+  systemFile.SetInt(CSystemFile::kAutoSpeed, 1);  // one step faster than the game's own
+  OpenConfig();
+  ASSERT_EQ(Config().SliderCount(), 5);
+  EXPECT_EQ(Config().GetSlider(CConfigMode::kAutoSpeedSlider).GetValue(), 3);
+  ClickAt(47, 475);
+  Frames(2);
+  EXPECT_EQ(game->Settings().AutoSpeed(), 0);
+  EXPECT_EQ(systemFile.GetInt(CSystemFile::kAutoSpeed), -2);
+  EXPECT_EQ(systemFile.GetInt(CSystemFile::kMessageSpeed), 2) << "the message speed is left alone";
+  EXPECT_TRUE(Config().AdjustFocused(CConfigMode::kAutoSpeedSlider, 1));
+  EXPECT_EQ(game->Settings().AutoSpeed(), 1);
+}
+
 TEST_F(ConfigTest, TheSoundSliderPlaysItsSampleWhenTheDragEnds) {
   OpenConfig();
   Down(47 + 300, 165);

@@ -245,6 +245,34 @@ TEST_F(PrintMessageTest, AutomaticModeWaitsForTheVoiceOrAfterTheText) {
   EXPECT_EQ(g->Settings().GetNumbered(6), 0);
 }
 
+// The configuration's pace scales the wait after the text and the tail after a voice.
+TEST_F(PrintMessageTest, TheAutomaticPaceStretchesOrShortensTheWaits) {
+  systemFile.SetInt(CSystemFile::kAutoMessage, 1);
+  systemFile.SetInt(CSystemFile::kMessageSpeed, 0);
+  Make();
+  const struct {
+    int speed, voiced, plain;
+  } cases[] = {{0, 60 + 30, 60}, {4, 60 + 2, 5}};
+  for (const auto& c : cases) {
+    g->Settings().SetAutoSpeed(c.speed);
+    g->Runner().SetRunning(0);
+    sound.voicePlaying = true;
+    sound.voiceLength = 3000;
+    SetText(("\r\n" + std::string(40, 'a') + "\r\n" + std::string(40, 'b')).c_str());
+    int frames = 0;
+    while (!Running() && frames < 300) Frame(), ++frames;
+    EXPECT_EQ(frames, c.voiced) << c.speed;
+
+    g->Runner().SetRunning(0);
+    sound.voicePlaying = false;
+    SetText("\r\nあいう");
+    FramesToPrint();
+    frames = 0;
+    while (!Running() && frames < 300) Frame(), ++frames;
+    EXPECT_EQ(frames, c.plain) << c.speed;
+  }
+}
+
 TEST_F(PrintMessageTest, TheWaitCommandCountsStepsAndCatchesUpWithLateFrames) {
   Make();
   screen->SetWait(3);
