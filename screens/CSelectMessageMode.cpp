@@ -170,9 +170,9 @@ int CSelectMessageMode::Compute() {
     m_modes->SetModeParam(kModeBackLog, kSelf);
     return kModeBackLog;
   }
-  // Escape (and M, a pad's Start) opens the system menu over the answers, as in the message
-  // window: keyboard and pad players have no other way to it here. The menu knows this caller.
-  if (!m_story.IsReplaying() && (m_input->IsKeyPressed(EKey::kEscape) || m_input->IsKeyPressed(EKey::kM))) {
+  // Escape (a pad's B) opens the system menu over the answers: keyboard and pad players have no
+  // other way to it here. The menu keys stay as they were (nothing); the menu knows this caller.
+  if (!m_story.IsReplaying() && m_input->IsKeyPressed(EKey::kEscape)) {
     m_sound.PlaySystemSoundMapped(0);
     m_story.SetResumeMode(kSelf);
     m_scene.MakeThumbnail();
