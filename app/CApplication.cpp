@@ -114,8 +114,10 @@ LRESULT CApplication::WindowProc(HWND window, std::uint32_t message, WPARAM wPar
   CApplication* app = s_current;
   if (app && app->m_wheel) message = app->m_wheel->Translate(message);
   // The window's close button and F9 ask first while a story runs; the program's own closing
-  // (the end of --frames) does not.
-  if (message == WM_CLOSE && app && app->m_engine && !app->m_closeRequested && !app->m_engine->ConfirmQuit()) return 0;
+  // (the end of --frames) and the system's (a signal) do not.
+  if (message == WM_CLOSE && wParam != kCloseBySystem && app && app->m_engine && !app->m_closeRequested &&
+      !app->m_engine->ConfirmQuit())
+    return 0;
   if (message == WM_DESTROY) {
     Platform().ShowMainWindow(false);
     Platform().PostQuitMessage(0);

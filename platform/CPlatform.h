@@ -8,6 +8,10 @@
 
 #include "platform/WinDefs.h"
 
+// WM_CLOSE's wParam when the system, not the player, ends the program (SIGTERM at logout or
+// shutdown, Ctrl+C in a terminal): it is not asked about, as the window's close button is.
+constexpr WPARAM kCloseBySystem = 1;
+
 struct SLocalTime {
   int year = 0, month = 0, day = 0, dayOfWeek = 0;
   int hour = 0, minute = 0, second = 0, milliseconds = 0;

@@ -123,6 +123,8 @@ bool CSdlPlatform::Init(std::string& error) {
   }
   // The game draws its own pointer; the desktop compositor must not be turned off for us.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The close button arrives as the window's own event; SDL_QUIT is then only ever a signal.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // The window surface is the display's own shared-memory picture. Left to itself SDL may back it
   // with an OpenGL texture, which with software GL costs tens of milliseconds a frame and some
   // 90 MB for the rasteriser. The environment variable still overrides this.
@@ -669,7 +671,7 @@ void CSdlPlatform::TranslatePad(const SDL_Event& e) {
 
 void CSdlPlatform::Translate(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT: PostMessage(WM_CLOSE, 0, 0); break;
+    case SDL_QUIT: PostMessage(WM_CLOSE, kCloseBySystem, 0); break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: PostMessage(WM_CLOSE, 0, 0); break;

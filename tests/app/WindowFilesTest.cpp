@@ -29,7 +29,9 @@ TEST(WindowSizeFile, ParsesOnlyItsOwnFormat) {
   for (const Case& c : cases) {
     int w = -1, h = -1;
     EXPECT_EQ(CWindowSizeFile::Parse(c.text, w, h), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(w * 10000 + h, c.w * 10000 + c.h) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(w * 10000 + h, c.w * 10000 + c.h) << c.text;
+    }
   }
 }
 

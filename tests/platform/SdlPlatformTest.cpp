@@ -324,3 +324,22 @@ TEST_F(SdlPlatformTest, PadEventsArriveAsTheKeysTheyStandFor) {
   };
   EXPECT_EQ(keys, expected);
 }
+
+// A signal (SDL_QUIT) closes without asking; the window's close button is the player's and asks.
+TEST_F(SdlPlatformTest, ASignalClosesAsTheSystemTheCloseButtonAsThePlayer) {
+  Open(0, false);
+  if (HasFatalFailure()) return;
+  s_messages.clear();
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  ASSERT_EQ(SDL_PushEvent(&close), 1) << SDL_GetError();
+  ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+  Dispatch();
+  std::vector<WPARAM> closes;
+  for (const SMessage& m : s_messages)
+    if (m.message == WM_CLOSE) closes.push_back(m.wParam);
+  EXPECT_EQ(closes, (std::vector<WPARAM>{0, kCloseBySystem}));
+}
