@@ -125,10 +125,12 @@ TEST_F(InstallTest, TheTreeFollowsTheFreedesktopLayout) {
       std::string("share/metainfo/") + kAppId + ".metainfo.xml",
       "share/doc/orvalle/README.md", "share/doc/orvalle/files.md",
       "share/orvalle/demo/spt/sys.spt", "share/orvalle/demo/sav/sysfile.org", "share/orvalle/demo/orvalle.ini"};
-  // Every manual page of the source tree.
-  for (const auto& page : fs::directory_iterator(std::string(ORVALLE_SOURCE_DIR) + "/docs/man"))
-    expected.push_back("share/man/man1/" + page.path().filename().string());
   for (const std::string& file : expected) EXPECT_TRUE(fs::is_regular_file(s_prefix + "/" + file)) << file;
+  // Every manual page of the source tree, compressed where gzip is found.
+  for (const auto& page : fs::directory_iterator(std::string(ORVALLE_SOURCE_DIR) + "/docs/man")) {
+    const std::string installed = s_prefix + "/share/man/man1/" + page.path().filename().string();
+    EXPECT_TRUE(fs::is_regular_file(installed + ".gz") || fs::is_regular_file(installed)) << installed;
+  }
   for (const char* tool : {"bin/orvalle", "bin/orvalle-scriptc"})
     EXPECT_TRUE(fs::status(s_prefix + "/" + tool).permissions() != fs::perms::none &&
                 (fs::status(s_prefix + "/" + tool).permissions() & fs::perms::others_exec) != fs::perms::none)
