@@ -97,6 +97,23 @@ TEST_F(UserSaveFolderTest, AnOlderPathKeyedFolderIsMovedOver) {
   EXPECT_EQ(Notices()[2], "the game's folder cannot be written to, so saves go to " + keyed);
 }
 
+// --demo looks beside the program for the installed demo; a build's program has none, and says
+// where it looked.
+TEST(InstalledDemo, DemoWithoutAnInstalledDemoNamesWhereItLooked) {
+  SetLanguage(ELanguage::kEnglish);
+  const std::string demo = CApplication::InstalledDemo();
+  ASSERT_FALSE(demo.empty());
+  EXPECT_TRUE(demo.size() > 19 && demo.compare(demo.size() - 19, 19, "/share/orvalle/demo") == 0) << demo;
+  ASSERT_FALSE(fs::exists(demo));
+  SOptions options;
+  std::string error;
+  const char* args[] = {"orvalle", "--demo"};
+  ASSERT_TRUE(CCommandLine::Parse(2, const_cast<char**>(args), options, error)) << error;
+  EXPECT_FALSE(CApplication::PrepareFolders(options, error));
+  EXPECT_EQ(error, "the data folder " + demo + " does not exist");
+  CDataPaths::SetDataRoot(".");
+}
+
 // The settings file fills in what the command line leaves out; the command line wins.
 TEST(IniOptions, TheCommandLineWins) {
   CRegistry ini;
