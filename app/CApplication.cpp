@@ -44,35 +44,102 @@ bool MakeFolders(const std::string& dir) {
 
 bool IsWritableFolder(const std::string& dir) { return ::access(dir.c_str(), W_OK | X_OK) == 0; }
 
-// A folder for this game's saves when the data folder cannot hold them.
-std::string UserSaveFolder(const std::string& dataRoot) {
-  std::string base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    base = std::string(home) + "/.local/share";
-  else
-    base = "/tmp";
+std::string UserDataBase() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/orvalle";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/orvalle";
+  return "/tmp/orvalle";
+}
+
+// Where earlier versions kept a read-only game's saves: keyed on the folder's path.
+std::string PathKeyedSaveFolder(const std::string& base, const std::string& dataRoot) {
   std::error_code ec;
   std::filesystem::path abs = std::filesystem::weakly_canonical(dataRoot, ec);
   std::string game = abs.filename().string();
   if (game.empty()) game = "game";
-  // Two games whose folders share a name still get their own saves.
   std::size_t hash = std::hash<std::string>{}(abs.string());
   char suffix[32];
   std::snprintf(suffix, sizeof suffix, "-%08zx", hash & 0xFFFFFFFFu);
-  return base + "/orvalle/" + game + suffix;
+  return base + "/" + game + suffix;
+}
+
+// Where the saves have to be found again however the game's folder is moved or renamed.
+std::string GameKeyedSaveFolder(const std::string& base) {
+  std::string name;
+  CRegistry::Instance().GetString("gamename", name);
+  std::string label;
+  for (char c : name) {
+    const bool plain = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+    label += plain && !(label.empty() && c == '.') ? c : '_';
+    if (label.size() == 40) break;
+  }
+  if (label.empty()) label = "game";
+  char suffix[24];
+  std::snprintf(suffix, sizeof suffix, "-%016llx", static_cast<unsigned long long>(CApplication::GameIdentity()));
+  return base + "/" + label + suffix;
 }
 
 }  // namespace
 
 CApplication::CApplication(const SOptions& options) : m_options(options) {}
 
+std::vector<std::string> CApplication::s_startNotices;
+
+std::uint64_t CApplication::GameIdentity() {
+  // FNV-1a over the system script's bytes: the same on every machine and in every build.
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  if (std::FILE* f = CDataPaths::Open("spt\\sys.spt", "rb")) {
+    unsigned char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+      for (std::size_t i = 0; i < n; ++i) hash = (hash ^ buffer[i]) * 0x100000001b3ull;
+    std::fclose(f);
+  }
+  return hash;
+}
+
+std::string CApplication::UserSaveFolder(const std::string& dataRoot) {
+  const std::string base = UserDataBase();
+  const std::string keyed = GameKeyedSaveFolder(base);
+  const std::string old = PathKeyedSaveFolder(base, dataRoot);
+  std::error_code ec;
+  std::string save = keyed;
+  // A player's saves from before stay theirs: the old folder moves to the new name, or is used
+  // where it is when it cannot be moved.
+  if (!std::filesystem::exists(keyed, ec) && std::filesystem::is_directory(old, ec)) {
+    std::filesystem::rename(old, keyed, ec);
+    if (ec)
+      save = old;
+    else
+      s_startNotices.push_back(FormatMessage(EMessage::kSavesMoved, SjisFromUtf8(old), SjisFromUtf8(keyed)));
+  }
+  s_startNotices.push_back(FormatMessage(EMessage::kSavesInUserFolder, SjisFromUtf8(save)));
+  return save;
+}
+
+std::string CApplication::InstalledDemo() {
+  std::error_code ec;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return (program.parent_path() / ORVALLE_DEMO_FROM_BIN).lexically_normal().string();
+}
+
 CApplication::~CApplication() { Shutdown(); }
 
 bool CApplication::PrepareFolders(const SOptions& options, std::string& error) {
+  s_startNotices.clear();
   std::string data = options.dataDir.empty() ? "." : options.dataDir;
   std::error_code ec;
+  // The installed demo when asked for, or when neither --data nor the working folder is a game.
+  CDataPaths::SetDataRoot(".");
+  if (options.demo || (options.dataDir.empty() && !CDataPaths::Exists("spt\\sys.spt"))) {
+    const std::string demo = InstalledDemo();
+    if (std::filesystem::is_directory(demo, ec)) {
+      data = demo;
+    } else if (options.demo) {
+      error = Utf8FromSjis(FormatMessage(EMessage::kNoDataFolder, SjisFromUtf8(demo)));
+      return false;
+    }
+  }
   if (!std::filesystem::is_directory(data, ec)) {
     error = Utf8FromSjis(std::filesystem::exists(data, ec) ? FormatMessage(EMessage::kDataIsAFile, SjisFromUtf8(data))
                                                            : FormatMessage(EMessage::kNoDataFolder, SjisFromUtf8(data)));
@@ -86,6 +153,10 @@ bool CApplication::PrepareFolders(const SOptions& options, std::string& error) {
     error = Utf8FromSjis(FormatMessage(EMessage::kNotAGameFolder, SjisFromUtf8(folder)));
     return false;
   }
+  // The settings first: the game's name in them names its save folder.
+  CRegistry::Instance().Clear();
+  CRegistry::Instance().LoadDefaultFiles();
+  for (const std::string& problem : CRegistry::Instance().Problems()) s_startNotices.push_back(SjisFromUtf8(problem));
   std::string save = options.saveDir;
   if (save.empty()) {
     // The data tree's own "sav" folder (any letter case) when the data is writable.
@@ -105,8 +176,6 @@ bool CApplication::PrepareFolders(const SOptions& options, std::string& error) {
     return false;
   }
   CDataPaths::SetSaveRoot(save);
-  CRegistry::Instance().Clear();
-  CRegistry::Instance().LoadDefaultFiles();
   return true;
 }
 
@@ -138,6 +207,8 @@ bool CApplication::OpenInputFiles(std::string& error) {
 
 int CApplication::Run() {
   s_current = this;
+  for (const std::string& notice : s_startNotices) Platform().Notice(notice.c_str());
+  s_startNotices.clear();
 
   if (!Platform().HasMmx()) {
     int answer = ShowMessageBox(MessageText(EMessage::kNoMmx), MessageText(EMessage::kCaptionWarning),

@@ -18,6 +18,8 @@ bool ParseNumber(const char* text, long long& out) {
 const char* CCommandLine::Usage() {
   return "usage: orvalle [options]\n"
          "  --data DIR              game data folder (default: the working directory)\n"
+         "  --demo                  play the installed demo game (also when neither --data nor the\n"
+         "                          working directory names a game)\n"
          "  --save-dir DIR          where saves go (default: DIR/sav, or the user's data folder\n"
          "                          when the data folder is read-only)\n"
          "  --fullscreen            start in full screen (F12 switches)\n"
@@ -83,6 +85,8 @@ bool CCommandLine::Parse(int argc, char** argv, SOptions& o, std::string& error)
     } else if (arg == "--data") {
       if (!value(v)) return false;
       o.dataDir = v;
+    } else if (arg == "--demo") {
+      o.demo = true;
     } else if (arg == "--save-dir") {
       if (!value(v)) return false;
       o.saveDir = v;

@@ -6,6 +6,7 @@
 
 struct SOptions {
   std::string dataDir;  // empty: the working directory
+  bool demo = false;    // play the installed demo game
   std::string saveDir;  // empty: <data>/sav, or the user's data folder when the data is read-only
   bool fullScreen = false;
   int scale = 0;  // 0: window 1x and smooth fitting in full screen; N: window N x, integer scaling

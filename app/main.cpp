@@ -5,6 +5,8 @@
 
 #include "app/CApplication.h"
 #include "app/CCommandLine.h"
+#include "app/CIniOptions.h"
+#include "config/CRegistry.h"
 #include "config/CRunOptions.h"
 #include "platform/CMessages.h"
 #include "platform/CTextCodec.h"
@@ -30,6 +32,20 @@ int main(int argc, char** argv) {
   ELanguage language = LanguageFromEnvironment();
   if (!options.language.empty() && !ParseLanguage(options.language, language)) language = ELanguage::kEnglish;
   SetLanguage(language);
+  if (!CApplication::PrepareFolders(options, error)) {
+    // A player who started the program from the desktop sees no terminal: show it in a dialog
+    // too (headless, the dialog goes to stderr).
+    std::fprintf(stderr, "orvalle: %s\n", error.c_str());
+    if (!options.headless) {
+      CSdlPlatform platform(SSdlOptions{false, options.scale, options.verbose});
+      std::string ignored;
+      if (platform.Init(ignored)) platform.MessageBox(SjisFromUtf8(error).c_str(), "Orvalle", MB_OK | MB_ICONHAND);
+    }
+    return 2;
+  }
+  // The settings file is read with the folders; it fills in what the command line left out.
+  CIniOptions::Apply(CRegistry::Instance(), options);
+  if (!options.language.empty() && ParseLanguage(options.language, language)) SetLanguage(language);
   CRunOptions& run = CRunOptions::Get();
   run.headless = options.headless;
   run.verbose = options.verbose;
@@ -44,17 +60,6 @@ int main(int argc, char** argv) {
   run.speak = options.speak;
   run.screenshotDir = options.screenshotDir;
   run.quitAtGameEnd = options.headless && options.frames < 0;
-  if (!CApplication::PrepareFolders(options, error)) {
-    // A player who started the program from the desktop sees no terminal: show it in a dialog
-    // too (headless, the dialog goes to stderr).
-    std::fprintf(stderr, "orvalle: %s\n", error.c_str());
-    if (!options.headless) {
-      CSdlPlatform platform(SSdlOptions{false, options.scale, options.verbose});
-      std::string ignored;
-      if (platform.Init(ignored)) platform.MessageBox(SjisFromUtf8(error).c_str(), "Orvalle", MB_OK | MB_ICONHAND);
-    }
-    return 2;
-  }
   CSdlPlatform platform(SSdlOptions{options.headless, options.scale, options.verbose});
   if (!platform.Init(error)) {
     std::fprintf(stderr, "orvalle: %s\n", error.c_str());

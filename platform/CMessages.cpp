@@ -69,6 +69,9 @@ constexpr SEntry kEntries[] = {
     {EMessage::kCopied, "コピーしました", "Copied"},
     {EMessage::kScreenshotSaved, "スクリーンショットを保存しました: %s", "Screenshot saved: %s"},
     {EMessage::kScreenshotFailed, "スクリーンショットを保存できませんでした: %s", "Screenshot failed: %s"},
+    {EMessage::kSavesInUserFolder, "ゲームのフォルダに書き込めないので、セーブデータは %s に保存します",
+     "the game's folder cannot be written to, so saves go to %s"},
+    {EMessage::kSavesMoved, "以前のセーブデータを %s から %s に移しました", "moved the earlier saves from %s to %s"},
 };
 static_assert(std::size(kEntries) == static_cast<std::size_t>(EMessage::kCount), "one entry per message");
 

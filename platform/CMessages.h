@@ -49,6 +49,8 @@ enum class EMessage {
   kCopied,
   kScreenshotSaved,    // %s: the file
   kScreenshotFailed,   // %s: the reason
+  kSavesInUserFolder,  // %s: the folder
+  kSavesMoved,         // %s: the old folder, %s: the new one
   kCount
 };
 

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 const std::map<std::string, int> kLayer = {
     {"platform", 0}, {"config", 1}, {"graphics", 2}, {"audio", 2}, {"script", 2}, {"effects", 3},
     {"save", 3},     {"screens", 4}, {"game", 5},    {"engine", 6}, {"app", 7},   {"tools", 8},
-    {"demo", 9},
+    {"demo", 9},     {"packaging", 10},
 };
 
 // Libraries that only the platform layer may include.

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/CDataPaths.h"
 #include "tests/support/TempDir.h"
@@ -78,6 +79,71 @@ TEST(RegistryTest, TheUsersFileOverridesTheDataRootsFile) {
   long long mask = 0;
   EXPECT_TRUE(r.GetNumber("scriptmask", mask));
   EXPECT_EQ(mask, 17);
+}
+
+}  // namespace
+
+namespace {
+
+// Each line that is not "key = value", names no known key or gives a value its key cannot take is
+// named once, with its file and line; a refused value leaves what was there before. The line under
+// test comes third, after "scale = 2" and a blank line.
+TEST(RegistryTest, BadLinesAreNamedWithTheirLineAndRefusedValuesKeepTheOldOne) {
+  const struct {
+    const char* line;
+    const char* key;
+    const char* value;    // what the key holds afterwards; nullptr: nothing
+    const char* problem;  // "" for none
+  } cases[] = {
+      {"scale = 4", "scale", "4", ""},
+      {"Scale=8", "scale", "8", ""},
+      {"scale = 0", "scale", "2", "scale takes a number from 1 to 8, not \"0\""},
+      {"scale = 9", "scale", "2", "scale takes a number from 1 to 8, not \"9\""},
+      {"scale = two", "scale", "2", "scale takes a number from 1 to 8, not \"two\""},
+      {"scale =", "scale", "", ""},  // empty: back to the default
+      {"fullscreen = 1", "fullscreen", "1", ""},
+      {"fullscreen = yes", "fullscreen", nullptr, "fullscreen takes a number from 0 to 1, not \"yes\""},
+      {"mute = 2", "mute", nullptr, "mute takes a number from 0 to 1, not \"2\""},
+      {"scriptmask = 0x100000000", "scriptmask", nullptr,
+       "scriptmask takes a number from 0 to 4294967295, not \"0x100000000\""},
+      {"installmode = -1", "installmode", "-1", ""},
+      {"language = EN", "language", "en", ""},
+      {"language = fr", "language", nullptr, "language takes ja or en, not \"fr\""},
+      {"font = /usr/share/fonts/a.ttf", "font", "/usr/share/fonts/a.ttf", ""},
+      {"soundfont = sounds/gm.sf2", "soundfont", "/games/x/sounds/gm.sf2", ""},  // beside the settings file
+      // Kept all the same, for a newer program's keys.
+      {"fonts = /a.ttf", "fonts", "/a.ttf", "unknown key \"fonts\""},
+      {"just words", "just words", nullptr, "not a \"key = value\" line: just words"},
+      {"= 3", "", nullptr, "not a \"key = value\" line: = 3"},
+      {"# scale = 5", "scale", "2", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    CRegistry r;
+    r.LoadText(std::string("scale = 2\n  \t\n") + c.line + "\n", "/games/x/orvalle.ini", "/games/x");
+    if (*c.problem)
+      EXPECT_EQ(r.Problems(), std::vector<std::string>{"/games/x/orvalle.ini:3: " + std::string(c.problem)});
+    else
+      EXPECT_TRUE(r.Problems().empty()) << r.Problems()[0];
+    std::string value;
+    EXPECT_EQ(r.GetString(c.key, value), c.value != nullptr);
+    if (c.value) EXPECT_EQ(value, c.value);
+  }
+}
+
+TEST(RegistryTest, PathsAreTakenFromHomeOrBesideTheFile) {
+  const char* home = std::getenv("HOME");
+  CRegistry r;
+  r.LoadText("\xEF\xBB\xBF" "font = ~/fonts/a.ttf\nscreenshotdir = /abs/pics\nwavedirectory = voices\n", "f.ini",
+             "/games/x");
+  EXPECT_TRUE(r.Problems().empty()) << "a UTF-8 mark at the start is no key";
+  std::string value;
+  ASSERT_TRUE(r.GetString("font", value));
+  if (home && *home) EXPECT_EQ(value, std::string(home) + "/fonts/a.ttf");
+  ASSERT_TRUE(r.GetString("screenshotdir", value));
+  EXPECT_EQ(value, "/abs/pics");
+  ASSERT_TRUE(r.GetString("wavedirectory", value));
+  EXPECT_EQ(value, "voices") << "the voice folder keeps its own meaning (a folder of the game)";
 }
 
 }  // namespace
