@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
-#include <vector>
 
 #include "demo/boot/BootPictures.h"
 #include "demo/choices/ChoicePictures.h"
