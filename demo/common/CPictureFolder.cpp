@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 CPictureFolder::CPictureFolder(const char* program, int argc, char** argv) : m_program(program) {
   if (argc != 2) {
@@ -10,6 +11,9 @@ CPictureFolder::CPictureFolder(const char* program, int argc, char** argv) : m_p
   }
   m_folder = argv[1];
 }
+
+CPictureFolder::CPictureFolder(std::string program, std::string folder)
+    : m_program(std::move(program)), m_folder(std::move(folder)) {}
 
 bool CPictureFolder::Save(const std::string& name, const CDemoCanvas& picture, bool withAlpha) const {
   const std::string path = m_folder + "/" + name + ".png";

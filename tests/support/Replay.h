@@ -62,13 +62,24 @@ class Replay {
     extra_.clear();
     return *this;
   }
+  // Another game's data tree instead of the demo's.
+  Replay& Data(const std::string& dataDir) {
+    data_ = dataDir;
+    return *this;
+  }
+  // Without --verbose, so that standard error holds only what a player would be told.
+  Replay& Quiet() {
+    verbose_ = false;
+    return *this;
+  }
   const TempDir& Dir() const { return dir_; }
   std::string SaveDir() const { return dir_ / "sav"; }
   std::string ShotPath(const std::string& name) const { return dir_ / (name + ".png"); }
 
   SReplayResult Run() {
-    std::vector<std::string> args = {ORVALLE_PROGRAM, "--headless", "--data", ORVALLE_DEMO_DATA, "--save-dir",
-                                     SaveDir(), "--seed", "1", "--verbose", "--frames", std::to_string(frames_)};
+    std::vector<std::string> args = {ORVALLE_PROGRAM, "--headless", "--data", data_, "--save-dir",
+                                     SaveDir(), "--seed", "1", "--frames", std::to_string(frames_)};
+    if (verbose_) args.push_back("--verbose");
     if (!input_.empty()) {
       std::ofstream(dir_ / "input.txt") << input_;
       args.push_back("--input");
@@ -128,6 +139,8 @@ class Replay {
   TempDir dir_;
   std::string input_;
   long long frames_ = 1;
+  std::string data_ = ORVALLE_DEMO_DATA;
+  bool verbose_ = true;
   std::vector<std::pair<long long, std::string>> shots_;
   std::vector<std::string> extra_;
 };

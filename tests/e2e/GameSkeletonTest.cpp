@@ -1,0 +1,158 @@
+// A new author's first hour: orvalle-newgame writes a game, orvalle-build-game builds its data
+// tree, and the real program plays it headless without a single complaint. Also the complete
+// example of docs/script-language.md, which is that same game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Replay.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SToolRun {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+SToolRun RunTool(std::vector<std::string> args, const TempDir& scratch) {
+  static int runs = 0;
+  const std::string tag = scratch / ("run" + std::to_string(runs++));
+  SToolRun run;
+  if (const pid_t pid = child::Spawn(std::move(args), tag + ".out", tag + ".err"); pid > 0) {
+    const child::SEnd end = child::Wait(pid, std::chrono::seconds(300));
+    run.exitCode = !end.hung && WIFEXITED(end.status) ? WEXITSTATUS(end.status) : -1;
+  }
+  run.out = child::ReadAll(tag + ".out");
+  run.err = child::ReadAll(tag + ".err");
+  return run;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// One skeleton, written once; the tests that damage it work on copies.
+class GameSkeleton : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_scratch = std::make_unique<TempDir>();
+    s_made = RunTool({ORVALLE_NEWGAME, *s_scratch / "game"}, *s_scratch);
+  }
+  static void TearDownTestSuite() { s_scratch.reset(); }
+  void SetUp() override { ASSERT_EQ(s_made.exitCode, 0) << s_made.err; }
+  static std::string Game() { return *s_scratch / "game"; }
+
+  static inline std::unique_ptr<TempDir> s_scratch;
+  static inline SToolRun s_made;
+};
+
+// Through the logo to the title, NEW GAME, two messages, the choice (answer 2), its reply, the
+// last message, and back to the title when the story ends.
+TEST_F(GameSkeleton, PlaysItsPictureMessagesAndChoiceWithoutAComplaint) {
+  const SToolRun built = RunTool({ORVALLE_BUILD_GAME, Game(), *s_scratch / "data"}, *s_scratch);
+  ASSERT_EQ(built.exitCode, 0) << built.err;
+  EXPECT_EQ(built.err, "");
+  Replay replay;
+  replay.Data(*s_scratch / "data").Quiet().Arg("--trace").Frames(260);
+  replay.Input(
+      "60 click 660 322\n"  // NEW GAME, the first of the title's buttons
+      "100 click 400 300\n130 click 400 300\n"
+      "150 move 400 498\n170 click 400 498\n"  // the second answer's bar
+      "200 click 400 300\n230 click 400 300\n");
+  replay.Shot(55, "title").Shot(160, "choice");
+  const SReplayResult r = replay.Run();
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  // No dialog, no notice of missing parts, nothing at all for the player to wonder about.
+  EXPECT_EQ(r.stderrText, "");
+  const std::string& t = r.stdoutText;
+  EXPECT_NE(FrameOf(t, "layer.load 0 \"bg_first\""), -1) << t;
+  EXPECT_NE(FrameOf(t, "ここから物語が始まります。"), -1) << t;
+  EXPECT_NE(FrameOf(t, "choices 2: \"右へ行く\" \"左へ行く\""), -1) << t;
+  EXPECT_NE(FrameOf(t, "左へ行きましょう。"), -1) << "the second answer's branch\n" << t;
+  EXPECT_EQ(FrameOf(t, "右へ行きましょう。"), -1) << t;
+  EXPECT_NE(FrameOf(t, "sys -> end game"), -1) << "the system script ends the game\n" << t;
+  // The title has its pictures (not a black screen); the choice shows over the story's picture.
+  EXPECT_TRUE(replay.MatchesGolden("title", "skeleton_title"));
+  EXPECT_TRUE(replay.MatchesGolden("choice", "skeleton_choice"));
+}
+
+TEST(NewGame, RefusesAFolderThatIsNotEmpty) {
+  TempDir scratch;
+  scratch.Write("mine/notes.txt", "keep me");
+  const SToolRun run = RunTool({ORVALLE_NEWGAME, scratch / "mine"}, scratch);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("is not empty"), std::string::npos) << run.err;
+  EXPECT_FALSE(scratch.Exists("mine/game.orp"));
+  EXPECT_EQ(scratch.Read("mine/notes.txt"), "keep me");
+}
+
+// A damaged copy of the skeleton fails to build, and the message names where.
+TEST_F(GameSkeleton, BuildFailuresNameTheFileAndLine) {
+  const std::string story = ReadText(fs::path(Game()) / "story.ors");
+  const int storyLines = static_cast<int>(std::count(story.begin(), story.end(), '\n'));
+  const struct {
+    const char* what;
+    const char* file;    // changed in the copy
+    std::string append;  // to that file (an empty text removes the file)
+    bool atStart;
+    std::string expected;  // in the build's error output
+  } cases[] = {
+      {"a script error", "story.ors", "答えない = 1\n", false, "story.ors:" + std::to_string(storyLines + 1) + ":"},
+      {"a picture that is not there", "pictures/pictures.txt", "sys/nothing 3\n", true, "pictures.txt:1: "},
+      {"a picture line without its kind", "pictures/pictures.txt", "sys/ta_meswin\n", true, "pictures.txt:1: "},
+      {"no project file", "game.orp", "", false, "has no project file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir scratch;
+    fs::copy(Game(), scratch / "game", fs::copy_options::recursive);
+    const fs::path file = fs::path(scratch / "game") / c.file;
+    if (c.append.empty()) {
+      fs::remove(file);
+    } else {
+      const std::string old = ReadText(file);
+      std::ofstream(file, std::ios::binary) << (c.atStart ? c.append + old : old + c.append);
+    }
+    const SToolRun run = RunTool({ORVALLE_BUILD_GAME, scratch / "game", scratch / "data"}, scratch);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
+  }
+}
+
+// The complete example of the script language's guide: each "`NAME`:" line followed by a fenced
+// block is one file. It compiles, and it is the skeleton's own game, so the guide tells the truth
+// about what orvalle-newgame writes.
+TEST_F(GameSkeleton, TheGuidesCompleteExampleIsTheSkeletonAndCompiles) {
+  const std::string guide = ReadText(fs::path(ORVALLE_SOURCE_DIR) / "docs" / "script-language.md");
+  const std::size_t section = guide.find("## A complete example");
+  ASSERT_NE(section, std::string::npos);
+  const std::string text = guide.substr(section, guide.find("\n## ", section + 1) - section);
+  static const std::regex kFile("`([A-Za-z0-9_.]+)`:\n\n```\n([^`]*)```");
+  TempDir scratch;
+  std::vector<std::string> names;
+  for (std::sregex_iterator it(text.begin(), text.end(), kFile), end; it != end; ++it) {
+    const std::string name = (*it)[1], body = (*it)[2];
+    names.push_back(name);
+    scratch.Write("example/" + name, body);
+    EXPECT_EQ(body, ReadText(fs::path(Game()) / name)) << name << " differs from the skeleton's";
+  }
+  ASSERT_EQ(names, (std::vector<std::string>{"game.orp", "sys.ors", "story.ors"}));
+  const SToolRun run = RunTool(
+      {ORVALLE_SCRIPTC, "--spt", scratch / "out/spt", "--kvrdir", scratch / "out/kvrdir", scratch / "example/game.orp"},
+      scratch);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(scratch.Exists("out/spt/story.spt"));
+}
+
+}  // namespace
