@@ -19,6 +19,11 @@ const char kUsage[] =
     "usage: orvalle-vpk build [--kind 0|1|ogg] VOICE-FOLDER OUT-FOLDER PREFIX\n"
     "       orvalle-vpk list TABLE.vtb\n"
     "       orvalle-vpk extract PACK.vpk TABLE.vtb OUT-FOLDER\n"
+    "  build    pack the .vaw and .wav voices of a folder (.wav coded as --kind: 0 plain PCM,\n"
+    "           1 the 4-bit delta coding, the default, or ogg)\n"
+    "  list     print a table's voices: name, offset, size\n"
+    "  extract  write every voice of a pack as NAME.vaw\n"
+    "  --help   show this help\n"
     "Voice names are the file names without extension (1 to 8 characters); the game finds a voice\n"
     "by its first two characters, the PREFIX. The table belongs in cdvaw; the pack in the voice folder.\n";
 
