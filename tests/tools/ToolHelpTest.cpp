@@ -61,8 +61,12 @@ TEST(ToolHelpTest, HelpIsOnStdoutAndNamesEverySubcommandAndTheManualPageEveryOpt
     EXPECT_EQ(help.exit, 0);
     EXPECT_TRUE(help.err.empty()) << help.err;
     ASSERT_NE(help.out.find(std::string("usage: ") + tool.name), std::string::npos) << help.out;
-    for (const std::string& sub : tool.subcommands)
+    for (const std::string& sub : tool.subcommands) {
       EXPECT_TRUE(std::regex_search(help.out, std::regex("\\n +" + sub + " "))) << sub << " is not explained";
+      const SRun subHelp = RunTool({tool.path, sub, "--help"});
+      EXPECT_EQ(subHelp.exit, 0) << sub;
+      EXPECT_EQ(subHelp.out, help.out) << sub;
+    }
 
     std::string page = child::ReadAll(std::string(ORVALLE_TEST_SOURCE_DIR) + "/docs/man/" + tool.name + ".1");
     ASSERT_FALSE(page.empty()) << "no manual page";

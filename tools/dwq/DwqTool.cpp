@@ -204,11 +204,12 @@ int Info(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
   const std::string command = argv[1];
-  if (command == "--help" || command == "-h") {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
   if (command == "encode") return Encode(argc - 2, argv + 2);
   if (command == "decode") return Decode(argc - 2, argv + 2);
   if (command == "info") return Info(argc - 2, argv + 2);

@@ -66,10 +66,11 @@ int ReportUnconvertible(const char* file, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
   bool decode = argc == 4 && std::strcmp(argv[1], "--decode") == 0;
   if ((argc != 3 && !decode) || (argc == 3 && argv[1][0] == '-')) {
     std::fputs(kUsage, stderr);

@@ -112,9 +112,10 @@ int Show(const std::string& in) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 3 && std::strcmp(argv[1], "make") == 0) return Make(argv[2], argc - 3, argv + 3);
-  if (argc == 3 && std::strcmp(argv[1], "show") == 0) return Show(argv[2]);
-  const bool help = argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
+  bool help = false;
+  for (int i = 1; i < argc; ++i) help = help || std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0;
+  if (!help && argc >= 3 && std::strcmp(argv[1], "make") == 0) return Make(argv[2], argc - 3, argv + 3);
+  if (!help && argc == 3 && std::strcmp(argv[1], "show") == 0) return Show(argv[2]);
   std::string usage =
       "usage: orvalle-sysfile make OUT.org [SETTING=VALUE ...]\n"
       "       orvalle-sysfile show FILE\n"

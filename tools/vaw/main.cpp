@@ -178,6 +178,11 @@ int Decode(const std::string& in, const std::string* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "encode") return Encode(argc, argv);
   if (command == "decode" && argc == 4) {
@@ -185,6 +190,6 @@ int main(int argc, char** argv) {
     return Decode(argv[2], &out);
   }
   if (command == "info" && argc == 3) return Decode(argv[2], nullptr);
-  std::fputs(kUsage, command == "--help" || command == "-h" ? stdout : stderr);
-  return command == "--help" || command == "-h" ? 0 : 2;
+  std::fputs(kUsage, stderr);
+  return 2;
 }

@@ -139,10 +139,13 @@ int Extract(const std::string& packPath, const std::string& tablePath, const std
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (std::find(args.begin(), args.end(), "--help") != args.end() || std::find(args.begin(), args.end(), "-h") != args.end()) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (!args.empty() && args[0] == "build") return Build({args.begin() + 1, args.end()});
   if (args.size() == 2 && args[0] == "list") return List(args[1]);
   if (args.size() == 4 && args[0] == "extract") return Extract(args[1], args[2], args[3]);
-  const bool help = !args.empty() && (args[0] == "--help" || args[0] == "-h");
-  std::fputs(kUsage, help ? stdout : stderr);
-  return help ? 0 : 2;
+  std::fputs(kUsage, stderr);
+  return 2;
 }
