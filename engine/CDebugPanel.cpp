@@ -96,8 +96,9 @@ void CDebugPanel::DrawPanel(CTextPrinter& printer) {
     const std::int32_t value = v < kComputedBelow ? m_variables.Eval(v) : stored;
     const char* name = m_names.GetCell(v);
     char line[128];
-    // "%s:【%d】" with the brackets in Shift-JIS.
-    std::snprintf(line, sizeof line, "%s:\x81\x79%d\x81\x7a", name ? name : "", static_cast<int>(value));
+    // "number name:【value】" with the brackets in Shift-JIS; the number finds a variable that has
+    // no name in the list.
+    std::snprintf(line, sizeof line, "%03d %s:\x81\x79%d\x81\x7a", v, name ? name : "", static_cast<int>(value));
     printer.PrintLine(381, y, line, 16, 0, 0, 0, 0, -1, -1);
     int r = 0, g = 128, b = 255;
     if (stored == 0) r = g = b = 79;

@@ -1,6 +1,7 @@
 #pragma once
 // The author's displays: the variable panel (switched on by the marker file "debug666.txt"),
-// which shows twenty variables at a time and changes them with the keys, and the page test.
+// which shows twenty variables at a time, from variable 0, each with its number, and changes them
+// with the keys, and the page test.
 // Both are drawn into the frame over the overlays, like the pointer.
 class CSpriteList;
 class CTextList;
@@ -34,7 +35,7 @@ class CDebugPanel {
   const CTextList& m_names;
   CSpriteList& m_sprites;
   bool m_on = false;
-  int m_first = 300, m_row = 0;
+  int m_first = 0, m_row = 0;
   bool m_pageTest = false;
   int m_pageTestCounter = 0;
   bool m_spriteReady = false;

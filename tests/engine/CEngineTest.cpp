@@ -75,8 +75,6 @@ TEST_F(EngineTest, DebugPanelPagesRowsAndValues) {
   data.Write("debug666.txt", "");
   CEngine& g = MakeGame();
   ASSERT_TRUE(g.Debug().IsOn());
-  EXPECT_EQ(g.Debug().FirstVariable(), 300);
-  for (int i = 0; i < 15; ++i) Key(VK_PRIOR);
   EXPECT_EQ(g.Debug().FirstVariable(), 0);
   Key(VK_PRIOR);  // from the first page to the last full page
   EXPECT_EQ(g.Debug().FirstVariable(), 980);
@@ -94,6 +92,21 @@ TEST_F(EngineTest, DebugPanelPagesRowsAndValues) {
   Send(WM_KEYDOWN, VK_CONTROL, 1);
   Key(VK_RIGHT);
   EXPECT_EQ(g.Variables().Stored(0), 101);
+
+  // Each row shows its variable's number: on a page of unnamed variables that are all 0, two
+  // rows still read differently.
+  for (int i = 0; i < 25; ++i) Key(VK_NEXT);
+  ASSERT_EQ(g.Debug().FirstVariable(), 500);
+  CBackBuffer::ClearScreen(0, 0, 0);
+  g.Debug().Draw(&g.TextPrinter());
+  auto row = [](int i) {
+    std::vector<std::uint32_t> px;
+    for (int y = 16 + 20 * i; y < 36 + 20 * i; ++y)
+      for (int x = 381; x < 800; ++x) px.push_back(CBackBuffer::Pixels()[y * CBackBuffer::Width() + x]);
+    return px;
+  };
+  EXPECT_NE(row(0), std::vector<std::uint32_t>(row(0).size(), 0u)) << "the row is drawn";
+  EXPECT_NE(row(0), row(1));
 }
 
 TEST_F(EngineTest, ModeSwitchRules) {

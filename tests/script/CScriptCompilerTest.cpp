@@ -298,6 +298,11 @@ TEST_F(ScriptCompilerTest, ScriptErrorsNameFileLineAndColumn) {
       {"x = 0x1G\n", "p/story.ors:1:5: error: malformed number"},
       {"const x = 1\n", "p/story.ors:1:7: error: 'x' is already a variable or constant"},
       {"\xff\n", "p/story.ors:1:1: error: invalid UTF-8 in the source"},
+      // A misspelt statement is named as one; an assignment to an undeclared name is not.
+      {"lyaer 0 load \"bg01\"\n", "p/story.ors:1:1: error: unknown statement 'lyaer'"},
+      {"  bmg 3\n", "p/story.ors:1:3: error: unknown statement 'bmg'"},
+      {"prnitdate()\n", "p/story.ors:1:1: error: unknown statement 'prnitdate' (not a game command or function of the project)"},
+      {"zz += 1\n", "p/story.ors:1:1: error: unknown name 'zz' (not a variable or constant)"},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.source);
@@ -308,6 +313,74 @@ TEST_F(ScriptCompilerTest, ScriptErrorsNameFileLineAndColumn) {
             "p/story.ors:1:5: error: unknown name 'zz' (not a variable or constant)\n"
             "p/story.ors:2:4: error: unknown name 'qq' (not a variable or constant)\n"
             "p/story.ors:5:5: error: unknown name 'ww' (not a variable or constant)\n");
+}
+
+// What compiles but cannot work is warned about, with the place; the compile still succeeds. The
+// list and file checks need the data tree and stay silent without it.
+TEST_F(ScriptCompilerTest, WarningsNameWhatCannotWork) {
+  CDataTreeIndex data;
+  // Music 0..1 ("title" has its file, "day" has not); sounds 0..2 (only "door" has its file).
+  data.LoadFromMemory({"dwq/bg/bg01.dwq", "DWQ/TI/Title_BG.dwq", "bgm/title.mid", "vaw/se/door.vaw"},
+                      "title タイトル\r\nday 日常\r\n", "door 扉\r\nstep 足音\r\nbell 鐘\r\n");
+  // A voice table of one voice: its entry, then the entry that closes it.
+  data.AddVoiceTable("ak", std::string("ak_001\0\0\0\0\0\0", 12) + std::string("\0\0\0\0\0\0\0\0\x10\0\0\0", 12));
+  struct SCase {
+    const char* source;
+    const char* withData;     // the warnings with the data tree
+    const char* withoutData;  // and without it
+  };
+  const char* const answers = "choice {\n  \"1\"\n  \"2\"\n  \"3\"\n  \"4\"\n  \"5\"\n  \"6\"\n}\n";
+  const std::string fiveAnswers =
+      "p/story.ors:6:3: warning: a choice shows at most four answers; answer 5 and those after it are never offered\n";
+  const SCase cases[] = {
+      {"layer 0 load \"bg01\"\nlayer 15 reset\nbgm 0\nbgm stop\nse 0\n", "", ""},
+      {answers, fiveAnswers.c_str(), fiveAnswers.c_str()},
+      {"choice {\n  \"1\"\n  \"2\"\n  \"3\"\n  \"4\" {\n    choice {\n      \"a\"\n    }\n  }\n}\n", "", ""},
+      {"layer 16 reset\nlayer -1 effect 2\nconst BACK = 20\nlayer BACK rect 0, 0, 1, 1\n",
+       "p/story.ors:1:7: warning: layer 16 is outside 0..15; the engine ignores the command\n"
+       "p/story.ors:2:7: warning: layer -1 is outside 0..15; the engine ignores the command\n"
+       "p/story.ors:4:7: warning: layer 20 is outside 0..15; the engine ignores the command\n",
+       "p/story.ors:1:7: warning: layer 16 is outside 0..15; the engine ignores the command\n"
+       "p/story.ors:2:7: warning: layer -1 is outside 0..15; the engine ignores the command\n"
+       "p/story.ors:4:7: warning: layer 20 is outside 0..15; the engine ignores the command\n"},
+      {"bgm once 2\nbgm loop 1\nbgm -1\n",
+       "p/story.ors:1:10: warning: music 2 is beyond the music list (kvrdir/bgmlist.txt names 2, numbered from 0)\n"
+       "p/story.ors:2:10: warning: music 1 ('day') is not in the data tree (bgm/day.mid)\n"
+       "p/story.ors:3:5: warning: music -1 is beyond the music list (kvrdir/bgmlist.txt names 2, numbered from 0)\n",
+       ""},
+      {"se 3\nse 1\n",
+       "p/story.ors:1:4: warning: sound 3 is beyond the sound list (kvrdir/selist.txt names 3, numbered from 0)\n"
+       "p/story.ors:2:4: warning: sound 1 ('step') is not in the data tree (vaw/se/step.vaw)\n",
+       ""},
+      {"voice AK_001\nアキ [zz01]: \"やあ\"\nvoice ak_002\nvoice end\n",
+       "p/story.ors:2:5: warning: voice 'zz01' is not in the data tree (cdvaw/zz.vtb does not list it)\n"
+       "p/story.ors:3:7: warning: voice 'ak_002' is not in the data tree (cdvaw/ak.vtb does not list it)\n",
+       ""},
+      {"layer 1 load \"sy_nothing\"\nlayer 2 load \"Title_bg\"\n",
+       "p/story.ors:1:14: warning: picture 'sy_nothing' is not in the data tree (dwq/sy/sy_nothing.dwq)\n", ""},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.source);
+    for (const bool withData : {true, false}) {
+      CScriptCompiler compiler = Compiler();
+      if (withData) compiler.UseDataTree(data);
+      files["p/game.orp"] = kProject;
+      files["p/sys.ors"] = "yield\n";
+      files["p/story.ors"] = std::string(c.source) + "scene start\nscene later\n";  // the project's scenes
+      ASSERT_TRUE(compiler.Compile("p/game.orp")) << compiler.ErrorText();
+      EXPECT_EQ(compiler.WarningText(), withData ? c.withData : c.withoutData) << (withData ? "with" : "without");
+    }
+  }
+  // A tree without the lists: every number is a warning, as the engine would play nothing.
+  CDataTreeIndex bare;
+  bare.LoadFromMemory({}, "", "");
+  CScriptCompiler compiler = Compiler();
+  compiler.UseDataTree(bare);
+  files["p/story.ors"] = "bgm 0\nse 0\nscene start\nscene later\n";
+  ASSERT_TRUE(compiler.Compile("p/game.orp"));
+  EXPECT_EQ(compiler.WarningText(),
+            "p/story.ors:1:5: warning: music 0 cannot play: the data tree has no kvrdir/bgmlist.txt\n"
+            "p/story.ors:2:4: warning: sound 0 cannot play: the data tree has no kvrdir/selist.txt\n");
 }
 
 TEST_F(ScriptCompilerTest, ProjectErrors) {

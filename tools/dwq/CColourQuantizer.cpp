@@ -1,108 +1,75 @@
 #include "tools/dwq/CColourQuantizer.h"
 
+#include <libimagequant.h>
+
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 
 namespace {
-struct SColour {
-  std::uint32_t rgb;
-  std::uint32_t count;
-  int Channel(int c) const { return static_cast<int>((rgb >> (16 - 8 * c)) & 0xFF); }
+struct SLiqFree {
+  void operator()(liq_attr* p) const { liq_attr_destroy(p); }
+  void operator()(liq_image* p) const { liq_image_destroy(p); }
+  void operator()(liq_result* p) const { liq_result_destroy(p); }
 };
-
-struct SBox {
-  int begin, end;  // range in the colour list
-  int lo[3], hi[3];
-  long long weight;
-  void Measure(const std::vector<SColour>& colours) {
-    for (int c = 0; c < 3; ++c) lo[c] = 255, hi[c] = 0;
-    weight = 0;
-    for (int i = begin; i < end; ++i) {
-      for (int c = 0; c < 3; ++c) {
-        lo[c] = std::min(lo[c], colours[i].Channel(c));
-        hi[c] = std::max(hi[c], colours[i].Channel(c));
-      }
-      weight += colours[i].count;
-    }
-  }
-  int LongestAxis() const {
-    int best = 0;
-    for (int c = 1; c < 3; ++c)
-      if (hi[c] - lo[c] > hi[best] - lo[best]) best = c;
-    return best;
-  }
-  int Range() const { return hi[LongestAxis()] - lo[LongestAxis()]; }
-};
+template <typename T>
+using LiqPtr = std::unique_ptr<T, SLiqFree>;
 }  // namespace
 
-void CColourQuantizer::Quantise(const std::uint32_t* pixels, int count, int maxColours, std::vector<std::uint32_t>& palette,
-                                std::vector<std::uint8_t>& indices) {
-  maxColours = std::clamp(maxColours, 1, 256);
-  std::unordered_map<std::uint32_t, std::uint32_t> histogram;
-  for (int i = 0; i < count; ++i) ++histogram[pixels[i] & 0xFFFFFF];
-  std::vector<SColour> colours;
-  colours.reserve(histogram.size());
-  for (const auto& [rgb, n] : histogram) colours.push_back({rgb, n});
-  std::sort(colours.begin(), colours.end(), [](const SColour& a, const SColour& b) { return a.rgb < b.rgb; });
-
+bool CColourQuantizer::Quantise(const std::uint32_t* pixels, int width, int height, const SOptions& options,
+                                std::vector<std::uint32_t>& palette, std::vector<std::uint8_t>& indices,
+                                int* coloursFound) {
+  const int maxColours = std::clamp(options.maxColours, 2, 256);
+  const std::size_t count = width > 0 && height > 0 ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height) : 0;
   palette.clear();
-  std::unordered_map<std::uint32_t, std::uint8_t> lookup;
-  if (static_cast<int>(colours.size()) <= maxColours) {
-    for (const SColour& c : colours) {
-      lookup[c.rgb] = static_cast<std::uint8_t>(palette.size());
-      palette.push_back(c.rgb);
-    }
-  } else {
-    // Median cut: split the box with the widest channel range at its weighted median.
-    std::vector<SBox> boxes;
-    SBox all{0, static_cast<int>(colours.size()), {}, {}, 0};
-    all.Measure(colours);
-    boxes.push_back(all);
-    while (static_cast<int>(boxes.size()) < maxColours) {
-      int pick = -1;
-      for (int i = 0; i < static_cast<int>(boxes.size()); ++i)
-        if (boxes[i].end - boxes[i].begin > 1 && (pick < 0 || boxes[i].Range() > boxes[pick].Range())) pick = i;
-      if (pick < 0) break;
-      SBox box = boxes[pick];
-      const int axis = box.LongestAxis();
-      std::sort(colours.begin() + box.begin, colours.begin() + box.end,
-                [axis](const SColour& a, const SColour& b) { return a.Channel(axis) < b.Channel(axis); });
-      long long half = box.weight / 2, seen = 0;
-      int split = box.begin + 1;
-      for (int i = box.begin; i < box.end - 1; ++i) {
-        seen += colours[i].count;
-        split = i + 1;
-        if (seen >= half) break;
+  indices.assign(count, 0);
+  std::unordered_map<std::uint32_t, std::uint8_t> exact;
+  std::size_t distinct = 0;
+  {
+    std::unordered_map<std::uint32_t, int> seen;
+    for (std::size_t i = 0; i < count; ++i) seen.emplace(pixels[i] & 0xFFFFFF, 0);
+    distinct = seen.size();
+    if (coloursFound) *coloursFound = static_cast<int>(std::min<std::size_t>(distinct, 0x7FFFFFFF));
+    if (distinct <= static_cast<std::size_t>(maxColours)) {
+      // Few enough: every colour as it is, in ascending order.
+      std::vector<std::uint32_t> colours;
+      for (const auto& entry : seen) colours.push_back(entry.first);
+      std::sort(colours.begin(), colours.end());
+      for (std::uint32_t rgb : colours) {
+        exact[rgb] = static_cast<std::uint8_t>(palette.size());
+        palette.push_back(rgb);
       }
-      SBox a{box.begin, split, {}, {}, 0}, b{split, box.end, {}, {}, 0};
-      a.Measure(colours);
-      b.Measure(colours);
-      boxes[pick] = a;
-      boxes.push_back(b);
-    }
-    for (const SBox& box : boxes) {
-      long long sum[3] = {0, 0, 0};
-      for (int i = box.begin; i < box.end; ++i)
-        for (int c = 0; c < 3; ++c) sum[c] += static_cast<long long>(colours[i].Channel(c)) * colours[i].count;
-      std::uint32_t rgb = 0;
-      for (int c = 0; c < 3; ++c)
-        rgb |= static_cast<std::uint32_t>((sum[c] + box.weight / 2) / std::max(1LL, box.weight)) << (16 - 8 * c);
-      palette.push_back(rgb);
-    }
-    for (const SColour& c : colours) {
-      int best = 0;
-      long long bestDistance = -1;
-      for (int i = 0; i < static_cast<int>(palette.size()); ++i) {
-        long long distance = 0;
-        for (int k = 0; k < 3; ++k) {
-          const long long d = static_cast<long long>(c.Channel(k)) - ((palette[i] >> (16 - 8 * k)) & 0xFF);
-          distance += d * d;
-        }
-        if (bestDistance < 0 || distance < bestDistance) bestDistance = distance, best = i;
-      }
-      lookup[c.rgb] = static_cast<std::uint8_t>(best);
+      if (palette.empty()) palette.push_back(0);
+      for (std::size_t i = 0; i < count; ++i) indices[i] = exact[pixels[i] & 0xFFFFFF];
+      return true;
     }
   }
-  indices.resize(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) indices[i] = lookup[pixels[i] & 0xFFFFFF];
+
+  // The picture's own mask carries transparency, so every pixel goes in opaque.
+  std::vector<std::uint8_t> rgba(count * 4);
+  for (std::size_t i = 0; i < count; ++i) {
+    rgba[4 * i] = static_cast<std::uint8_t>(pixels[i] >> 16);
+    rgba[4 * i + 1] = static_cast<std::uint8_t>(pixels[i] >> 8);
+    rgba[4 * i + 2] = static_cast<std::uint8_t>(pixels[i]);
+    rgba[4 * i + 3] = 255;
+  }
+  LiqPtr<liq_attr> attr(liq_attr_create());
+  if (!attr || liq_set_max_colors(attr.get(), maxColours) != LIQ_OK) return false;
+  LiqPtr<liq_image> image(liq_image_create_rgba(attr.get(), rgba.data(), width, height, 0));
+  if (!image) return false;
+  const std::uint32_t key = pixels[0];
+  liq_image_add_fixed_color(image.get(), liq_color{static_cast<unsigned char>(key >> 16), static_cast<unsigned char>(key >> 8),
+                                                   static_cast<unsigned char>(key), 255});
+  liq_result* raw = nullptr;
+  if (liq_image_quantize(image.get(), attr.get(), &raw) != LIQ_OK || !raw) return false;
+  LiqPtr<liq_result> result(raw);
+  liq_set_dithering_level(result.get(), options.dither ? 1.0f : 0.0f);
+  if (liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size()) != LIQ_OK) return false;
+  const liq_palette* colours = liq_get_palette(result.get());
+  if (!colours || colours->count == 0) return false;
+  for (unsigned i = 0; i < colours->count; ++i) {
+    const liq_color& c = colours->entries[i];
+    palette.push_back(static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b);
+  }
+  return true;
 }

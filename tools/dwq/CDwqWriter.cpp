@@ -161,6 +161,14 @@ bool CDwqWriter::Jpeg(const std::uint32_t* pixels, int width, int height, int qu
 
 bool CDwqWriter::Write(char kind, const std::uint32_t* pixels, const std::uint8_t* alpha, int width, int height, Bytes& out,
                        int quality, std::string* error) {
+  SOptions options;
+  options.quality = quality;
+  return Write(kind, pixels, alpha, width, height, out, options, error);
+}
+
+bool CDwqWriter::Write(char kind, const std::uint32_t* pixels, const std::uint8_t* alpha, int width, int height, Bytes& out,
+                       const SOptions& options, std::string* error, SReport* report) {
+  const int quality = options.quality;
   auto fail = [&](const char* why) {
     if (error) *error = why;
     return false;
@@ -173,7 +181,10 @@ bool CDwqWriter::Write(char kind, const std::uint32_t* pixels, const std::uint8_
   } else {
     std::vector<std::uint32_t> palette;
     std::vector<std::uint8_t> indices;
-    CColourQuantizer::Quantise(pixels, width * height, 256, palette, indices);
+    int colours = 0;
+    if (!CColourQuantizer::Quantise(pixels, width, height, options.palette, palette, indices, &colours))
+      return fail("the colour reduction failed");
+    if (report) report->colours = colours;
     part = BitmapHeaders(width, -height, palette.size() == 256 ? 0 : static_cast<std::uint32_t>(palette.size()));
     Append(part, PaletteBytes(palette));
     Append(part, kind == '3' ? CodedRows(indices.data(), width, height) : PlainRows(indices.data(), width, height));

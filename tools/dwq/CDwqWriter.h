@@ -7,15 +7,27 @@
 #include <string>
 #include <vector>
 
+#include "tools/dwq/CColourQuantizer.h"
+
 class CDwqWriter {
  public:
   using Bytes = std::vector<std::uint8_t>;
+
+  struct SOptions {
+    int quality = 92;  // JPEG quality 1..100
+    CColourQuantizer::SOptions palette;
+  };
+  struct SReport {
+    int colours = 0;  // distinct colours of a paletted picture (more than 256: they were reduced)
+  };
 
   // A whole picture file of the given kind ('0', '3', '5', '7'). alpha (one byte per pixel,
   // 255 opaque) becomes the mask of kinds "3" and "7" and may be null (all opaque). quality is
   // the JPEG quality 1..100.
   static bool Write(char kind, const std::uint32_t* pixels, const std::uint8_t* alpha, int width, int height, Bytes& out,
                     int quality = 92, std::string* error = nullptr);
+  static bool Write(char kind, const std::uint32_t* pixels, const std::uint8_t* alpha, int width, int height, Bytes& out,
+                    const SOptions& options, std::string* error, SReport* report = nullptr);
   // A separate mask file: plain rows when kind is '0', coded rows otherwise.
   static Bytes WriteMaskFile(const std::uint8_t* alpha, int width, int height, char kind);
 

@@ -1,8 +1,5 @@
 // orvalle-dwq: converts PNG pictures to DWQ files and back, and shows DWQ headers.
 //
-//   orvalle-dwq encode [--kind 0|3|5|7] [--quality N] [--mask-file [--mask-kind 0|3]] IN.png OUT.dwq
-//   orvalle-dwq decode IN.dwq OUT.png [--mask MASK.dwq]
-//   orvalle-dwq info FILE.dwq
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,15 +12,29 @@
 #include "platform/CFileHandle.h"
 #include "platform/Endian.h"
 #include "platform/CPngFile.h"
+#include "tools/common/WriteProblem.h"
 #include "tools/dwq/CDwqWriter.h"
 
 namespace {
+const char kUsage[] =
+    "usage: orvalle-dwq encode [--kind 0|3|5|7] [--quality N] [--dither] [--mask-file [--mask-kind 0|3]] IN.png OUT.dwq\n"
+    "       orvalle-dwq decode IN.dwq OUT.png [--mask MASK.dwq]\n"
+    "       orvalle-dwq info FILE.dwq\n"
+    "  encode  make a DWQ picture from a PNG; kinds: 0 paletted bitmap, 3 paletted bitmap with the\n"
+    "          PNG's alpha as its mask (the default), 5 JPEG, 7 JPEG with a mask\n"
+    "          --quality N   JPEG quality 1..100 (default 92)\n"
+    "          --dither      dither when a paletted kind reduces more than 256 colours (off by default)\n"
+    "          --mask-file   also write the alpha as a separate mask file OUTm.dwq\n"
+    "          --mask-kind K that mask file's kind: 0 plain rows, 3 coded rows (the default)\n"
+    "  decode  write a DWQ picture (and --mask MASK.dwq, a separate mask) as a PNG\n"
+    "  info    print a DWQ file's header and whether it reads\n"
+    "  --help  show this help\n";
+
+// More colours than this in a paletted picture: most likely a photograph or a gradient.
+constexpr int kPhotoColours = 4096;
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage:\n"
-               "  orvalle-dwq encode [--kind 0|3|5|7] [--quality N] [--mask-file [--mask-kind 0|3]] IN.png OUT.dwq\n"
-               "  orvalle-dwq decode IN.dwq OUT.png [--mask MASK.dwq]\n"
-               "  orvalle-dwq info FILE.dwq\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -51,7 +62,7 @@ std::string MaskPathFor(const std::string& path) {
 int Encode(int argc, char** argv) {
   char kind = '3', maskKind = '3';
   int quality = 92;
-  bool maskFile = false;
+  bool maskFile = false, dither = false;
   std::vector<std::string> files;
   for (int i = 0; i < argc; ++i) {
     const std::string a = argv[i];
@@ -59,6 +70,8 @@ int Encode(int argc, char** argv) {
       kind = argv[++i][0];
     } else if (a == "--quality" && i + 1 < argc) {
       quality = std::atoi(argv[++i]);
+    } else if (a == "--dither") {
+      dither = true;
     } else if (a == "--mask-file") {
       maskFile = true;
     } else if (a == "--mask-kind" && i + 1 < argc) {
@@ -80,18 +93,31 @@ int Encode(int argc, char** argv) {
     return 1;
   }
   std::vector<std::uint8_t> bytes;
-  if (!CDwqWriter::Write(kind, pixels.data(), alpha.data(), width, height, bytes, quality, &error)) {
+  CDwqWriter::SOptions options;
+  options.quality = quality;
+  options.palette.dither = dither;
+  CDwqWriter::SReport report;
+  if (!CDwqWriter::Write(kind, pixels.data(), alpha.data(), width, height, bytes, options, &error, &report)) {
     std::fprintf(stderr, "orvalle-dwq: %s: %s\n", files[0].c_str(), error.c_str());
     return 1;
   }
+  if (report.colours > options.palette.maxColours) {
+    std::fprintf(stderr, "orvalle-dwq: %s: %d colours reduced to %d%s\n", files[0].c_str(), report.colours,
+                 options.palette.maxColours, dither ? " (dithered)" : "");
+    if (report.colours > kPhotoColours)
+      std::fprintf(stderr,
+                   "orvalle-dwq: %s: so many colours look like a photograph or a gradient; the JPEG kinds keep "
+                   "them (--kind 5, or 7 with a mask)\n",
+                   files[0].c_str());
+  }
   if (!WriteFile(files[1], bytes)) {
-    std::fprintf(stderr, "orvalle-dwq: cannot write %s\n", files[1].c_str());
+    std::fprintf(stderr, "orvalle-dwq: %s\n", WriteProblem(files[1]).c_str());
     return 1;
   }
   if (maskFile) {
     const std::string maskPath = MaskPathFor(files[1]);
     if (!WriteFile(maskPath, CDwqWriter::WriteMaskFile(alpha.data(), width, height, maskKind))) {
-      std::fprintf(stderr, "orvalle-dwq: cannot write %s\n", maskPath.c_str());
+      std::fprintf(stderr, "orvalle-dwq: %s\n", WriteProblem(maskPath).c_str());
       return 1;
     }
   }
@@ -132,7 +158,7 @@ int Decode(int argc, char** argv) {
   }
   if (!CPngFile::WriteRgb(files[1], picture.Pixels(), picture.Width(), picture.Height(), picture.Width(),
                           picture.Mask())) {
-    std::fprintf(stderr, "orvalle-dwq: cannot write %s\n", files[1].c_str());
+    std::fprintf(stderr, "orvalle-dwq: %s\n", WriteProblem(files[1]).c_str());
     return 1;
   }
   return 0;
@@ -178,6 +204,11 @@ int Info(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
   const std::string command = argv[1];
   if (command == "encode") return Encode(argc - 2, argv + 2);
   if (command == "decode") return Decode(argc - 2, argv + 2);

@@ -46,6 +46,12 @@ std::vector<std::uint8_t> LittleEndian(const std::vector<std::uint32_t>& words, 
 CScriptCompiler::CScriptCompiler(SourceReader reader)
     : m_reader(reader ? std::move(reader) : SourceReader(ReadFile)), m_mask(script::kScriptScrambleMask) {}
 
+std::string CScriptCompiler::WarningText() const {
+  std::string s;
+  for (const SDiagnostic& d : m_warnings) s += d.Format() + "\n";
+  return s;
+}
+
 std::string CScriptCompiler::ErrorText() const {
   std::string s;
   for (const SDiagnostic& d : m_errors) s += d.Format() + "\n";
@@ -209,6 +215,7 @@ void CScriptCompiler::ResolveScenes() {
 
 bool CScriptCompiler::Compile(const std::string& projectPath) {
   m_errors.clear();
+  m_warnings.clear();
   m_scripts.clear();
   m_ok = false;
   m_projectFile = projectPath;
@@ -236,7 +243,7 @@ bool CScriptCompiler::Compile(const std::string& projectPath) {
     if (m_errors.size() != before) continue;
     SCompiled compiled;
     compiled.name = decl.name;
-    CScriptParser parser(*this, path, tokens, m_errors);
+    CScriptParser parser(*this, path, tokens, m_errors, m_warnings);
     parser.Parse(compiled);
     if (m_errors.size() != before) continue;
     const std::size_t room = decl.name == "sys" ? script::kSystemCapacity : script::kDefaultCapacity;

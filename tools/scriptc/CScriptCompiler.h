@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/scriptc/CDataTreeIndex.h"
 #include "tools/scriptc/CSourceLexer.h"
 
 class CScriptCompiler {
@@ -23,12 +24,19 @@ class CScriptCompiler {
   explicit CScriptCompiler(SourceReader reader = {});
 
   void SetMask(std::uint32_t mask) { m_mask = mask; }
+  // With the game's data tree the compiler also warns about music and sound numbers beyond its
+  // lists and about pictures, music and sounds it does not hold.
+  bool UseDataTree(const std::string& dir, std::string& error) { return m_data.Load(dir, error); }
+  void UseDataTree(CDataTreeIndex data) { m_data = std::move(data); }
 
   // Compiles the project file and every script it lists. Scripts live beside the project
   // file as NAME.ors unless the declaration gives a file.
   bool Compile(const std::string& projectPath);
   const std::vector<SDiagnostic>& Errors() const { return m_errors; }
   std::string ErrorText() const;
+  // What compiles but cannot work as written; warnings never fail a compile.
+  const std::vector<SDiagnostic>& Warnings() const { return m_warnings; }
+  std::string WarningText() const;
 
   // Results (valid after a successful Compile).
   const std::vector<SCompiled>& Scripts() const { return m_scripts; }
@@ -72,7 +80,8 @@ class CScriptCompiler {
 
   SourceReader m_reader;
   std::uint32_t m_mask;
-  std::vector<SDiagnostic> m_errors;
+  std::vector<SDiagnostic> m_errors, m_warnings;
+  CDataTreeIndex m_data;
   std::string m_projectFile;
 
   std::vector<SScriptDecl> m_scriptDecls;

@@ -3,6 +3,7 @@
 #include "platform/CTextCodec.h"
 #include "platform/Endian.h"
 #include "script/ScriptCodes.h"
+#include "tools/scriptc/CDataTreeIndex.h"
 #include "tools/scriptc/CSjisText.h"
 
 using namespace script;
@@ -14,12 +15,21 @@ constexpr std::uint32_t kFormatVersion = 1;
 constexpr int kMaxMessages = 4096;  // read marks keep 4096 messages per script
 constexpr int kMaxTextLines = 3;
 constexpr std::size_t kMaxLineBytes = 126;
+constexpr std::size_t kShownAnswers = 4;  // the choice screen has four places
+constexpr std::int32_t kLayers = 16;
+
+bool IsAssignment(const SToken& t) {
+  if (t.kind != SToken::kPunct) return false;
+  for (const char* op : {"=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "=!"})
+    if (t.text == op) return true;
+  return false;
+}
 
 }  // namespace
 
 CScriptParser::CScriptParser(const CScriptCompiler& project, std::string file, const std::vector<SToken>& tokens,
-                             std::vector<SDiagnostic>& errors)
-    : m_project(project), m_cur(std::move(file), tokens, errors), m_errors(errors) {
+                             std::vector<SDiagnostic>& errors, std::vector<SDiagnostic>& warnings)
+    : m_project(project), m_cur(std::move(file), tokens, errors), m_errors(errors), m_warnings(warnings) {
   m_code.assign(kHeaderWords, 0);
 }
 
@@ -28,6 +38,42 @@ std::string CScriptParser::Sjis(const SToken& at, const std::string& utf8) {
   std::string out = CSjisText::FromUtf8(utf8, bad);
   if (!bad.empty()) m_cur.Fail(at, "character '" + bad + "' has no Shift-JIS form");
   return out;
+}
+
+void CScriptParser::Warn(const SToken& at, const std::string& message) {
+  m_warnings.push_back({m_cur.File(), at.line, at.column, message, true});
+}
+
+void CScriptParser::CheckLayerNumber(const SToken& at, std::int32_t layer) {
+  if (layer < 0 || layer >= kLayers)
+    Warn(at, "layer " + std::to_string(layer) + " is outside 0..15; the engine ignores the command");
+}
+
+void CScriptParser::CheckListed(const SToken& at, std::int32_t n, bool music) {
+  const CDataTreeIndex& data = m_project.m_data;
+  if (!data.Loaded()) return;
+  const std::string what = music ? "music" : "sound";
+  const std::string list = music ? "kvrdir/bgmlist.txt" : "kvrdir/selist.txt";
+  const int count = music ? data.MusicCount() : data.SoundCount();
+  if (count < 0) {
+    Warn(at, what + " " + std::to_string(n) + " cannot play: the data tree has no " + list);
+    return;
+  }
+  if (n < 0 || n >= count) {
+    Warn(at, what + " " + std::to_string(n) + " is beyond the " + what + " list (" + list + " names " +
+                 std::to_string(count) + ", numbered from 0)");
+    return;
+  }
+  const std::string& name = music ? data.MusicName(n) : data.SoundName(n);
+  const std::string path = music ? CDataTreeIndex::MusicPath(name) : CDataTreeIndex::SoundPath(name);
+  if (!data.Has(path)) Warn(at, what + " " + std::to_string(n) + " ('" + name + "') is not in the data tree (" + path + ")");
+}
+
+void CScriptParser::CheckVoice(const SToken& at, const std::string& name) {
+  const CDataTreeIndex& data = m_project.m_data;
+  std::string table;
+  if (data.Loaded() && !data.HasVoice(name, table))
+    Warn(at, "voice '" + name + "' is not in the data tree (" + table + " does not list it)");
 }
 
 CExprCompiler::SName CScriptParser::Resolve(const std::string& name) const {
@@ -202,6 +248,8 @@ void CScriptParser::Choice() {
     lineStart = false;
   }
   if (answers.empty()) m_cur.Fail(m_cur.Peek(), "a choice needs at least one answer (a line with a string)");
+  if (answers.size() > kShownAnswers)
+    Warn(answers[kShownAnswers], "a choice shows at most four answers; answer 5 and those after it are never offered");
 
   std::vector<std::uint32_t> operands = {static_cast<std::uint32_t>(answers.size())};
   for (const SToken& a : answers) operands.push_back(static_cast<std::uint32_t>(NameRef(a, a.text)));
@@ -254,6 +302,7 @@ void CScriptParser::Message(std::uint32_t op) {
     if (m_cur.Accept("[")) {
       SToken at;
       std::string voice = FileNameArg("a voice name", at);
+      CheckVoice(at, voice);
       voiceRef = NameRef(at, voice);
       m_cur.Expect("]", "after the voice name");
     }
@@ -318,15 +367,18 @@ void CScriptParser::GameCall(const CScriptCompiler::SCall& call, int number, boo
 
 void CScriptParser::Music() {
   m_cur.Next();  // bgm
+  SToken at;
   std::int32_t mode = kMusicLoop, piece = -1;
   if (m_cur.AcceptWord("stop")) {
     mode = kMusicStop;
   } else {
     if (m_cur.AcceptWord("once")) mode = kMusicOnce;
     else m_cur.AcceptWord("loop");
+    at = m_cur.Peek();
     piece = ConstInt("a music number");
   }
   m_cur.ExpectLineEnd();
+  if (mode != kMusicStop) CheckListed(at, piece, true);
   Emit(kClassSystem, kSysMusic, {0, static_cast<std::uint32_t>(mode), static_cast<std::uint32_t>(piece)});
 }
 
@@ -340,14 +392,17 @@ void CScriptParser::VoiceCommand() {
   SToken at;
   std::string name = FileNameArg("a voice name", at);
   m_cur.ExpectLineEnd();
+  CheckVoice(at, name);
   Emit(kClassSystem, kSysVoice, {static_cast<std::uint32_t>(NameRef(at, name))});
 }
 
 void CScriptParser::Layer() {
   m_cur.Next();  // layer
+  const SToken layerAt = m_cur.Peek();
   const std::int32_t layer = ConstInt("a layer number");
   const SToken& what = m_cur.ExpectName("'reset', 'load', 'effect' or 'rect'");
   const auto L = static_cast<std::uint32_t>(layer);
+  CheckLayerNumber(layerAt, layer);
   if (what.text == "reset") {
     m_cur.ExpectLineEnd();
     Emit(kClassSystem, kSysLayerReset, {L});
@@ -356,6 +411,9 @@ void CScriptParser::Layer() {
     std::string name = FileNameArg("a picture name", at);
     m_cur.ExpectLineEnd();
     if (name.size() < 2) m_cur.Fail(at, "a picture name starts with its two-letter folder (such as bg)");
+    const CDataTreeIndex& data = m_project.m_data;
+    if (data.Loaded() && !data.Has(CDataTreeIndex::PicturePath(name)))
+      Warn(at, "picture '" + name + "' is not in the data tree (" + CDataTreeIndex::PicturePath(name) + ")");
     Emit(kClassSystem, kSysLoadPicture, {L, static_cast<std::uint32_t>(NameRef(at, name))});
   } else if (what.text == "effect") {
     std::vector<std::int32_t> v = ConstList("effect value", 1);
@@ -468,8 +526,10 @@ void CScriptParser::Statement() {
     if (w == "voice") return VoiceCommand();
     if (w == "se") {
       m_cur.Next();
+      const SToken at = m_cur.Peek();
       std::int32_t n = ConstInt("a sound number");
       m_cur.ExpectLineEnd();
+      CheckListed(at, n, false);
       Emit(kClassSystem, kSysSound, {static_cast<std::uint32_t>(n)});
       return;
     }
@@ -553,7 +613,13 @@ void CScriptParser::Statement() {
       return;
     }
   }
-  // Anything else is an expression statement.
+  // Anything else is an expression statement; a line that starts with a name nobody knows and
+  // assigns nothing is a misspelt statement, not an expression.
+  if (t.kind == SToken::kName && Resolve(t.text).kind == CExprCompiler::SName::kUnknown && !IsAssignment(m_cur.Peek(1))) {
+    if (m_cur.IsPunct("(", 1))
+      m_cur.Fail(t, "unknown statement '" + t.text + "' (not a game command or function of the project)");
+    m_cur.Fail(t, "unknown statement '" + t.text + "'");
+  }
   std::vector<std::uint32_t> e = Expression();
   m_cur.ExpectLineEnd();
   Emit(kClassExpression, 0, e);

@@ -12,7 +12,7 @@
 class CScriptParser {
  public:
   CScriptParser(const CScriptCompiler& project, std::string file, const std::vector<SToken>& tokens,
-                std::vector<SDiagnostic>& errors);
+                std::vector<SDiagnostic>& errors, std::vector<SDiagnostic>& warnings);
 
   // Parses the whole source; the result is complete only when no error was recorded.
   void Parse(CScriptCompiler::SCompiled& out);
@@ -48,6 +48,11 @@ class CScriptParser {
   std::string FileNameArg(const char* what, SToken& at);
   std::string TextLines(std::vector<std::string>& lines);
   std::string Sjis(const SToken& at, const std::string& utf8);
+  void Warn(const SToken& at, const std::string& message);
+  void CheckLayerNumber(const SToken& at, std::int32_t layer);
+  // Music (or sound) n against the data tree's list and files, when the compiler has the tree.
+  void CheckListed(const SToken& at, std::int32_t n, bool music);
+  void CheckVoice(const SToken& at, const std::string& name);
   void DefineLabel(std::vector<SLabel>& table, const SToken& name);
   CExprCompiler::SName Resolve(const std::string& name) const;
 
@@ -58,6 +63,7 @@ class CScriptParser {
   const CScriptCompiler& m_project;
   CTokenCursor m_cur;
   std::vector<SDiagnostic>& m_errors;
+  std::vector<SDiagnostic>& m_warnings;
   std::vector<std::uint32_t> m_code;
   std::vector<std::string> m_messages;  // Shift-JIS
   std::vector<std::string> m_names;     // Shift-JIS

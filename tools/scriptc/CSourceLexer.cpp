@@ -3,7 +3,7 @@
 #include <cstring>
 
 std::string SDiagnostic::Format() const {
-  return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": error: " + message;
+  return file + ":" + std::to_string(line) + ":" + std::to_string(column) + (warning ? ": warning: " : ": error: ") + message;
 }
 
 bool CSourceLexer::IsNameStart(unsigned char c) {

@@ -16,7 +16,8 @@ struct SDiagnostic {
   std::string file;
   int line = 0, column = 0;
   std::string message;
-  std::string Format() const;  // "file:line:column: error: message"
+  bool warning = false;  // compiles, but cannot work as written
+  std::string Format() const;  // "file:line:column: error: message" (or "warning:")
 };
 
 class CSourceLexer {

@@ -12,10 +12,21 @@
 
 namespace {
 
+const char kUsage[] =
+    "usage: orvalle-scriptc [--mask HEX] [--data DIR] [--werror] --spt DIR --kvrdir DIR PROJECT.orp\n"
+    "       orvalle-scriptc [--mask HEX] --disassemble FILE.spt\n"
+    "Compiles the scripts a project file lists into spt files and the kvrdir lists.\n"
+    "  --spt DIR          where the compiled NAME.spt files go\n"
+    "  --kvrdir DIR       where var.txt, command.txt, function.txt, project.txt and scene.dat go\n"
+    "  --data DIR         the game's data tree: warn about music and sound numbers beyond its lists\n"
+    "                     and pictures, music, sounds and voices it does not hold\n"
+    "  --werror           treat warnings as errors (exit 1 when there is one)\n"
+    "  --mask HEX         the word the spt files are scrambled with (default the engine's)\n"
+    "  --disassemble FILE print a compiled script as a listing instead\n"
+    "  --help             show this help\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: orvalle-scriptc [--mask HEX] --spt DIR --kvrdir DIR PROJECT.orp\n"
-               "       orvalle-scriptc [--mask HEX] --disassemble FILE.spt\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -23,12 +34,15 @@ int Usage() {
 
 int main(int argc, char** argv) {
   std::uint32_t mask = script::kScriptScrambleMask;
-  std::string sptDir, kvrdirDir, input;
-  bool disassemble = false;
+  std::string sptDir, kvrdirDir, dataDir, input;
+  bool disassemble = false, werror = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    if (a == "--mask") {
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--mask") {
       std::string v = value();
       char* end = nullptr;
       unsigned long m = std::strtoul(v.c_str(), &end, 16);
@@ -38,6 +52,11 @@ int main(int argc, char** argv) {
       sptDir = value();
     } else if (a == "--kvrdir") {
       kvrdirDir = value();
+    } else if (a == "--data") {
+      dataDir = value();
+      if (dataDir.empty()) return Usage();
+    } else if (a == "--werror") {
+      werror = true;
     } else if (a == "--disassemble") {
       disassemble = true;
     } else if (!a.empty() && a[0] == '-') {
@@ -65,8 +84,21 @@ int main(int argc, char** argv) {
   if (sptDir.empty() || kvrdirDir.empty()) return Usage();
   CScriptCompiler compiler;
   compiler.SetMask(mask);
-  if (!compiler.Compile(input)) {
+  if (!dataDir.empty()) {
+    std::string error;
+    if (!compiler.UseDataTree(dataDir, error)) {
+      std::fprintf(stderr, "orvalle-scriptc: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  const bool compiled = compiler.Compile(input);
+  std::fputs(compiler.WarningText().c_str(), stderr);
+  if (!compiled) {
     std::fputs(compiler.ErrorText().c_str(), stderr);
+    return 1;
+  }
+  if (werror && !compiler.Warnings().empty()) {
+    std::fprintf(stderr, "orvalle-scriptc: %zu warning(s) and --werror: nothing written\n", compiler.Warnings().size());
     return 1;
   }
   std::string error;

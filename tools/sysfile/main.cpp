@@ -10,6 +10,7 @@
 #include "platform/CProblemList.h"
 #include "platform/CTextCodec.h"
 #include "save/CSystemFile.h"
+#include "tools/common/WriteProblem.h"
 
 namespace {
 
@@ -46,6 +47,11 @@ int Make(const std::string& out, int argc, char** argv) {
   }
   // A shipped file has never been saved: count 0 and the date of making are what the game sees.
   file.SetInt(CSystemFile::kSaveCount, -1);
+  std::error_code exists;
+  if (!std::filesystem::is_directory(dir, exists)) {
+    std::fprintf(stderr, "orvalle-sysfile: %s\n", WriteProblem(out).c_str());
+    return 1;
+  }
   if (!file.Save()) {
     std::fprintf(stderr, "orvalle-sysfile: cannot write into %s\n", dir.c_str());
     return 1;
@@ -106,8 +112,17 @@ int Show(const std::string& in) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 3 && std::strcmp(argv[1], "make") == 0) return Make(argv[2], argc - 3, argv + 3);
-  if (argc == 3 && std::strcmp(argv[1], "show") == 0) return Show(argv[2]);
-  std::fprintf(stderr, "usage: orvalle-sysfile make OUT.org [SETTING=VALUE ...] | show FILE\n");
-  return 2;
+  bool help = false;
+  for (int i = 1; i < argc; ++i) help = help || std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0;
+  if (!help && argc >= 3 && std::strcmp(argv[1], "make") == 0) return Make(argv[2], argc - 3, argv + 3);
+  if (!help && argc == 3 && std::strcmp(argv[1], "show") == 0) return Show(argv[2]);
+  std::string usage =
+      "usage: orvalle-sysfile make OUT.org [SETTING=VALUE ...]\n"
+      "       orvalle-sysfile show FILE\n"
+      "  make  write a fresh system file (a game ships it as sav/sysfile.org); settings:\n";
+  for (const SField& f : kFields) usage += std::string("          ") + f.name + "=N\n";
+  usage += "  show  print the fields of a system file\n"
+           "  --help  show this help\n";
+  std::fputs(usage.c_str(), help ? stdout : stderr);
+  return help ? 0 : 2;
 }

@@ -12,6 +12,7 @@
 #include "platform/Endian.h"
 #include "platform/audio/CWavWriter.h"
 #include "platform/audio/CWaveImage.h"
+#include "tools/common/WriteProblem.h"
 #include "tools/vaw/CVawWriter.h"
 
 namespace {
@@ -19,7 +20,12 @@ const char kUsage[] =
     "usage: orvalle-vaw encode [--kind 0|1|ogg] [--quality Q] [--rate HZ] [--mono] IN.wav|IN.ogg OUT.vaw\n"
     "       orvalle-vaw decode IN.vaw OUT.wav\n"
     "       orvalle-vaw info IN.vaw\n"
-    "kinds: 0 plain PCM, 1 the 4-bit delta coding (lossless), ogg Ogg Vorbis (default quality 0.3).\n"
+    "  encode  make a vaw sound: --kind 0 plain PCM, 1 the 4-bit delta coding (lossless, the default),\n"
+    "          ogg Ogg Vorbis; --quality Q the Vorbis quality -0.1..1 (default 0.3); --rate HZ resample;\n"
+    "          --mono mix down to one channel\n"
+    "  decode  turn a vaw sound back into WAV\n"
+    "  info    print a vaw sound's kind, rate, channels and length\n"
+    "  --help  show this help\n"
     "Sounds for the DirectSound route are played as 22050 Hz mono: give --rate 22050 --mono.\n";
 
 bool ReadFile(const std::string& path, std::string& bytes) {
@@ -139,7 +145,7 @@ int Encode(int argc, char** argv) {
     return 1;
   }
   if (!WriteFile(out, vaw)) {
-    std::fprintf(stderr, "orvalle-vaw: cannot write %s\n", out.c_str());
+    std::fprintf(stderr, "orvalle-vaw: %s\n", WriteProblem(out).c_str());
     return 1;
   }
   return 0;
@@ -164,7 +170,7 @@ int Decode(const std::string& in, const std::string* out) {
     return 0;
   }
   if (!WriteFile(*out, CWavWriter::Image(clip->samples.data(), clip->samples.size(), clip->channels, clip->rate))) {
-    std::fprintf(stderr, "orvalle-vaw: cannot write %s\n", out->c_str());
+    std::fprintf(stderr, "orvalle-vaw: %s\n", WriteProblem(*out).c_str());
     return 1;
   }
   return 0;
@@ -172,6 +178,11 @@ int Decode(const std::string& in, const std::string* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "encode") return Encode(argc, argv);
   if (command == "decode" && argc == 4) {
@@ -179,6 +190,6 @@ int main(int argc, char** argv) {
     return Decode(argv[2], &out);
   }
   if (command == "info" && argc == 3) return Decode(argv[2], nullptr);
-  std::fputs(kUsage, command == "--help" || command == "-h" ? stdout : stderr);
-  return command == "--help" || command == "-h" ? 0 : 2;
+  std::fputs(kUsage, stderr);
+  return 2;
 }

@@ -19,6 +19,11 @@ const char kUsage[] =
     "usage: orvalle-vpk build [--kind 0|1|ogg] VOICE-FOLDER OUT-FOLDER PREFIX\n"
     "       orvalle-vpk list TABLE.vtb\n"
     "       orvalle-vpk extract PACK.vpk TABLE.vtb OUT-FOLDER\n"
+    "  build    pack the .vaw and .wav voices of a folder (.wav coded as --kind: 0 plain PCM,\n"
+    "           1 the 4-bit delta coding, the default, or ogg)\n"
+    "  list     print a table's voices: name, offset, size\n"
+    "  extract  write every voice of a pack as NAME.vaw\n"
+    "  --help   show this help\n"
     "Voice names are the file names without extension (1 to 8 characters); the game finds a voice\n"
     "by its first two characters, the PREFIX. The table belongs in cdvaw; the pack in the voice folder.\n";
 
@@ -134,10 +139,13 @@ int Extract(const std::string& packPath, const std::string& tablePath, const std
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (std::find(args.begin(), args.end(), "--help") != args.end() || std::find(args.begin(), args.end(), "-h") != args.end()) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (!args.empty() && args[0] == "build") return Build({args.begin() + 1, args.end()});
   if (args.size() == 2 && args[0] == "list") return List(args[1]);
   if (args.size() == 4 && args[0] == "extract") return Extract(args[1], args[2], args[3]);
-  const bool help = !args.empty() && (args[0] == "--help" || args[0] == "-h");
-  std::fputs(kUsage, help ? stdout : stderr);
-  return help ? 0 : 2;
+  std::fputs(kUsage, stderr);
+  return 2;
 }
