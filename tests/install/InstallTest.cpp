@@ -120,7 +120,7 @@ std::string InstallTest::s_scratch, InstallTest::s_prefix;
 TEST_F(InstallTest, TheTreeFollowsTheFreedesktopLayout) {
   std::vector<std::string> expected = {
       "bin/orvalle", "bin/orvalle-scriptc", "bin/orvalle-dwq", "bin/orvalle-vaw", "bin/orvalle-vpk",
-      "bin/orvalle-sjis", "bin/orvalle-sysfile",
+      "bin/orvalle-sjis", "bin/orvalle-sysfile", "bin/orvalle-newgame", "bin/orvalle-build-game",
       std::string("share/applications/") + kAppId + ".desktop",
       std::string("share/metainfo/") + kAppId + ".metainfo.xml",
       "share/doc/orvalle/README.md", "share/doc/orvalle/files.md",
@@ -158,6 +158,25 @@ TEST_F(InstallTest, TheTreeFollowsTheFreedesktopLayout) {
       continue;
     EXPECT_EQ(child::ReadAll(path).find(ORVALLE_BINARY_DIR), std::string::npos) << path;
   }
+}
+
+// An author with only the installed tools: a new game's sources, built into a tree the installed
+// program plays. The installed builder finds its tools beside itself, not in this build.
+TEST_F(InstallTest, TheInstalledAuthoringToolsMakeAGameThatPlays) {
+  EXPECT_EQ(child::ReadAll(s_prefix + "/bin/orvalle-build-game").find(ORVALLE_BINARY_DIR), std::string::npos);
+  const std::string game = s_scratch + "/author/game", data = s_scratch + "/author/data";
+  fs::create_directories(s_scratch + "/author");
+  const std::vector<std::pair<std::string, std::string>> env = {{"PATH", "/usr/bin:/bin"}};
+  SRun r = RunChild({s_prefix + "/bin/orvalle-newgame", game}, s_scratch + "/author", s_scratch + "/out", env);
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  r = RunChild({s_prefix + "/bin/orvalle-build-game", game, data}, s_scratch + "/author", s_scratch + "/out", env);
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_TRUE(fs::is_regular_file(data + "/spt/sys.spt"));
+  r = RunChild({s_prefix + "/bin/orvalle", "--data", data, "--headless", "--frames", "40", "--save-dir",
+                s_scratch + "/author/sav"},
+               s_scratch + "/author", s_scratch + "/out", env);
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.err, "") << "a new game starts without a complaint";
 }
 
 TEST_F(InstallTest, TheDesktopEntryAndTheMetainfoValidate) {

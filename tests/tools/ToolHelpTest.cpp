@@ -50,6 +50,8 @@ const STool kTools[] = {
     {"orvalle-sysfile", ORVALLE_TOOL_SYSFILE, {"make", "show"}},
     {"orvalle-vaw", ORVALLE_TOOL_VAW, {"encode", "decode", "info"}},
     {"orvalle-vpk", ORVALLE_TOOL_VPK, {"build", "list", "extract"}},
+    {"orvalle-newgame", ORVALLE_TOOL_NEWGAME, {}},
+    {"orvalle-build-game", ORVALLE_TOOL_BUILD_GAME, {}},
 };
 
 }  // namespace
