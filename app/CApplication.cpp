@@ -72,10 +72,12 @@ std::string GameKeyedSaveFolder(const std::string& base) {
     label += plain && !(label.empty() && c == '.') ? c : '_';
     if (label.size() == 40) break;
   }
-  if (label.empty()) label = "game";
+  // A game that names itself is that name, so its own updates (a new system script) keep the
+  // saves; an unnamed one is known by its system script.
+  if (!label.empty()) return base + "/" + label;
   char suffix[24];
   std::snprintf(suffix, sizeof suffix, "-%016llx", static_cast<unsigned long long>(CApplication::GameIdentity()));
-  return base + "/" + label + suffix;
+  return base + "/game" + suffix;
 }
 
 }  // namespace

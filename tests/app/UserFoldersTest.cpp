@@ -62,13 +62,15 @@ TEST_F(UserSaveFolderTest, TheFolderFollowsTheGameNotItsPlace) {
   const std::string moved = FolderFor(games, "elsewhere/renamed", "system script one");
   const std::string other = FolderFor(games, "a/game2", "system script two");
   const std::string named = FolderFor(games, "a/game3", "system script one", "My Game/2");
+  const std::string updated = FolderFor(games, "a/game4", "system script one, updated", "My Game/2");
   EXPECT_EQ(here, moved) << "moving or renaming the folder keeps the saves";
   EXPECT_NE(here, other) << "another game gets its own";
   EXPECT_EQ(fs::path(here).parent_path(), fs::path(home / "share/orvalle"));
   EXPECT_EQ(fs::path(here).filename().string().rfind("game-", 0), 0u) << here;
   EXPECT_EQ(fs::path(here).filename().string().size(), 5u + 16u) << "a 64-bit identity";
-  // The game's own name labels it, made safe for a file name; the identity stays the same.
-  EXPECT_EQ(fs::path(named).filename().string(), "My_Game_2" + fs::path(here).filename().string().substr(4));
+  // A game that names itself is its name, made safe for a file name; its update keeps the saves.
+  EXPECT_EQ(fs::path(named).filename().string(), "My_Game_2");
+  EXPECT_EQ(updated, named);
 }
 
 // Saves made by an older program, in a folder named after the game folder's path, are moved to

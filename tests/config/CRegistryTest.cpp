@@ -127,7 +127,9 @@ TEST(RegistryTest, BadLinesAreNamedWithTheirLineAndRefusedValuesKeepTheOldOne) {
       EXPECT_TRUE(r.Problems().empty()) << r.Problems()[0];
     std::string value;
     EXPECT_EQ(r.GetString(c.key, value), c.value != nullptr);
-    if (c.value) EXPECT_EQ(value, c.value);
+    if (c.value) {
+      EXPECT_EQ(value, c.value);
+    }
   }
 }
 
@@ -139,7 +141,9 @@ TEST(RegistryTest, PathsAreTakenFromHomeOrBesideTheFile) {
   EXPECT_TRUE(r.Problems().empty()) << "a UTF-8 mark at the start is no key";
   std::string value;
   ASSERT_TRUE(r.GetString("font", value));
-  if (home && *home) EXPECT_EQ(value, std::string(home) + "/fonts/a.ttf");
+  if (home && *home) {
+    EXPECT_EQ(value, std::string(home) + "/fonts/a.ttf");
+  }
   ASSERT_TRUE(r.GetString("screenshotdir", value));
   EXPECT_EQ(value, "/abs/pics");
   ASSERT_TRUE(r.GetString("wavedirectory", value));

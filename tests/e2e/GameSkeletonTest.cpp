@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,10 @@ class GameSkeleton : public ::testing::Test {
 TEST_F(GameSkeleton, PlaysItsPictureMessagesAndChoiceWithoutAComplaint) {
   const SToolRun built = RunTool({ORVALLE_BUILD_GAME, Game(), *s_scratch / "data"}, *s_scratch);
   ASSERT_EQ(built.exitCode, 0) << built.err;
-  EXPECT_EQ(built.err, "");
+  // The encoder says which interface pictures it reduced to 256 colours; nothing else is said.
+  std::istringstream lines(built.err);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_NE(line.find(" colours reduced to 256"), std::string::npos) << line;
   Replay replay;
   replay.Data(*s_scratch / "data").Quiet().Arg("--trace").Frames(260);
   replay.Input(

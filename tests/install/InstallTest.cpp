@@ -217,7 +217,7 @@ TEST_F(InstallTest, TheInstalledProgramPlaysTheInstalledDemo) {
   EXPECT_EQ(h, 600);
   EXPECT_GT(std::set<std::uint32_t>(pixels.begin(), pixels.end()).size(), 16u) << "the demo's picture, not a blank";
 
-  const std::string saves = s_scratch + "/home/.local/share/orvalle/orvalle-demo-";
+  const std::string saves = s_scratch + "/home/.local/share/orvalle/orvalle-demo";
   EXPECT_NE(first.err.find("saves go to " + saves), std::string::npos) << first.err;
   bool found = false;
   for (const auto& entry : fs::directory_iterator(s_scratch + "/home/.local/share/orvalle"))

@@ -35,7 +35,9 @@ TEST(Messages, LanguageNamesAndLocales) {
   for (const SCase& c : cases) {
     ELanguage language = ELanguage::kEnglish;
     EXPECT_EQ(ParseLanguage(c.name, language), c.known) << c.name;
-    if (c.known) EXPECT_EQ(language, c.language) << c.name;
+    if (c.known) {
+      EXPECT_EQ(language, c.language) << c.name;
+    }
   }
 }
 
