@@ -371,6 +371,17 @@ TEST_F(ScriptCompilerTest, WarningsNameWhatCannotWork) {
       EXPECT_EQ(compiler.WarningText(), withData ? c.withData : c.withoutData) << (withData ? "with" : "without");
     }
   }
+  // A game command the engine has no screen for would stop the story.
+  {
+    CScriptCompiler compiler = Compiler();
+    files["p/game.orp"] = std::string(kProject) + "command hello(x)\n";
+    files["p/story.ors"] = "scene start\nscene later\n";
+    ASSERT_TRUE(compiler.Compile("p/game.orp")) << compiler.ErrorText();
+    EXPECT_EQ(compiler.WarningText(),
+              "p/game.orp:19:9: warning: 'hello' is not a game command the engine knows (battle, breed, printdate, "
+              "selectplace): the story would stop where it runs\n");
+    files["p/game.orp"] = kProject;
+  }
   // A tree without the lists: every number is a warning, as the engine would play nothing.
   CDataTreeIndex bare;
   bare.LoadFromMemory({}, "", "");

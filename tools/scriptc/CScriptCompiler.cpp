@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/Endian.h"
+#include "script/CommandTable.h"
 #include "script/ScriptCodes.h"
 #include "script/ScriptFormat.h"
 #include "tools/scriptc/CScriptParser.h"
@@ -131,6 +132,19 @@ bool CScriptCompiler::ParseProject(const std::string& path, const std::string& t
         for (const auto* list : {&m_commands, &m_functions})
           for (const SCall& c : *list)
             if (c.name == name.text) cur.Fail(name, "'" + name.text + "' is already a game command or function");
+        // The engine opens a screen for the game commands it knows by name; any other stops the
+        // story for good when it runs.
+        if (key.text == "command") {
+          bool known = false;
+          for (const SCommandInfo& row : CommandTable())
+            known = known || (row.kind == ECommandKind::kGame && name.text == row.name);
+          if (!known)
+            m_warnings.push_back({cur.File(), name.line, name.column,
+                                  "'" + name.text +
+                                      "' is not a game command the engine knows (battle, breed, printdate, "
+                                      "selectplace): the story would stop where it runs",
+                                  true});
+        }
         (key.text == "command" ? m_commands : m_functions).push_back(call);
       } else if (key.text == "const") {
         const SToken& name = cur.ExpectName("a constant name");
