@@ -8,22 +8,29 @@ void CSceneVoiceTable::Build(const CTextList* list) {
   for (auto& v : m_groupStart) v = 0;
   for (auto& v : m_groupSize) v = 0;
   for (auto& v : m_entryCell) v = 0;
+  for (auto& v : m_entryEnd) v = 0;
   if (!list) return;
   int j = 0, i = 0, c = 0;
+  int open = -1;  // the entry whose end is the next "[" or "@" cell
   const int cells = list->Count();
   for (int n = 0; n < cells; ++n) {
     const char* cell = list->GetCell(n);
+    if ((cell[0] == '[' || cell[0] == '@') && open >= 0) {
+      m_entryEnd[open] = n;
+      open = -1;
+    }
     if (cell[0] == '[') {
       if (j <= kMaxGroups) m_groupStart[j] = i;
       if (j > 0 && j - 1 < kMaxGroups) m_groupSize[j - 1] = c;
       c = 0;
       ++j;
     } else if (cell[0] == '@') {
-      if (i < kMaxEntries) m_entryCell[i] = n;
+      if (i < kMaxEntries) m_entryCell[i] = n, open = i;
       ++i;
       ++c;
     }
   }
+  if (open >= 0) m_entryEnd[open] = cells;
   if (j <= kMaxGroups) m_groupStart[j] = i;
   if (j > 0 && j - 1 < kMaxGroups) m_groupSize[j - 1] = c;
   if (i <= kMaxEntries) m_entryCell[i] = cells + 1;
@@ -56,10 +63,7 @@ int CSceneVoiceTable::EntryLength(int group, int entry) const {
   if (entry + 1 < GroupSize(group)) return m_entryCell[flat + 1] - m_entryCell[flat];
   // The group's last entry runs up to the next "[" cell (or the end of the list), even when
   // empty groups stand between it and the next entry.
-  const int first = m_entryCell[flat];
-  int end = first + 1;
-  while (end < m_list->Count() && m_list->GetCell(end)[0] != '[' && m_list->GetCell(end)[0] != '@') ++end;
-  return end - first;
+  return m_entryEnd[flat] - m_entryCell[flat];
 }
 
 const char* CSceneVoiceTable::Text(int group, int entry) const {

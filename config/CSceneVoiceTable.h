@@ -26,6 +26,9 @@ class CSceneVoiceTable {
   int m_groupStart[kMaxGroups + 1] = {};
   int m_groupSize[kMaxGroups + 1] = {};
   int m_entryCell[kMaxEntries + 1] = {};
+  // Where each entry's cells stop: the next "[" or "@" cell, or the end of the list. Kept at the
+  // build so that a group's last entry is not walked again for every item asked of it.
+  int m_entryEnd[kMaxEntries] = {};
   int m_groups = 0;
   int m_entries = 0;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "platform/CMessages.h"
@@ -45,10 +46,10 @@ CTextList::CTextList(int capacity) {
 bool CTextList::Read(const char* fileName, CProblemList& problems) {
   // The read is limited to what the cells could hold, less the two terminating bytes.
   const std::size_t limit = static_cast<std::size_t>(kCellSize) * m_capacity - 2;
-  std::vector<char> buffer;
-  try {
-    buffer.resize(limit + 2);
-  } catch (const std::bad_alloc&) {
+  // Only what is read is used: the buffer is not cleared first (a large list would clear
+  // thousands of bytes for a file of a few dozen).
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[limit + 2]);
+  if (!buffer) {
     problems.Add(MessageText(EMessage::kOutOfMemory), "ERROR");
     return false;
   }
@@ -59,9 +60,9 @@ bool CTextList::Read(const char* fileName, CProblemList& problems) {
     problems.AddMissingFile(fileName ? fileName : "");
     return false;
   }
-  std::size_t got = std::fread(buffer.data(), 1, limit, file.get());
+  std::size_t got = std::fread(buffer.get(), 1, limit, file.get());
   file.reset();
-  return ReadFromMemory(buffer.data(), got, problems);
+  return ReadFromMemory(buffer.get(), got, problems);
 }
 
 bool CTextList::ReadFromMemory(const char* data, std::size_t size, CProblemList& problems) {

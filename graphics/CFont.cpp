@@ -156,7 +156,18 @@ void CFont::Reduce(int width, int size, bool keepUncovered) {
     std::uint32_t* out = canvas + static_cast<std::size_t>(y) * stride;
     std::uint8_t* mask = m_canvasMask + static_cast<std::size_t>(y) * stride;
     for (int x = 0; x < width; ++x) {
-      // Most of a line is background: both sample pairs are looked at in one read each first.
+      // Most of a line is background: eight blocks at a time first, then both sample pairs of
+      // one block in one read each.
+      if (x + 8 <= width) {
+        std::uint64_t upper8[2], lower8[2];
+        std::memcpy(upper8, covered + top + 2 * x, sizeof upper8);
+        std::memcpy(lower8, covered + bottom + 2 * x, sizeof lower8);
+        if ((upper8[0] | upper8[1] | lower8[0] | lower8[1]) == 0) {
+          if (!keepUncovered) std::memset(mask + x, 0, 8);
+          x += 7;
+          continue;
+        }
+      }
       std::uint16_t upper, lower;
       std::memcpy(&upper, covered + top + 2 * x, sizeof upper);
       std::memcpy(&lower, covered + bottom + 2 * x, sizeof lower);
@@ -206,18 +217,18 @@ int CFont::RenderLine(const std::uint16_t* cells, int count, int red, int green,
 
   // Glyphs are drawn only inside the area the reduction reads, so nothing of an earlier line
   // (a shadow's last rows, an overhanging glyph) is left over for the next one.
-  ClearArea(doubleWidth, doubleHeight);
-  if (shadow != -1) {
-    const std::uint32_t shade = RgbFromColorRef(static_cast<std::uint32_t>(shadow));
-    for (int k = 0; k < n && k * a < doubleWidth; ++k) DrawCell(cells[k], 2 + k * a, 2, shade, doubleWidth, doubleHeight);
-  }
-
   std::uint32_t* canvas = m_canvas->Pixels();
   const int stride = m_canvas->Width();
-  const std::uint32_t* bits = m_bits.data();
-  const std::uint8_t* covered = m_covered.data();
   for (int y = 0; y < s; ++y) std::fill_n(canvas + static_cast<std::size_t>(y) * stride, width, kCanvasFill);
-  Reduce(width, s, false);
+  if (shadow != -1) {
+    ClearArea(doubleWidth, doubleHeight);
+    const std::uint32_t shade = RgbFromColorRef(static_cast<std::uint32_t>(shadow));
+    for (int k = 0; k < n && k * a < doubleWidth; ++k) DrawCell(cells[k], 2 + k * a, 2, shade, doubleWidth, doubleHeight);
+    Reduce(width, s, false);
+  } else {
+    // Without a shadow the reduction would find nothing covered and only clear the mask.
+    for (int y = 0; y < s; ++y) std::memset(m_canvasMask + static_cast<std::size_t>(y) * stride, 0, static_cast<std::size_t>(width));
+  }
 
   ClearArea(doubleWidth, doubleHeight);
   for (int k = 0; k < n && k * a < doubleWidth; ++k) {

@@ -6,11 +6,45 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace {
 
-std::string Convert(std::string_view in, const char* to, const char* from) {
-  iconv_t cd = iconv_open(to, from);
+enum EDirection { kToUtf8, kToSjis, kDirections };
+
+// Opening a converter costs more than most conversions (short names and lines), so converters are
+// kept for reuse: a conversion borrows one, and gives it back reset. A converter serves one
+// thread at a time; the pool is never freed, as text may be converted while statics go away.
+struct SConverterPool {
+  std::mutex lock;
+  std::vector<iconv_t> idle[kDirections];
+};
+SConverterPool& Pool() {
+  static SConverterPool* pool = new SConverterPool;
+  return *pool;
+}
+
+iconv_t Borrow(EDirection direction) {
+  {
+    std::lock_guard<std::mutex> guard(Pool().lock);
+    auto& idle = Pool().idle[direction];
+    if (!idle.empty()) {
+      iconv_t cd = idle.back();
+      idle.pop_back();
+      return cd;
+    }
+  }
+  return direction == kToUtf8 ? iconv_open("UTF-8", "CP932") : iconv_open("CP932", "UTF-8");
+}
+
+void GiveBack(EDirection direction, iconv_t cd) {
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+  std::lock_guard<std::mutex> guard(Pool().lock);
+  Pool().idle[direction].push_back(cd);
+}
+
+std::string Convert(std::string_view in, EDirection direction) {
+  iconv_t cd = Borrow(direction);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
   std::string out;
   out.resize(in.size() * 4 + 8);
@@ -41,15 +75,15 @@ std::string Convert(std::string_view in, const char* to, const char* from) {
     --srcLeft;
   }
   out.resize(out.size() - dstLeft);
-  iconv_close(cd);
+  GiveBack(direction, cd);
   return out;
 }
 
 }  // namespace
 
-std::string Utf8FromSjis(std::string_view sjis) { return Convert(sjis, "UTF-8", "CP932"); }
+std::string Utf8FromSjis(std::string_view sjis) { return Convert(sjis, kToUtf8); }
 
-std::string SjisFromUtf8(std::string_view utf8) { return Convert(utf8, "CP932", "UTF-8"); }
+std::string SjisFromUtf8(std::string_view utf8) { return Convert(utf8, kToSjis); }
 
 const char* SJ(const char* utf8Literal) {
   static std::mutex lock;

@@ -56,7 +56,7 @@ class CFuzzGame {
     RemoveLeftovers();
     // The process number in the name lets a later run remove what this one leaves: libFuzzer ends
     // a timed run without the exit handlers.
-    const std::string prefix = "/tmp/orvalle-fuzz-" + std::to_string(::getpid()) + "-";
+    const std::string prefix = ScratchBase() + "/orvalle-fuzz-" + std::to_string(::getpid()) + "-";
     std::string dataTemplate = prefix + "game-XXXXXX", saveTemplate = prefix + "save-XXXXXX";
     data = ::mkdtemp(dataTemplate.data()) ? dataTemplate : "";
     save = ::mkdtemp(saveTemplate.data()) ? saveTemplate : "";
@@ -105,10 +105,17 @@ class CFuzzGame {
     engine->StepFrame(50);  // the second
   }
 
+  // Targets may write a file per input (the layout target does): in memory where the host has a
+  // memory file system, as a disk's file system would write each one back.
+  static std::string ScratchBase() {
+    std::error_code ec;
+    return std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  }
+
   // Scratch folders of fuzzer processes that are gone.
   static void RemoveLeftovers() {
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/tmp", ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(ScratchBase(), ec)) {
       const std::string name = entry.path().filename().string();
       // Only our own names: "orvalle-fuzz-<pid>-game-XXXXXX" and "...-save-XXXXXX".
       const std::string head = "orvalle-fuzz-";

@@ -4,6 +4,25 @@
 
 #include "platform/Endian.h"
 
+namespace {
+
+// The per-sample conversion takes the same branch for every sample: the fuzzers' coverage tracing
+// leaves it out (it would only slow them), and it stays a function of its own for that.
+#if defined(__clang__)
+#define ORVALLE_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define ORVALLE_NO_COVERAGE
+#endif
+
+[[gnu::noinline]] ORVALLE_NO_COVERAGE void ConvertSamples(const std::uint8_t* samples, std::size_t count, int bitsPerSample, std::int16_t* out) {
+  if (bitsPerSample == 16) {
+    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::int16_t>(ReadLE16(samples + 2 * i));
+  } else {
+    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::int16_t>((samples[i] - 128) << 8);
+  }
+}
+}  // namespace
+
 bool CWaveImage::Locate(const std::uint8_t* data, std::size_t size, SFormat& format, std::size_t& samplesAt,
                         std::size_t& sampleBytes, std::string& error) {
   if (!data || size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {
@@ -69,12 +88,7 @@ PcmClipPtr CWaveImage::Decode(const std::uint8_t* data, std::size_t size, std::s
   clip->samples.resize(count);
   // A plain pointer for the per-sample loops: the clip's vector is reached through the shared
   // pointer, and neither is inlined in every build.
-  std::int16_t* out = clip->samples.data();
-  if (format.bitsPerSample == 16) {
-    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::int16_t>(ReadLE16(samples + 2 * i));
-  } else {
-    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::int16_t>((samples[i] - 128) << 8);
-  }
+  ConvertSamples(samples, count, format.bitsPerSample, clip->samples.data());
   if (formatOut) *formatOut = format;
   return clip;
 }

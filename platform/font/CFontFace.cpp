@@ -6,6 +6,7 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <cstdlib>
 #include <unordered_map>
@@ -192,12 +193,20 @@ bool CFontFace::DrawChar(char32_t code, int x, int y, std::uint32_t colour, cons
     const std::uint8_t* bits = &g.bits[static_cast<std::size_t>(row) * g.width];
     std::uint32_t* px = target.pixels + static_cast<std::ptrdiff_t>(ty) * target.stride;
     std::uint8_t* cov = target.covered + static_cast<std::ptrdiff_t>(ty) * target.stride;
-    for (int col = std::max(0, -x0); col < g.width; ++col) {
-      const int tx = x0 + col;
-      if (tx >= target.width) break;
+    const int end = std::min(g.width, target.width - x0);
+    for (int col = std::max(0, -x0); col < end; ++col) {
+      // Runs of eight empty pixels are passed over in one read.
+      if (col + 8 <= end) {
+        std::uint64_t eight;
+        std::memcpy(&eight, bits + col, sizeof eight);
+        if (eight == 0) {
+          col += 7;
+          continue;
+        }
+      }
       if (bits[col]) {
-        px[tx] = colour;
-        cov[tx] = 1;
+        px[x0 + col] = colour;
+        cov[x0 + col] = 1;
       }
     }
   }

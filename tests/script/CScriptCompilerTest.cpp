@@ -284,6 +284,8 @@ TEST_F(ScriptCompilerTest, ScriptErrorsNameFileLineAndColumn) {
       {"call missing\n", "p/story.ors:1:6: error: no label or scene entry named 'missing' in this script"},
       {"label a\nlabel a\n", "p/story.ors:2:7: error: 'a' is already defined on line 1"},
       {"アキ: \"한국\"\n", "p/story.ors:1:5: error: character '한' has no Shift-JIS form"},
+      // Columns count characters from the line's own start, whatever came on the lines before.
+      {"x = 12345\nアキ: \"한국\"\n", "p/story.ors:2:5: error: character '한' has no Shift-JIS form"},
       {"x = 40000\n", "p/story.ors:1:5: error: number 40000 is outside -32768..32767"},
       {": \"a\" \"b\" \"c\" \"d\"\n", "p/story.ors:1:3: error: a message holds at most 3 lines"},
       {"TWO = 3\n", "p/story.ors:1:5: error: the left side of '=' must be a variable"},

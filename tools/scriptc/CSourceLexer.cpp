@@ -44,11 +44,15 @@ std::vector<SToken> CSourceLexer::Tokenise(const std::string& file, const std::s
   std::size_t i = 0;
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) i = lineStart = 3;  // byte-order mark
 
+  // Columns are counted on from the last one asked (tokens come in order), so that a long line
+  // is not walked again from its start for each of its tokens.
+  std::size_t countedTo = 0;
+  int countedColumn = 1;
   auto columnOf = [&](std::size_t at) {
-    int col = 1;
-    for (std::size_t k = lineStart; k < at; ++k)
-      if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) ++col;
-    return col;
+    if (countedTo < lineStart || countedTo > at) countedTo = lineStart, countedColumn = 1;
+    for (; countedTo < at; ++countedTo)
+      if ((static_cast<unsigned char>(text[countedTo]) & 0xC0) != 0x80) ++countedColumn;
+    return countedColumn;
   };
   auto fail = [&](std::size_t at, const std::string& message) {
     errors.push_back({file, line, columnOf(at), message});
