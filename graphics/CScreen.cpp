@@ -1,5 +1,8 @@
 #include "graphics/CScreen.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "graphics/CBackBuffer.h"
 #include "platform/CPlatform.h"
 
@@ -32,6 +35,7 @@ bool CScreen::Create(HWND window, HINSTANCE instance, int width, int height, int
 void CScreen::Destroy() {
   if (m_locked) Unlock();
   m_ready = false;
+  m_shown.clear();
 }
 
 bool CScreen::Lock() {
@@ -88,6 +92,36 @@ bool CScreen::RestoreSurfaces(bool activating) {
   return Platform().RestoreSurface();
 }
 
+bool CScreen::DiffersFromShown(int x, int y, int w, int h) const {
+  const int bw = CBackBuffer::Width(), bh = CBackBuffer::Height();
+  if (m_shown.size() != static_cast<std::size_t>(bw) * bh) return true;
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0), x1 = std::min(x + w, bw), y1 = std::min(y + h, bh);
+  if (x1 <= x0 || y1 <= y0) return true;  // as before: the converter decides
+  const std::uint32_t* pixels = CBackBuffer::Pixels();
+  for (int row = y0; row < y1; ++row) {
+    const std::size_t at = static_cast<std::size_t>(row) * bw + x0;
+    if (std::memcmp(pixels + at, m_shown.data() + at, static_cast<std::size_t>(x1 - x0) * 4) != 0) return true;
+  }
+  return false;
+}
+
+void CScreen::RememberShown(int x, int y, int w, int h) {
+  const int bw = CBackBuffer::Width(), bh = CBackBuffer::Height();
+  const std::size_t size = static_cast<std::size_t>(bw) * bh;
+  if (m_shown.size() != size) {
+    // Only a whole frame starts the copy; until then nothing is left out.
+    if (x > 0 || y > 0 || x + w < bw || y + h < bh) return;
+    m_shown.assign(size, 0);
+  }
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0), x1 = std::min(x + w, bw), y1 = std::min(y + h, bh);
+  if (x1 <= x0 || y1 <= y0) return;
+  const std::uint32_t* pixels = CBackBuffer::Pixels();
+  for (int row = y0; row < y1; ++row) {
+    const std::size_t at = static_cast<std::size_t>(row) * bw + x0;
+    std::memcpy(m_shown.data() + at, pixels + at, static_cast<std::size_t>(x1 - x0) * 4);
+  }
+}
+
 void CScreen::PresentBackBuffer(int depth) {
   if (!CBackBuffer::Exists()) return;
   // The surface's own format decides how many bytes a pixel takes there.
@@ -97,28 +131,38 @@ void CScreen::PresentBackBuffer(int depth) {
   // An unchanged frame is not shown again: the display still holds it (an exposed or resized
   // window asks for a full redraw).
   if (!full && count == 0) return;
+  m_changed.clear();
+  if (full) {
+    m_changed.push_back({0, 0, CBackBuffer::Width(), CBackBuffer::Height()});
+  } else {
+    for (int i = 0; i < count; ++i) {
+      SArea a{};
+      CBackBuffer::GetDirtyRect(i, a.x, a.y, a.w, a.h);
+      if (DiffersFromShown(a.x, a.y, a.w, a.h)) m_changed.push_back(a);
+    }
+    if (m_changed.empty()) return;
+  }
   if (Lock()) {
     m_converter.SetSource(CBackBuffer::Pixels(), CBackBuffer::Width() * 4, CBackBuffer::Width(), CBackBuffer::Height());
     m_converter.SetDestination(m_lockedPixels, m_lockedPitch);
-    if (full) {
-      m_converter.Convert(depth, 0, 0, CBackBuffer::Width(), CBackBuffer::Height());
-    } else {
-      for (int i = 0; i < count; ++i) {
-        int x, y, w, h;
-        CBackBuffer::GetDirtyRect(i, x, y, w, h);
-        m_converter.Convert(depth, x, y, w, h);
-      }
+    for (const SArea& a : m_changed) {
+      m_converter.Convert(depth, a.x, a.y, a.w, a.h);
+      RememberShown(a.x, a.y, a.w, a.h);
     }
     Unlock();
-  }
-  if (full) {
-    Present(0, 0, m_width, m_height, true);
   } else {
-    for (int i = 0; i < count; ++i) {
-      int x, y, w, h;
-      CBackBuffer::GetDirtyRect(i, x, y, w, h);
-      Present(x, y, w, h, i == 0);
+    m_shown.clear();
+  }
+  bool shown = true;
+  if (full) {
+    shown = Present(0, 0, m_width, m_height, true);
+  } else {
+    for (std::size_t i = 0; i < m_changed.size(); ++i) {
+      const SArea& a = m_changed[i];
+      shown = Present(a.x, a.y, a.w, a.h, i == 0) && shown;
     }
   }
+  // What did not reach the display is not known to be there.
+  if (!shown) m_shown.clear();
   Platform().FinishPresent();
 }

@@ -3,6 +3,7 @@
 // surface under one lock and shows it, the whole frame or each dirty rectangle, waiting for the
 // retrace before the first only.
 #include <cstdint>
+#include <vector>
 
 #include "graphics/CPixelConverter.h"
 #include "platform/WinDefs.h"
@@ -31,6 +32,9 @@ class CScreen {
   void SetDisplaySize(int w, int h) { m_displayWidth = w, m_displayHeight = h; }
 
   // One frame's presentation: convert and show the whole back buffer or its dirty rectangles.
+  // A dirty rectangle whose pixels equal what was last shown there is left out (the game's
+  // pointer is erased and drawn again every frame, unchanged while it rests), so a frame that
+  // changed nothing costs no presentation.
   void PresentBackBuffer(int depth);
 
   bool IsReady() const { return m_ready; }
@@ -57,4 +61,12 @@ class CScreen {
   int m_surfaceDepth = 32;
   int m_displayWidth = 0, m_displayHeight = 0;
   CPixelConverter m_converter;
+  // What the display shows, as back-buffer pixels; empty until a whole frame has been shown.
+  std::vector<std::uint32_t> m_shown;
+  struct SArea {
+    int x, y, w, h;
+  };
+  std::vector<SArea> m_changed;
+  bool DiffersFromShown(int x, int y, int w, int h) const;
+  void RememberShown(int x, int y, int w, int h);
 };

@@ -143,6 +143,60 @@ TEST_F(PresentationTest, DirtyFramesAndFullFrames) {
   EXPECT_TRUE(screen.Present(0, 0, 800, 600, false));
 }
 
+// A dirty rectangle whose pixels are what the display already shows is left out; a frame of
+// only such rectangles presents nothing. Until a whole frame was shown, nothing is left out.
+TEST_F(PresentationTest, UnchangedDirtyAreasAreNotShownAgain) {
+  CScreen screen;
+  ASSERT_TRUE(screen.Create(nullptr, nullptr, kScreenWidth, kScreenHeight, 32, true));
+  CBackBuffer::ClearScreen(1, 2, 3);
+  CBackBuffer::BeginFrameDirty();
+  CBackBuffer::BeginFrameDirty();
+  CBackBuffer::AddDirtyRect(10, 10, 4, 4);
+  screen.PresentBackBuffer(32);
+  EXPECT_EQ(platform.PresentCount(), 1) << "nothing is known to be shown yet";
+
+  CBackBuffer::RequestFullRedraw();
+  CBackBuffer::BeginFrameDirty();
+  screen.PresentBackBuffer(32);
+  ASSERT_EQ(platform.PresentCount(), 2);
+
+  // The pointer's area drawn again with the same pixels, and an area drawn off the screen.
+  CBackBuffer::BeginFrameDirty();
+  CBackBuffer::AddDirtyRect(640, 512, 32, 32);
+  screen.PresentBackBuffer(32);
+  EXPECT_EQ(platform.PresentCount(), 2);
+  EXPECT_EQ(platform.finishedAfter.size(), 2u) << "no presentation, nothing finished";
+
+  // One pixel changed in the second of two areas: only that one is shown.
+  CBackBuffer::BeginFrameDirty();
+  CBackBuffer::Pixels()[530 * 800 + 700] = 0x00FF0000u;
+  CBackBuffer::AddDirtyRect(640, 512, 32, 32);
+  CBackBuffer::AddDirtyRect(690, 520, 20, 20);
+  platform.shown.clear();
+  screen.PresentBackBuffer(32);
+  ASSERT_EQ(platform.shown.size(), 1u);
+  EXPECT_EQ(platform.shown[0].x, 690);
+  EXPECT_EQ(platform.Surface()[530 * 800 + 700], 0xFF0000u);
+  // Shown now: the same area again is left out.
+  CBackBuffer::BeginFrameDirty();
+  CBackBuffer::AddDirtyRect(690, 520, 20, 20);
+  screen.PresentBackBuffer(32);
+  EXPECT_EQ(platform.shown.size(), 1u);
+
+  // A lost surface forgets what was shown: the next change of that area is shown whole.
+  platform.lost = true;
+  CBackBuffer::BeginFrameDirty();
+  CBackBuffer::Pixels()[530 * 800 + 700] = 0x0000FF00u;
+  CBackBuffer::AddDirtyRect(690, 520, 20, 20);
+  screen.PresentBackBuffer(32);
+  platform.lost = false;
+  CBackBuffer::BeginFrameDirty();
+  CBackBuffer::AddDirtyRect(690, 520, 20, 20);
+  platform.shown.clear();
+  screen.PresentBackBuffer(32);
+  EXPECT_EQ(platform.shown.size(), 1u) << "after a failed presentation nothing is taken as shown";
+}
+
 TEST_F(PresentationTest, WindowedPresentationIsCutToTheDisplay) {
   CScreen screen;
   ASSERT_TRUE(screen.Create(nullptr, nullptr, kScreenWidth, kScreenHeight, 32, false));
