@@ -6,6 +6,7 @@
 
 #include "config/CRunOptions.h"
 #include "graphics/CPicture.h"
+#include "graphics/CPixelKernels.h"
 #include "platform/CPlatform.h"
 #include "platform/CTextCodec.h"
 #include "platform/font/CCp932Table.h"
@@ -21,8 +22,6 @@ const char* const kBuiltInPattern[2] = {"monospace:lang=ja", "serif:lang=ja"};
 inline std::uint32_t RgbFromColorRef(std::uint32_t c) {
   return (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
-
-inline int Channel(std::uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
 
 }  // namespace
 
@@ -137,62 +136,32 @@ void CFont::DrawCell(std::uint16_t cell, int x, int y, std::uint32_t colour, int
   }
   if (!m_face->IsOpen()) return;
   const char32_t code = CCp932Table::ToUnicode(cell);
-  SGlyphTarget target{m_bits.data(), m_covered.data(), kBitmapWidth, width, height};
-  const bool found = m_face->DrawChar(code, x, y, colour, target);
+  const SGlyphBitmap g = m_face->Bitmap(code);
+  const bool found = g.found;
+  if (g.bits) {
+    const int x0 = x + g.left, y0 = y + g.top;
+    const int from = std::max(0, -x0), to = std::min(g.width, width - x0);
+    const auto glyph = CPixelKernels::Active().glyph;
+    for (int row = std::max(0, -y0); row < g.rows && from < to && y0 + row < height; ++row) {
+      const std::size_t at = static_cast<std::size_t>(y0 + row) * kBitmapWidth + static_cast<std::size_t>(x0 + from);
+      glyph(m_bits.data() + at, m_covered.data() + at, g.bits + static_cast<std::size_t>(row) * g.width + from, to - from, colour);
+    }
+  }
   if ((!found || code == 0) && m_reported.insert(cell).second)
     DebugOutputf("font: no glyph for Shift-JIS %04X (U+%04X) in %s; its fallback glyph is drawn", cell,
                  static_cast<unsigned>(code), m_faceDescription.c_str());
 }
 
 void CFont::Reduce(int width, int size, bool keepUncovered) {
-  static constexpr std::uint8_t kOpacity[5] = {0, 64, 128, 192, 255};
   std::uint32_t* canvas = m_canvas->Pixels();
   const int stride = m_canvas->Width();
-  const std::uint32_t* bits = m_bits.data();
-  const std::uint8_t* covered = m_covered.data();
+  const auto halve = CPixelKernels::Active().halve;
   for (int y = 0; y < size; ++y) {
     const std::size_t top = static_cast<std::size_t>(2 * y) * kBitmapWidth;
     const std::size_t bottom = top + kBitmapWidth;
-    std::uint32_t* out = canvas + static_cast<std::size_t>(y) * stride;
-    std::uint8_t* mask = m_canvasMask + static_cast<std::size_t>(y) * stride;
-    for (int x = 0; x < width; ++x) {
-      // Most of a line is background: eight blocks at a time first, then both sample pairs of
-      // one block in one read each.
-      if (x + 8 <= width) {
-        std::uint64_t upper8[2], lower8[2];
-        std::memcpy(upper8, covered + top + 2 * x, sizeof upper8);
-        std::memcpy(lower8, covered + bottom + 2 * x, sizeof lower8);
-        if ((upper8[0] | upper8[1] | lower8[0] | lower8[1]) == 0) {
-          if (!keepUncovered) std::memset(mask + x, 0, 8);
-          x += 7;
-          continue;
-        }
-      }
-      std::uint16_t upper, lower;
-      std::memcpy(&upper, covered + top + 2 * x, sizeof upper);
-      std::memcpy(&lower, covered + bottom + 2 * x, sizeof lower);
-      if ((upper | lower) == 0) {
-        if (!keepUncovered) mask[x] = 0;
-        continue;
-      }
-      const std::size_t at[4] = {top + 2 * x, top + 2 * x + 1, bottom + 2 * x, bottom + 2 * x + 1};
-      int k = 0, r = 0, g = 0, b = 0;
-      for (std::size_t i : at) {
-        if (!covered[i]) continue;
-        ++k;
-        r += Channel(bits[i], 16), g += Channel(bits[i], 8), b += Channel(bits[i], 0);
-      }
-      if (k == 0) {
-        if (!keepUncovered) mask[x] = 0;
-        continue;
-      }
-      // Sums of two and four samples are halved and quartered by shifts; three divide.
-      if (k == 4) r >>= 2, g >>= 2, b >>= 2;
-      else if (k == 2) r >>= 1, g >>= 1, b >>= 1;
-      else if (k == 3) r /= 3, g /= 3, b /= 3;
-      out[x] = static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b);
-      mask[x] = kOpacity[k];
-    }
+    halve(canvas + static_cast<std::size_t>(y) * stride, m_canvasMask + static_cast<std::size_t>(y) * stride,
+          m_bits.data() + top, m_bits.data() + bottom, m_covered.data() + top, m_covered.data() + bottom, width,
+          keepUncovered);
   }
 }
 
@@ -219,7 +188,8 @@ int CFont::RenderLine(const std::uint16_t* cells, int count, int red, int green,
   // (a shadow's last rows, an overhanging glyph) is left over for the next one.
   std::uint32_t* canvas = m_canvas->Pixels();
   const int stride = m_canvas->Width();
-  for (int y = 0; y < s; ++y) std::fill_n(canvas + static_cast<std::size_t>(y) * stride, width, kCanvasFill);
+  const auto fill = CPixelKernels::Active().fill;
+  for (int y = 0; y < s; ++y) fill(canvas + static_cast<std::size_t>(y) * stride, width, kCanvasFill);
   if (shadow != -1) {
     ClearArea(doubleWidth, doubleHeight);
     const std::uint32_t shade = RgbFromColorRef(static_cast<std::uint32_t>(shadow));

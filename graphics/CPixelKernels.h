@@ -28,6 +28,15 @@ struct SPixelKernels {
   // Contrast about mid-grey: each colour byte v becomes 128 + floor((v - 128) * k / 256), held
   // to 0..255 (k < 0 gives the negative); the top byte is kept.
   void (*contrast)(std::uint32_t* d, int n, int k);
+  // The font's half-size reduction of one row: output x averages (floor) the covered samples of
+  // the 2x2 block at 2x of the rows top and bottom (cTop/cBottom nonzero = covered), giving
+  // 0x00RRGGBB, and its mask byte is 64 per covered sample (255 for four). A block without any
+  // covered sample keeps its pixel, and its mask byte too when keepUncovered, else clears it.
+  void (*halve)(std::uint32_t* out, std::uint8_t* mask, const std::uint32_t* top, const std::uint32_t* bottom,
+                const std::uint8_t* cTop, const std::uint8_t* cBottom, int n, bool keepUncovered);
+  // A row of a glyph's bitmap onto the font's drawing: where on[i] is nonzero, d[i] = col and
+  // covered[i] = 1; elsewhere both stay.
+  void (*glyph)(std::uint32_t* d, std::uint8_t* covered, const std::uint8_t* on, int n, std::uint32_t col);
 };
 
 class CPixelKernels {

@@ -104,7 +104,8 @@ void Bug(CDemoCanvas& im, const SInsect& in, double cx, double cy, double s, int
       auto [bx, by] = at(0, 2);
       paint(Ellipse(bx, by, 8 * s, 10 * s), in.body);
       for (int i = 0; i < 3; ++i) {
-        auto [sx, sy] = at(0, -1 + 4 * i);
+        // A copy, not the binding: older compilers cannot capture structured bindings.
+        const double sy = at(0, -1 + 4 * i).second;
         paint([=, body = Ellipse(bx, by, 8 * s, 10 * s)](double x, double y) { return body(x, y) && std::abs(y - sy) < 1.1 * s; },
               kInk);
       }

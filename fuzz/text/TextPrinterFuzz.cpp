@@ -1,7 +1,8 @@
 // The text printer on arbitrary bytes: the layout of control codes, names, annotations and
 // dashes over the whole text, then drawing a range of it at a position and size the input
-// chooses. Drawing takes at most the first 256 bytes: a game's message line holds 126, and the
-// glyph work grows with every cell while adding no new paths.
+// chooses. Drawing takes at most the first 128 bytes: a game's message line holds 126, and the
+// glyph work grows with every cell while adding no new paths. Drawing by rows differs only in
+// which rows of each line it shows, so it draws a shorter part (which may still hold several lines).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -15,7 +16,7 @@
 #include "screens/CTextPrinter.h"
 
 namespace {
-constexpr std::size_t kDrawnBytes = 256;
+constexpr std::size_t kDrawnBytes = 128, kRowsBytes = 48;
 
 struct SWorld {
   CNullPlatform platform;
@@ -57,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int shadow = p[0] & 1 ? -1 : 0x404040;
   const std::string drawn = text.substr(0, kDrawnBytes);
   world.printer->PrintRange(start, count, x, y, drawn.c_str(), sizeChoice, p[0], p[1], -1, spacing, lineStep, shadow);
-  world.printer->PrintRows(p[2] % 30, p[3] % 30, x, y, drawn.c_str(), sizeChoice, -1, -1, -1, spacing, lineStep, -1);
+  const std::string rows = text.substr(0, kRowsBytes);
+  world.printer->PrintRows(p[2] % 30, p[3] % 30, x, y, rows.c_str(), sizeChoice, -1, -1, -1, spacing, lineStep, -1);
   return 0;
 }

@@ -132,9 +132,36 @@ void Contrast(std::uint32_t* d, int n, int k) {
   }
 }
 
+void Halve(std::uint32_t* out, std::uint8_t* mask, const std::uint32_t* top, const std::uint32_t* bottom,
+           const std::uint8_t* cTop, const std::uint8_t* cBottom, int n, bool keepUncovered) {
+  static constexpr std::uint8_t kOpacity[5] = {0, 64, 128, 192, 255};
+  for (int x = 0; x < n; ++x) {
+    const std::uint32_t sample[4] = {top[2 * x], top[2 * x + 1], bottom[2 * x], bottom[2 * x + 1]};
+    const bool covered[4] = {cTop[2 * x] != 0, cTop[2 * x + 1] != 0, cBottom[2 * x] != 0, cBottom[2 * x + 1] != 0};
+    int k = 0, sum[3] = {0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+      if (!covered[i]) continue;
+      ++k;
+      for (int b = 0; b < 3; ++b) sum[b] += Byte(sample[i], b);
+    }
+    if (k == 0) {
+      if (!keepUncovered) mask[x] = 0;
+      continue;
+    }
+    out[x] = static_cast<std::uint32_t>(sum[2] / k) << 16 | static_cast<std::uint32_t>(sum[1] / k) << 8 |
+             static_cast<std::uint32_t>(sum[0] / k);
+    mask[x] = kOpacity[k];
+  }
+}
+
+void Glyph(std::uint32_t* d, std::uint8_t* covered, const std::uint8_t* on, int n, std::uint32_t col) {
+  for (int i = 0; i < n; ++i)
+    if (on[i]) d[i] = col, covered[i] = 1;
+}
+
 }  // namespace
 
 const SPixelKernels kKernels = {"reference", Copy, Key,  Mask,   FadeRow, KeyFade, MaskFade, Add,
-                                Fill,        Tint, Mix,  Adjust, Tone,    Ycc,     Contrast};
+                                Fill,        Tint, Mix,  Adjust, Tone,    Ycc,     Contrast, Halve, Glyph};
 
 }  // namespace Ref

@@ -6,6 +6,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace Sse2 {
@@ -254,10 +255,89 @@ void Contrast(std::uint32_t* d, int n, int k) {
   R().contrast(d + i, n - i, k);
 }
 
+// Four output pixels per step from eight samples of each row. Uncovered samples are masked to
+// zero, the 2x2 sums are made in 16-bit lanes, and the quotient for each count is chosen per
+// pixel: shifts for 2 and 4, floor(x/3) = (x * 0xAAAB) >> 17 for 3 (exact below 65536).
+void Halve(std::uint32_t* out, std::uint8_t* mask, const std::uint32_t* top, const std::uint32_t* bottom,
+           const std::uint8_t* cTop, const std::uint8_t* cBottom, int n, bool keepUncovered) {
+  if (n < 4) return R().halve(out, mask, top, bottom, cTop, cBottom, n, keepUncovered);
+  const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi8(-1), one8 = _mm_set1_epi8(1);
+  const __m128i low8 = _mm_set1_epi16(0xFF), third = _mm_set1_epi16(static_cast<short>(0xAAAB));
+  const __m128i two = _mm_set1_epi16(2), three = _mm_set1_epi16(3), four = _mm_set1_epi16(4);
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+  // A block's result depends only on the samples, so the row's last part is a step ending at
+  // its end, overlapping the one before.
+  for (int step = 0; step < n; step += 4) {
+    const int x = std::min(step, n - 4);
+    const __m128i upT = _mm_cmpeq_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cTop + 2 * x)), zero);
+    const __m128i upB = _mm_cmpeq_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cBottom + 2 * x)), zero);
+    if ((_mm_movemask_epi8(_mm_and_si128(upT, upB)) & 0xFF) == 0xFF) {
+      if (!keepUncovered) std::memset(mask + x, 0, 4);
+      continue;
+    }
+    const __m128i covT = _mm_xor_si128(upT, ones), covB = _mm_xor_si128(upB, ones);
+    // Covered samples per block, in the low four 16-bit lanes.
+    const __m128i perColumn = _mm_add_epi8(_mm_and_si128(covT, one8), _mm_and_si128(covB, one8));
+    const __m128i k = _mm_add_epi16(_mm_and_si128(perColumn, low8), _mm_srli_epi16(perColumn, 8));
+    // Each coverage byte spread over its sample's four bytes.
+    const __m128i t8 = _mm_unpacklo_epi8(covT, covT), b8 = _mm_unpacklo_epi8(covB, covB);
+    const __m128i u0 = _mm_and_si128(Load(top + 2 * x), _mm_unpacklo_epi16(t8, t8));
+    const __m128i u1 = _mm_and_si128(Load(top + 2 * x + 4), _mm_unpackhi_epi16(t8, t8));
+    const __m128i l0 = _mm_and_si128(Load(bottom + 2 * x), _mm_unpacklo_epi16(b8, b8));
+    const __m128i l1 = _mm_and_si128(Load(bottom + 2 * x + 4), _mm_unpackhi_epi16(b8, b8));
+    // Column sums of samples (0,1), (2,3), (4,5), (6,7), then the pairs of each block.
+    const __m128i v0 = _mm_add_epi16(_mm_unpacklo_epi8(u0, zero), _mm_unpacklo_epi8(l0, zero));
+    const __m128i v1 = _mm_add_epi16(_mm_unpackhi_epi8(u0, zero), _mm_unpackhi_epi8(l0, zero));
+    const __m128i v2 = _mm_add_epi16(_mm_unpacklo_epi8(u1, zero), _mm_unpacklo_epi8(l1, zero));
+    const __m128i v3 = _mm_add_epi16(_mm_unpackhi_epi8(u1, zero), _mm_unpackhi_epi8(l1, zero));
+    const __m128i s01 = _mm_add_epi16(_mm_unpacklo_epi64(v0, v1), _mm_unpackhi_epi64(v0, v1));
+    const __m128i s23 = _mm_add_epi16(_mm_unpacklo_epi64(v2, v3), _mm_unpackhi_epi64(v2, v3));
+    const __m128i kk = _mm_unpacklo_epi16(k, k);
+    auto divide = [&](__m128i s, __m128i kv) {
+      __m128i r = Select(_mm_cmpeq_epi16(kv, two), _mm_srli_epi16(s, 1), s);
+      r = Select(_mm_cmpeq_epi16(kv, three), _mm_srli_epi16(_mm_mulhi_epu16(s, third), 1), r);
+      return Select(_mm_cmpeq_epi16(kv, four), _mm_srli_epi16(s, 2), r);
+    };
+    const __m128i pixels =
+        _mm_and_si128(_mm_packus_epi16(divide(s01, _mm_unpacklo_epi32(kk, kk)), divide(s23, _mm_unpackhi_epi32(kk, kk))), rgb);
+    const __m128i none = _mm_cmpeq_epi32(_mm_unpacklo_epi16(k, zero), zero);
+    Store(out + x, Select(none, Load(out + x), pixels));
+    // 64 per sample; the pack saturates four samples' 256 to 255.
+    const __m128i opacity = _mm_packus_epi16(_mm_slli_epi16(k, 6), zero);
+    std::uint32_t m = static_cast<std::uint32_t>(_mm_cvtsi128_si32(opacity));
+    if (keepUncovered) {
+      const std::uint32_t keep = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_cmpeq_epi8(opacity, zero)));
+      m = (m & ~keep) | (Load4(mask + x) & keep);
+    }
+    std::memcpy(mask + x, &m, 4);
+  }
+}
+
+// Sixteen bitmap bytes per step; a step without a covered pixel writes nothing. Drawing a pixel
+// twice gives the same result, so a row's last part is a step ending at its end.
+void Glyph(std::uint32_t* d, std::uint8_t* covered, const std::uint8_t* on, int n, std::uint32_t col) {
+  if (n < 16) return R().glyph(d, covered, on, n, col);
+  const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi8(-1), one8 = _mm_set1_epi8(1);
+  const __m128i c = _mm_set1_epi32(static_cast<int>(col));
+  for (int step = 0; step < n; step += 16) {
+    const int i = std::min(step, n - 16);
+    const __m128i off = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(on + i)), zero);
+    if (_mm_movemask_epi8(off) == 0xFFFF) continue;
+    const __m128i m = _mm_xor_si128(off, ones);
+    __m128i* cv = reinterpret_cast<__m128i*>(covered + i);
+    _mm_storeu_si128(cv, Select(m, one8, _mm_loadu_si128(cv)));
+    const __m128i lo = _mm_unpacklo_epi8(m, m), hi = _mm_unpackhi_epi8(m, m);
+    Store(d + i, Select(_mm_unpacklo_epi16(lo, lo), c, Load(d + i)));
+    Store(d + i + 4, Select(_mm_unpackhi_epi16(lo, lo), c, Load(d + i + 4)));
+    Store(d + i + 8, Select(_mm_unpacklo_epi16(hi, hi), c, Load(d + i + 8)));
+    Store(d + i + 12, Select(_mm_unpackhi_epi16(hi, hi), c, Load(d + i + 12)));
+  }
+}
+
 }  // namespace
 
 const SPixelKernels kKernels = {"sse2", Copy, Key, Mask,   Fade, KeyFade, MaskFade, Add,
-                                Fill,   Tint, Mix, Adjust, Tone, Ycc,     Contrast};
+                                Fill,   Tint, Mix, Adjust, Tone, Ycc,     Contrast, Halve, Glyph};
 
 }  // namespace Sse2
 

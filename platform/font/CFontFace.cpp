@@ -184,31 +184,24 @@ bool CFontFace::SetCellHeight(int pixels) {
 bool CFontFace::HasGlyph(char32_t code) const { return m->face && FT_Get_Char_Index(m->face, code) != 0; }
 
 bool CFontFace::DrawChar(char32_t code, int x, int y, std::uint32_t colour, const SGlyphTarget& target) {
-  if (!m->face || m->cellHeight <= 0 || !target.pixels || !target.covered) return false;
-  const SGlyph& g = m->Glyph(code);
+  if (!target.pixels || !target.covered) return false;
+  const SGlyphBitmap g = Bitmap(code);
+  if (!g.bits) return g.found;
   const int x0 = x + g.left, y0 = y + g.top;
-  for (int row = std::max(0, -y0); row < g.rows; ++row) {
+  const int from = std::max(0, -x0), to = std::min(g.width, target.width - x0);
+  for (int row = std::max(0, -y0); row < g.rows && from < to; ++row) {
     const int ty = y0 + row;
     if (ty >= target.height) break;
-    const std::uint8_t* bits = &g.bits[static_cast<std::size_t>(row) * g.width];
-    std::uint32_t* px = target.pixels + static_cast<std::ptrdiff_t>(ty) * target.stride;
-    std::uint8_t* cov = target.covered + static_cast<std::ptrdiff_t>(ty) * target.stride;
-    const int end = std::min(g.width, target.width - x0);
-    for (int col = std::max(0, -x0); col < end; ++col) {
-      // Runs of eight empty pixels are passed over in one read.
-      if (col + 8 <= end) {
-        std::uint64_t eight;
-        std::memcpy(&eight, bits + col, sizeof eight);
-        if (eight == 0) {
-          col += 7;
-          continue;
-        }
-      }
-      if (bits[col]) {
-        px[x0 + col] = colour;
-        cov[x0 + col] = 1;
-      }
-    }
+    const std::uint8_t* bits = g.bits + static_cast<std::size_t>(row) * g.width;
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(ty) * target.stride + x0;
+    for (int col = from; col < to; ++col)
+      if (bits[col]) target.pixels[at + col] = colour, target.covered[at + col] = 1;
   }
   return g.found;
+}
+
+SGlyphBitmap CFontFace::Bitmap(char32_t code) {
+  if (!m->face || m->cellHeight <= 0) return {};
+  const SGlyph& g = m->Glyph(code);
+  return {g.found, g.left, g.top, g.width, g.rows, g.bits.empty() ? nullptr : g.bits.data()};
 }

@@ -15,6 +15,15 @@ struct SGlyphTarget {
   int width = 0, height = 0;
 };
 
+// A glyph's bitmap as cached: one byte per pixel, 1 where covered, with its top-left corner at
+// (left, top) from the cell's top-left. Valid until the next glyph is asked for.
+struct SGlyphBitmap {
+  bool found = false;  // false: the face's fallback glyph
+  int left = 0, top = 0;
+  int width = 0, rows = 0;
+  const std::uint8_t* bits = nullptr;
+};
+
 class CFontFace {
  public:
   CFontFace();
@@ -42,6 +51,9 @@ class CFontFace {
   // gets colour and coverage 1. Answers false when the face has no glyph for the character; its
   // fallback glyph is drawn instead.
   bool DrawChar(char32_t code, int x, int y, std::uint32_t colour, const SGlyphTarget& target);
+  // The bitmap DrawChar would draw, for callers that composite it themselves. Empty (no bits)
+  // without a face or a size.
+  SGlyphBitmap Bitmap(char32_t code);
 
  private:
   struct SImpl;

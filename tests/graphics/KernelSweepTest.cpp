@@ -110,6 +110,47 @@ TEST_F(KernelSweepTest, EveryKernelOnRandomRows) {
     }
 }
 
+// The font's kernels. The reduction: random samples (top bytes set, which the result drops),
+// coverage bytes of any nonzero value, empty stretches, both treatments of uncovered blocks.
+// The glyph rows: the same coverage bytes as a bitmap over random pixels and coverage.
+TEST_F(KernelSweepTest, FontKernelsOnRandomRows) {
+  const SPixelKernels& ref = CPixelKernels::Reference();
+  for (int iter = 0; iter < 3000; ++iter) {
+    const int n = static_cast<int>(rng() % 40);
+    std::vector<std::uint32_t> top(2 * n + 1), bottom(2 * n + 1), out(n + 1);
+    std::vector<std::uint8_t> cTop(2 * n + 1), cBottom(2 * n + 1), mask(n + 1);
+    const unsigned density = rng() % 4;  // 0: nothing covered ... 3: nearly everything
+    for (int i = 0; i <= 2 * n; ++i) {
+      top[i] = Word(), bottom[i] = Word();
+      cTop[i] = rng() % 4 < density ? static_cast<std::uint8_t>(1 + rng() % 255) : 0;
+      cBottom[i] = rng() % 4 < density ? static_cast<std::uint8_t>(1 + rng() % 255) : 0;
+    }
+    for (int i = 0; i <= n; ++i) out[i] = Word(), mask[i] = static_cast<std::uint8_t>(rng());
+    const bool keep = iter % 2 == 0;
+    std::vector<std::uint32_t> wantOut = out;
+    std::vector<std::uint8_t> wantMask = mask;
+    ref.halve(wantOut.data(), wantMask.data(), top.data(), bottom.data(), cTop.data(), cBottom.data(), n, keep);
+    for (int k = 0; k < count; ++k) {
+      std::vector<std::uint32_t> gotOut = out;
+      std::vector<std::uint8_t> gotMask = mask;
+      tables[k]->halve(gotOut.data(), gotMask.data(), top.data(), bottom.data(), cTop.data(), cBottom.data(), n, keep);
+      ASSERT_EQ(wantOut, gotOut) << tables[k]->name << " n=" << n << " iter=" << iter;
+      ASSERT_EQ(wantMask, gotMask) << tables[k]->name << " n=" << n << " iter=" << iter;
+    }
+    const std::uint32_t col = Word();
+    std::vector<std::uint32_t> wantRow = top;
+    std::vector<std::uint8_t> wantCovered = cBottom;
+    ref.glyph(wantRow.data(), wantCovered.data(), cTop.data(), 2 * n + 1, col);
+    for (int k = 0; k < count; ++k) {
+      std::vector<std::uint32_t> gotRow = top;
+      std::vector<std::uint8_t> gotCovered = cBottom;
+      tables[k]->glyph(gotRow.data(), gotCovered.data(), cTop.data(), 2 * n + 1, col);
+      ASSERT_EQ(wantRow, gotRow) << tables[k]->name << " glyph n=" << 2 * n + 1 << " iter=" << iter;
+      ASSERT_EQ(wantCovered, gotCovered) << tables[k]->name << " glyph n=" << 2 * n + 1 << " iter=" << iter;
+    }
+  }
+}
+
 TEST_F(KernelSweepTest, WholeOperationsOnRandomPictures) {
   for (int iter = 0; iter < 24; ++iter) {
     const int w = 1 + static_cast<int>(rng() % 70), h = 1 + static_cast<int>(rng() % 30);
@@ -250,5 +291,39 @@ TEST(PixelKernelsTest, EveryTableGivesTheHandPinnedBytes) {
       std::vector<std::uint8_t> m(n, c.m);
       RunKernel(*table, c.kernel, d.data(), s.data(), m.data(), n, c.a, c.b, c.c);
       EXPECT_EQ(d, std::vector<std::uint32_t>(n, c.want)) << c.what << " (" << table->name << ")";
+    }
+}
+
+// The reduction's counts, worked out by hand, for every table: four blocks side by side with
+// one to four covered samples, then an empty one, repeated so the vector bodies run.
+TEST(PixelKernelsTest, FontHalvingAveragesTheCoveredSamplesOfEachBlock) {
+  // Samples of block j are top[2j], top[2j+1], bottom[2j], bottom[2j+1].
+  const std::uint32_t t[10] = {0xFF102030u, 0u, 0x00100000u, 0x00200000u, 0x000000FFu, 0x000000FEu, 0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu, 0u};
+  const std::uint32_t b[10] = {0u, 0u, 0u, 0u, 0x000000FFu, 0u, 0x00FFFFFFu, 0x00FDFDFDu, 0u, 0u};
+  const std::uint8_t ct[10] = {1, 0, 1, 7, 1, 1, 1, 1, 0, 0};
+  const std::uint8_t cb[10] = {0, 0, 0, 0, 1, 0, 1, 1, 0, 0};
+  // One sample (top byte dropped); two: (0x10+0x20)/2; three: (255+254+255)/3 = 254.67;
+  // four: (3*255+253)/4 = 254.5; none: pixel kept.
+  const std::uint32_t want[5] = {0x00102030u, 0x00180000u, 0x000000FEu, 0x00FEFEFEu, 0xABCDEF01u};
+  const std::uint8_t wantMask[2][5] = {{64, 128, 192, 255, 0}, {64, 128, 192, 255, 9}};
+  constexpr int kRepeats = 4, n = 5 * kRepeats;
+  std::vector<std::uint32_t> top, bottom;
+  std::vector<std::uint8_t> cTop, cBottom;
+  for (int r = 0; r < kRepeats; ++r) {
+    top.insert(top.end(), t, t + 10), bottom.insert(bottom.end(), b, b + 10);
+    cTop.insert(cTop.end(), ct, ct + 10), cBottom.insert(cBottom.end(), cb, cb + 10);
+  }
+  std::vector<const SPixelKernels*> all = {&CPixelKernels::Reference()};
+  const SPixelKernels* fast[4] = {};
+  all.insert(all.end(), fast, fast + CPixelKernels::Supported(fast, 4));
+  for (const SPixelKernels* table : all)
+    for (int keep = 0; keep < 2; ++keep) {
+      std::vector<std::uint32_t> out(n, 0xABCDEF01u);
+      std::vector<std::uint8_t> mask(n, 9);
+      table->halve(out.data(), mask.data(), top.data(), bottom.data(), cTop.data(), cBottom.data(), n, keep != 0);
+      for (int x = 0; x < n; ++x) {
+        EXPECT_EQ(out[x], want[x % 5]) << table->name << " x=" << x;
+        EXPECT_EQ(mask[x], wantMask[keep][x % 5]) << table->name << " x=" << x << " keep=" << keep;
+      }
     }
 }
