@@ -4,7 +4,9 @@
 // the sanitizers), and its memory must settle.
 //
 // ORVALLE_SOAK_FRAMES sets the length (CI runs a short soak; tools/setup/soak a long one) and
-// ORVALLE_SOAK_SEED the input's seed, printed so a failing soak can be replayed.
+// ORVALLE_SOAK_SEED the input's seed, printed so a failing soak can be replayed. With
+// ORVALLE_SOAK_AUDIO=1 the sound is mixed and captured instead of muted, so every sound the
+// monkey sets off goes through the mixer (tools/setup/tsan runs it so).
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -69,9 +71,15 @@ TEST(MonkeySoak, RandomInputThroughEveryScreenNeitherCrashesNorLeaks) {
   std::printf("soak: %d frames, seed %u (ORVALLE_SOAK_SEED=%u replays it)\n", frames, seed, seed);
   TempDir dir;
   std::ofstream(dir / "input.txt") << MonkeyInput(frames, seed);
-  std::vector<std::string> args = {ORVALLE_PROGRAM, "--headless", "--mute", "--data", ORVALLE_DEMO_DATA,
+  std::vector<std::string> args = {ORVALLE_PROGRAM, "--headless", "--data", ORVALLE_DEMO_DATA,
                                    "--save-dir", dir / "sav", "--seed", "1", "--verbose", "--frames", std::to_string(frames),
                                    "--input", dir / "input.txt"};
+  if (child::EnvInt("ORVALLE_SOAK_AUDIO", 0) != 0) {
+    args.push_back("--audio-capture");
+    args.push_back(dir / "sound.wav");
+  } else {
+    args.push_back("--mute");
+  }
   // Quick saves into three slots and loads of them, all through the run.
   for (int frame = 400; frame < frames; frame += 450) {
     args.push_back("--quick-save");
