@@ -68,14 +68,18 @@ enum EByteClass : std::uint8_t { kOther, kLineEnd, kBlank, kDigit, kLetter, kHig
 struct SByteTables {
   EByteClass cls[256];
   bool asciiName[256];    // continues a name (ASCII only; bytes from 0x80 are checked as UTF-8)
+  bool plainInString[256];  // taken as it is inside a string (not '"', '\\' or a line end)
   std::uint8_t digit[256];  // hexadecimal digit value, 16 for any other byte
-  constexpr SByteTables() : cls(), asciiName(), digit() {
+  std::uint8_t startsChar[256];  // 1 unless a UTF-8 continuation byte: columns count characters
+  constexpr SByteTables() : cls(), asciiName(), plainInString(), digit(), startsChar() {
     for (int c = 0; c < 256; ++c) {
       const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
       const bool number = c >= '0' && c <= '9';
       cls[c] = c == '\n' ? kLineEnd : c == ' ' || c == '\t' || c == '\r' ? kBlank : number ? kDigit
                : letter ? kLetter : c >= 0x80 ? kHighByte : c == '"' ? kQuote : kOther;
       asciiName[c] = letter || number;
+      plainInString[c] = c != '"' && c != '\\' && c != '\n';
+      startsChar[c] = (c & 0xC0) != 0x80;
       digit[c] = number ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 16;
     }
   }
@@ -109,8 +113,7 @@ std::vector<SToken> CSourceLexer::Tokenise(const std::string& file, const std::s
   int countedColumn = 1;
   auto columnOf = [&](std::size_t at) {
     if (countedTo < lineStart || countedTo > at) countedTo = lineStart, countedColumn = 1;
-    for (; countedTo < at; ++countedTo)
-      if ((static_cast<unsigned char>(s[countedTo]) & 0xC0) != 0x80) ++countedColumn;
+    for (; countedTo < at; ++countedTo) countedColumn += kBytes.startsChar[static_cast<unsigned char>(s[countedTo])];
     return countedColumn;
   };
   auto fail = [&](std::size_t at, std::string message) {
@@ -191,7 +194,7 @@ std::vector<SToken> CSourceLexer::Tokenise(const std::string& file, const std::s
         while (i < size && s[i] != '\n') {
           // Plain characters are taken a run at a time.
           std::size_t run = i;
-          while (run < size && s[run] != '"' && s[run] != '\\' && s[run] != '\n') ++run;
+          while (run < size && kBytes.plainInString[static_cast<unsigned char>(s[run])]) ++run;
           decoded.append(s + i, run - i);
           i = run;
           if (i >= size || s[i] == '\n') break;
