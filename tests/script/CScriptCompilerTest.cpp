@@ -432,6 +432,55 @@ TEST_F(ScriptCompilerTest, ProjectErrors) {
   EXPECT_EQ(compiler.ErrorText(), "p/none.orp:0:0: error: cannot read the project file\n");
 }
 
+// One compiler compiling again and again gives each time what a fresh compiler gives, whether the
+// project file changed (parsed anew), stayed the same (its declarations and warnings kept) or
+// failed to parse before.
+TEST_F(ScriptCompilerTest, CompilingAgainGivesWhatAFreshCompilerGives) {
+  auto result = [](const CScriptCompiler& c, bool ok) {
+    std::string s = (ok ? "ok\n" : "failed\n") + c.ErrorText() + c.WarningText();
+    if (!ok) return s;
+    for (const auto& script : c.Scripts()) {
+      std::vector<std::uint8_t> bytes = c.SptBytes(script);
+      s += script.name + ":" + std::string(bytes.begin(), bytes.end()) + "\n";
+    }
+    std::vector<std::uint8_t> scenes = c.SceneData();
+    return s + c.VarList() + c.CommandList() + c.FunctionList() + c.ProjectList() + std::string(scenes.begin(), scenes.end());
+  };
+  const std::string project = std::string(kProject) + "command dance()\n";  // with a warning
+  std::string renamed = project;
+  renamed.replace(renamed.find("var 101 y"), 9, "var 101 z");
+  std::string broken = project;
+  broken.replace(broken.find("var 0 rnd"), 9, "variable 0 rnd");
+  const std::string otherStory = "scene start\nscene later\nx = TWO\n";
+  const struct {
+    std::string project, story;
+  } steps[] = {{project, kStory}, {project, kStory}, {project, otherStory}, {renamed, kStory},
+               {broken, kStory},  {project, kStory}, {renamed, otherStory}};
+  files["p/sys.ors"] = "yield\n";
+  CScriptCompiler again = Compiler();
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(i);
+    files["p/game.orp"] = steps[i].project;
+    files["p/story.ors"] = steps[i].story;
+    CScriptCompiler fresh = Compiler();
+    const std::string expected = result(fresh, fresh.Compile("p/game.orp"));
+    EXPECT_EQ(result(again, again.Compile("p/game.orp")), expected);
+  }
+  // The steps show what they should: the warning, a story that fails with the renamed variable,
+  // and the broken project.
+  files["p/game.orp"] = project;
+  EXPECT_TRUE(again.Compile("p/game.orp"));
+  EXPECT_TRUE(again.Compile("p/game.orp"));
+  EXPECT_NE(again.WarningText().find("'dance' is not a game command"), std::string::npos);
+  files["p/game.orp"] = renamed;
+  files["p/story.ors"] = kStory;
+  EXPECT_FALSE(again.Compile("p/game.orp"));
+  EXPECT_NE(again.ErrorText().find("unknown name 'y'"), std::string::npos);
+  files["p/game.orp"] = broken;
+  EXPECT_FALSE(again.Compile("p/game.orp"));
+  EXPECT_NE(again.ErrorText().find("unknown declaration 'variable'"), std::string::npos);
+}
+
 TEST_F(ScriptCompilerTest, ListsAndSceneTable) {
   CScriptCompiler c = Compiler();
   ASSERT_EQ(CompileStory(kStory, &c), "");

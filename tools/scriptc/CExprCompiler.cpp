@@ -56,7 +56,7 @@ const SAssign* FindAssign(const SToken& t) {
 CExprCompiler::Node CExprCompiler::ParseAssign() {
   Node left = ParseBinary(2);
   if (const SAssign* a = FindAssign(m_cur.Peek())) {
-    SToken at = m_cur.Next();
+    const SToken& at = m_cur.Next();
     if (left->kind != SNode::kVariable)
       m_cur.Fail(at, "the left side of '" + at.text + "' must be a variable");
     Node right = ParseAssign();
@@ -65,7 +65,7 @@ CExprCompiler::Node CExprCompiler::ParseAssign() {
     n->op = a->text;
     n->a = std::move(left);
     n->b = std::move(right);
-    n->at = at;
+    n->at = &at;
     return n;
   }
   return left;
@@ -76,14 +76,14 @@ CExprCompiler::Node CExprCompiler::ParseBinary(int minPrec) {
   for (;;) {
     const SBinary* b = FindBinary(m_cur.Peek());
     if (!b || b->prec < minPrec) return left;
-    SToken at = m_cur.Next();
+    const SToken& at = m_cur.Next();
     Node right = ParseBinary(b->prec + 1);
     Node n = std::make_unique<SNode>();
     n->kind = SNode::kBinary;
     n->op = b->text;
     n->a = std::move(left);
     n->b = std::move(right);
-    n->at = at;
+    n->at = &at;
     left = std::move(n);
   }
 }
@@ -92,19 +92,19 @@ CExprCompiler::Node CExprCompiler::ParseUnary() {
   const SToken& t = m_cur.Peek();
   bool isNot = (t.kind == SToken::kPunct && t.text == "!") || (t.kind == SToken::kName && t.text == "not");
   if (isNot || m_cur.IsPunct("-") || m_cur.IsPunct("+")) {
-    SToken at = m_cur.Next();
+    const SToken& at = m_cur.Next();
     Node child = ParseUnary();
     if (at.text == "+") return child;
     if (at.text == "-" && child->kind == SNode::kNumber) {
       child->value = -child->value;
-      child->at = at;
+      child->at = &at;
       return child;
     }
     Node n = std::make_unique<SNode>();
     n->kind = SNode::kUnary;
     n->op = isNot ? "!" : "-";
     n->a = std::move(child);
-    n->at = at;
+    n->at = &at;
     return n;
   }
   return ParsePrimary();
@@ -113,7 +113,7 @@ CExprCompiler::Node CExprCompiler::ParseUnary() {
 CExprCompiler::Node CExprCompiler::ParsePrimary() {
   const SToken& t = m_cur.Peek();
   Node n = std::make_unique<SNode>();
-  n->at = t;
+  n->at = &t;
   if (t.kind == SToken::kNumber) {
     n->kind = SNode::kNumber;
     n->value = t.value;
@@ -146,19 +146,19 @@ void CExprCompiler::Push(std::vector<std::uint32_t>& out, std::uint32_t token) {
 bool CExprCompiler::Emit(const SNode& n, std::vector<std::uint32_t>& out) {
   switch (n.kind) {
     case SNode::kNumber:
-      if (n.value < -32768 || n.value > 32767) m_cur.Fail(n.at, "number " + std::to_string(n.value) + " is outside -32768..32767");
+      if (n.value < -32768 || n.value > 32767) m_cur.Fail(*n.at, "number " + std::to_string(n.value) + " is outside -32768..32767");
       Push(out, NumberToken(static_cast<int>(n.value)));
       return false;
     case SNode::kConstant:
       if (n.value >= 0 && n.value <= 32767) Push(out, ConstantToken(static_cast<int>(n.value)));
       else if (n.value >= -32768 && n.value < 0) Push(out, NumberToken(static_cast<int>(n.value)));
-      else m_cur.Fail(n.at, "constant " + std::to_string(n.value) + " is outside -32768..32767");
+      else m_cur.Fail(*n.at, "constant " + std::to_string(n.value) + " is outside -32768..32767");
       return false;
     case SNode::kVariable:
       Push(out, VariableToken(static_cast<int>(n.value)));
       return true;
     case SNode::kUnary:
-      if (n.op == "-") {
+      if (std::strcmp(n.op, "-") == 0) {
         Push(out, NumberToken(0));
         Emit(*n.a, out);
         out.push_back(OperatorToken(kFamArith, '-'));
@@ -179,7 +179,7 @@ bool CExprCompiler::Emit(const SNode& n, std::vector<std::uint32_t>& out) {
       Emit(*n.a, out);
       Emit(*n.b, out);
       for (const SBinary& b : kBinaries)
-        if (n.op == b.text) out.push_back(OperatorToken(b.family, b.c));
+        if (std::strcmp(n.op, b.text) == 0) out.push_back(OperatorToken(b.family, b.c));
       Pop(1);
       return false;
     }
@@ -187,7 +187,7 @@ bool CExprCompiler::Emit(const SNode& n, std::vector<std::uint32_t>& out) {
       Emit(*n.a, out);
       Emit(*n.b, out);
       for (const SAssign& a : kAssigns)
-        if (n.op == a.text) out.push_back(OperatorToken(a.family, a.c));
+        if (std::strcmp(n.op, a.text) == 0) out.push_back(OperatorToken(a.family, a.c));
       Pop(1);
       return true;  // the variable stays on the stack
     }

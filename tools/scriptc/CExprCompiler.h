@@ -25,12 +25,14 @@ class CExprCompiler {
   std::vector<std::uint32_t> FlipOperand(const SToken& name);
 
  private:
+  // Nodes point at their operator's text and at their token in the cursor's list, which outlives
+  // the expression, rather than copying either.
   struct SNode {
     enum EKind { kNumber, kConstant, kVariable, kUnary, kBinary, kAssign } kind = kNumber;
     std::int64_t value = 0;
-    std::string op;
+    const char* op = "";
     std::unique_ptr<SNode> a, b;
-    SToken at;
+    const SToken* at = nullptr;
   };
   using Node = std::unique_ptr<SNode>;
 

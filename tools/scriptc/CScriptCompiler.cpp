@@ -188,6 +188,22 @@ bool CScriptCompiler::ParseProject(const std::string& path, const std::string& t
   return m_errors.empty();
 }
 
+void CScriptCompiler::ForgetProject() {
+  m_projectParsed = false;
+  m_parsedPath.clear();
+  m_parsedText.clear();
+  m_projectWarnings.clear();
+  m_scriptDecls.clear();
+  m_scriptIndex.clear();
+  m_vars.clear();
+  m_varByNumber.clear();
+  m_commands.clear();
+  m_functions.clear();
+  m_consts.clear();
+  m_sceneGroups.clear();
+  m_sceneWords.clear();
+}
+
 void CScriptCompiler::ResolveScenes() {
   m_sceneWords.clear();
   for (const auto& group : m_sceneGroups) {
@@ -238,7 +254,16 @@ bool CScriptCompiler::Compile(const std::string& projectPath) {
     m_errors.push_back({projectPath, 0, 0, "cannot read the project file"});
     return false;
   }
-  if (!ParseProject(projectPath, text)) return false;
+  if (m_projectParsed && projectPath == m_parsedPath && text == m_parsedText) {
+    m_warnings = m_projectWarnings;
+  } else {
+    ForgetProject();
+    if (!ParseProject(projectPath, text)) return false;
+    m_projectParsed = true;
+    m_parsedPath = projectPath;
+    m_parsedText = std::move(text);
+    m_projectWarnings = m_warnings;
+  }
   if (m_scriptDecls.empty()) {
     m_errors.push_back({projectPath, 1, 1, "the project lists no script"});
     return false;

@@ -30,7 +30,8 @@ class CScriptCompiler {
   void UseDataTree(CDataTreeIndex data) { m_data = std::move(data); }
 
   // Compiles the project file and every script it lists. Scripts live beside the project
-  // file as NAME.ors unless the declaration gives a file.
+  // file as NAME.ors unless the declaration gives a file. A compiler can compile again: the
+  // project's declarations are kept while the project file reads the same.
   bool Compile(const std::string& projectPath);
   const std::vector<SDiagnostic>& Errors() const { return m_errors; }
   std::string ErrorText() const;
@@ -76,6 +77,7 @@ class CScriptCompiler {
  private:
   friend class CScriptParser;
   bool ParseProject(const std::string& path, const std::string& text);
+  void ForgetProject();
   void ResolveScenes();
 
   SourceReader m_reader;
@@ -83,6 +85,11 @@ class CScriptCompiler {
   std::vector<SDiagnostic> m_errors, m_warnings;
   CDataTreeIndex m_data;
   std::string m_projectFile;
+
+  // What the declarations below were parsed from, and the warnings that parse gave.
+  bool m_projectParsed = false;
+  std::string m_parsedPath, m_parsedText;
+  std::vector<SDiagnostic> m_projectWarnings;
 
   std::vector<SScriptDecl> m_scriptDecls;
   std::map<std::string, int> m_scriptIndex;

@@ -91,12 +91,12 @@ CExprCompiler::SName CScriptParser::Resolve(const std::string& name) const {
   return n;
 }
 
-std::size_t CScriptParser::Emit(std::uint32_t cls, std::uint32_t op, const std::vector<std::uint32_t>& operands) {
+std::size_t CScriptParser::Emit(std::uint32_t cls, std::uint32_t op, const std::uint32_t* operands, std::size_t count) {
   std::size_t at = m_code.size();
-  m_code.push_back(static_cast<std::uint32_t>(3 + operands.size()));
+  m_code.push_back(static_cast<std::uint32_t>(3 + count));
   m_code.push_back(cls);
   m_code.push_back(op);
-  m_code.insert(m_code.end(), operands.begin(), operands.end());
+  m_code.insert(m_code.end(), operands, operands + count);
   return at;
 }
 

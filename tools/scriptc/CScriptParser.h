@@ -1,6 +1,7 @@
 #pragma once
 // Compiles one script source into the words of an spt file.
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,7 +57,14 @@ class CScriptParser {
   void DefineLabel(std::vector<SLabel>& table, const SToken& name);
   CExprCompiler::SName Resolve(const std::string& name) const;
 
-  std::size_t Emit(std::uint32_t cls, std::uint32_t op, const std::vector<std::uint32_t>& operands = {});
+  // Operands given in place ({a, b}) need no vector of their own.
+  std::size_t Emit(std::uint32_t cls, std::uint32_t op, std::initializer_list<std::uint32_t> operands = {}) {
+    return Emit(cls, op, operands.begin(), operands.size());
+  }
+  std::size_t Emit(std::uint32_t cls, std::uint32_t op, const std::vector<std::uint32_t>& operands) {
+    return Emit(cls, op, operands.data(), operands.size());
+  }
+  std::size_t Emit(std::uint32_t cls, std::uint32_t op, const std::uint32_t* operands, std::size_t count);
   std::size_t OpenBlock();
   void CloseBlock(std::size_t open);
 

@@ -1,14 +1,15 @@
 #pragma once
 // Walks a token list for the parsers; errors abort the current statement.
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "tools/scriptc/CSourceLexer.h"
 
-// Thrown to abandon the statement being parsed once its error has been recorded.
-struct SStatementError : std::runtime_error {
-  SStatementError() : std::runtime_error("statement error") {}
+// Thrown to abandon the statement being parsed once its error has been recorded. It carries no
+// message (the error is already recorded), so throwing one allocates nothing beyond itself.
+struct SStatementError : std::exception {
+  const char* what() const noexcept override { return "statement error"; }
 };
 
 class CTokenCursor {
