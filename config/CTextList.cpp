@@ -95,7 +95,10 @@ bool CTextList::Tokenise(const char* data, std::size_t size, CProblemList& probl
     pos += len;
     if (m_count >= m_capacity && !Expand(100, problems)) break;
   }
-  std::fill(m_cells.begin() + static_cast<std::ptrdiff_t>(m_count) * kCellSize, m_cells.end(), 0);
+  // Cells past the last one read are cleared; memset, as a byte loop over a large list costs more
+  // than reading it in the sanitizer builds.
+  const std::size_t used = static_cast<std::size_t>(m_count) * kCellSize;
+  if (used < m_cells.size()) std::memset(m_cells.data() + used, 0, m_cells.size() - used);
   m_cursor = 0;
   return true;
 }
