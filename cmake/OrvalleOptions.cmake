@@ -6,8 +6,13 @@ option(ORVALLE_TSAN "Build with ThreadSanitizer (for the sound threads; not with
 
 if(ORVALLE_FUZZ)
   # Coverage for the fuzzers on everything they reach; the fuzzers themselves link libFuzzer.
+  # The compiler does not list the ignore list among an object's inputs: its hash goes into the
+  # flags, so editing it reconfigures and rebuilds what it affects.
+  set(_ignore ${CMAKE_SOURCE_DIR}/fuzz/coverage-ignore.txt)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_ignore})
+  file(MD5 ${_ignore} _ignoreHash)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                      -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/coverage-ignore.txt)
+                      -fsanitize-coverage-ignorelist=${_ignore} -DORVALLE_COVERAGE_IGNORE=${_ignoreHash})
   add_link_options(-fsanitize=address,undefined)
 elseif(ORVALLE_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
