@@ -9,10 +9,11 @@ namespace {
 std::string Lex(const std::string& text, bool places = false) {
   std::vector<SDiagnostic> errors;
   std::string out;
-  for (const SToken& t : CSourceLexer::Tokenise("f", text, errors)) {
+  const STokenList list = CSourceLexer::Tokenise("f", text, errors);
+  for (const SToken& t : list.tokens) {
     static const char* const kKinds[] = {"name", "num", "str", "p", "", ""};
     if (t.kind == SToken::kNewline || t.kind == SToken::kEnd) continue;
-    out += std::string(out.empty() ? "" : " ") + kKinds[t.kind] + ":" + t.text;
+    out += std::string(out.empty() ? "" : " ") + kKinds[t.kind] + ":" + std::string(t.text);
     if (t.kind == SToken::kNumber) out += "=" + std::to_string(t.value);
     if (places) out += "@" + std::to_string(t.line) + ":" + std::to_string(t.column);
   }

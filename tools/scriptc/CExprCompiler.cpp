@@ -8,8 +8,18 @@ using namespace script;
 
 namespace {
 
+// Punctuation of one or two characters as one number, so operators are found by comparing words.
+constexpr unsigned Key(char a, char b = '\0') {
+  return static_cast<unsigned char>(a) | static_cast<unsigned>(static_cast<unsigned char>(b)) << 8;
+}
+
+unsigned KeyOf(const SToken& t) {
+  if (t.kind != SToken::kPunct) return 0;
+  return t.text.size() == 1 ? Key(t.text[0]) : t.text.size() == 2 ? Key(t.text[0], t.text[1]) : 0;
+}
+
 struct SBinary {
-  const char* text;
+  unsigned key;
   int prec;
   std::uint32_t family;
   char c;
@@ -17,119 +27,122 @@ struct SBinary {
 
 // Usual precedence, loosest first: || ^^ && | ^ & (== !=) (< > <= >=) (+ -) (* / %).
 const SBinary kBinaries[] = {
-    {"||", 2, kFamLogic, '|'},  {"^^", 3, kFamLogic, '^'},  {"&&", 4, kFamLogic, '&'},
-    {"|", 5, kFamArith, '|'},   {"^", 6, kFamArith, '^'},   {"&", 7, kFamArith, '&'},
-    {"==", 8, kFamCompound, '='}, {"!=", 8, kFamLessEq, '!'}, {"<", 9, kFamLess, '<'},
-    {">", 9, kFamLess, '>'},    {"<=", 9, kFamLessEq, '<'}, {">=", 9, kFamLessEq, '>'},
-    {"+", 10, kFamArith, '+'},  {"-", 10, kFamArith, '-'},  {"*", 11, kFamArith, '*'},
-    {"/", 11, kFamArith, '/'},  {"%", 11, kFamArith, '%'},
+    {Key('|', '|'), 2, kFamLogic, '|'},    {Key('^', '^'), 3, kFamLogic, '^'},  {Key('&', '&'), 4, kFamLogic, '&'},
+    {Key('|'), 5, kFamArith, '|'},         {Key('^'), 6, kFamArith, '^'},       {Key('&'), 7, kFamArith, '&'},
+    {Key('=', '='), 8, kFamCompound, '='}, {Key('!', '='), 8, kFamLessEq, '!'}, {Key('<'), 9, kFamLess, '<'},
+    {Key('>'), 9, kFamLess, '>'},          {Key('<', '='), 9, kFamLessEq, '<'}, {Key('>', '='), 9, kFamLessEq, '>'},
+    {Key('+'), 10, kFamArith, '+'},        {Key('-'), 10, kFamArith, '-'},      {Key('*'), 11, kFamArith, '*'},
+    {Key('/'), 11, kFamArith, '/'},        {Key('%'), 11, kFamArith, '%'},
 };
 
 struct SAssign {
-  const char* text;
+  unsigned key;
   std::uint32_t family;
   char c;
 };
 
 const SAssign kAssigns[] = {
-    {"=", kFamArith, '='},     {"+=", kFamCompound, '+'}, {"-=", kFamCompound, '-'}, {"*=", kFamCompound, '*'},
-    {"/=", kFamCompound, '/'}, {"%=", kFamCompound, '%'}, {"&=", kFamCompound, '&'}, {"|=", kFamCompound, '|'},
-    {"^=", kFamCompound, '^'}, {"=!", kFamCompound, '!'},
+    {Key('='), kFamArith, '='},          {Key('+', '='), kFamCompound, '+'}, {Key('-', '='), kFamCompound, '-'},
+    {Key('*', '='), kFamCompound, '*'},  {Key('/', '='), kFamCompound, '/'}, {Key('%', '='), kFamCompound, '%'},
+    {Key('&', '='), kFamCompound, '&'},  {Key('|', '='), kFamCompound, '|'}, {Key('^', '='), kFamCompound, '^'},
+    {Key('=', '!'), kFamCompound, '!'},
 };
 
 const SBinary* FindBinary(const SToken& t) {
-  if (t.kind != SToken::kPunct) return nullptr;
+  const unsigned key = KeyOf(t);
+  if (key == 0) return nullptr;
   for (const SBinary& b : kBinaries)
-    if (t.text == b.text) return &b;
+    if (key == b.key) return &b;
   return nullptr;
 }
 
 const SAssign* FindAssign(const SToken& t) {
-  if (t.kind != SToken::kPunct) return nullptr;
+  const unsigned key = KeyOf(t);
+  if (key == 0) return nullptr;
   for (const SAssign& a : kAssigns)
-    if (t.text == a.text) return &a;
+    if (key == a.key) return &a;
   return nullptr;
 }
 
 }  // namespace
 
-CExprCompiler::Node CExprCompiler::ParseAssign() {
-  Node left = ParseBinary(2);
+int CExprCompiler::NewNode(SNode::EKind kind, const SToken* at) {
+  SNode& n = m_nodes.emplace_back();
+  n.kind = kind;
+  n.at = at;
+  return static_cast<int>(m_nodes.size() - 1);
+}
+
+int CExprCompiler::ParseAssign() {
+  const int left = ParseBinary(2);
   if (const SAssign* a = FindAssign(m_cur.Peek())) {
     const SToken& at = m_cur.Next();
-    if (left->kind != SNode::kVariable)
-      m_cur.Fail(at, "the left side of '" + at.text + "' must be a variable");
-    Node right = ParseAssign();
-    Node n = std::make_unique<SNode>();
-    n->kind = SNode::kAssign;
-    n->op = a->text;
-    n->a = std::move(left);
-    n->b = std::move(right);
-    n->at = &at;
+    if (m_nodes[left].kind != SNode::kVariable)
+      m_cur.Fail(at, "the left side of '" + std::string(at.text) + "' must be a variable");
+    const int right = ParseAssign();
+    const int n = NewNode(SNode::kAssign, &at);
+    m_nodes[n].op = OperatorToken(a->family, a->c);
+    m_nodes[n].a = left;
+    m_nodes[n].b = right;
     return n;
   }
   return left;
 }
 
-CExprCompiler::Node CExprCompiler::ParseBinary(int minPrec) {
-  Node left = ParseUnary();
+int CExprCompiler::ParseBinary(int minPrec) {
+  int left = ParseUnary();
   for (;;) {
     const SBinary* b = FindBinary(m_cur.Peek());
     if (!b || b->prec < minPrec) return left;
     const SToken& at = m_cur.Next();
-    Node right = ParseBinary(b->prec + 1);
-    Node n = std::make_unique<SNode>();
-    n->kind = SNode::kBinary;
-    n->op = b->text;
-    n->a = std::move(left);
-    n->b = std::move(right);
-    n->at = &at;
-    left = std::move(n);
+    const int right = ParseBinary(b->prec + 1);
+    const int n = NewNode(SNode::kBinary, &at);
+    m_nodes[n].op = OperatorToken(b->family, b->c);
+    m_nodes[n].a = left;
+    m_nodes[n].b = right;
+    left = n;
   }
 }
 
-CExprCompiler::Node CExprCompiler::ParseUnary() {
+int CExprCompiler::ParseUnary() {
   const SToken& t = m_cur.Peek();
   bool isNot = (t.kind == SToken::kPunct && t.text == "!") || (t.kind == SToken::kName && t.text == "not");
   if (isNot || m_cur.IsPunct("-") || m_cur.IsPunct("+")) {
     const SToken& at = m_cur.Next();
-    Node child = ParseUnary();
+    const int child = ParseUnary();
     if (at.text == "+") return child;
-    if (at.text == "-" && child->kind == SNode::kNumber) {
-      child->value = -child->value;
-      child->at = &at;
+    if (at.text == "-" && m_nodes[child].kind == SNode::kNumber) {
+      m_nodes[child].value = -m_nodes[child].value;
+      m_nodes[child].at = &at;
       return child;
     }
-    Node n = std::make_unique<SNode>();
-    n->kind = SNode::kUnary;
-    n->op = isNot ? "!" : "-";
-    n->a = std::move(child);
-    n->at = &at;
+    const int n = NewNode(SNode::kUnary, &at);
+    m_nodes[n].negate = !isNot;
+    m_nodes[n].a = child;
     return n;
   }
   return ParsePrimary();
 }
 
-CExprCompiler::Node CExprCompiler::ParsePrimary() {
+int CExprCompiler::ParsePrimary() {
   const SToken& t = m_cur.Peek();
-  Node n = std::make_unique<SNode>();
-  n->at = &t;
   if (t.kind == SToken::kNumber) {
-    n->kind = SNode::kNumber;
-    n->value = t.value;
+    const int n = NewNode(SNode::kNumber, &t);
+    m_nodes[n].value = t.value;
     m_cur.Next();
     return n;
   }
   if (t.kind == SToken::kName) {
     SName name = m_resolve(t.text);
-    if (name.kind == SName::kUnknown) m_cur.Fail(t, "unknown name '" + t.text + "' (not a variable or constant)");
-    n->kind = name.kind == SName::kVariable ? SNode::kVariable : SNode::kConstant;
-    n->value = name.value;
+    if (name.kind == SName::kUnknown)
+      m_cur.Fail(t, "unknown name '" + std::string(t.text) + "' (not a variable or constant)");
+    const int n = NewNode(name.kind == SName::kVariable ? SNode::kVariable : SNode::kConstant, &t);
+    m_nodes[n].value = name.value;
     m_cur.Next();
     return n;
   }
   if (m_cur.Accept("(")) {
-    n = ParseAssign();
+    const int n = ParseAssign();
     m_cur.Expect(")", "to close the parenthesis");
     return n;
   }
@@ -143,7 +156,8 @@ void CExprCompiler::Push(std::vector<std::uint32_t>& out, std::uint32_t token) {
   }
 }
 
-bool CExprCompiler::Emit(const SNode& n, std::vector<std::uint32_t>& out) {
+bool CExprCompiler::Emit(int index, std::vector<std::uint32_t>& out) {
+  const SNode& n = m_nodes[static_cast<std::size_t>(index)];
   switch (n.kind) {
     case SNode::kNumber:
       if (n.value < -32768 || n.value > 32767) m_cur.Fail(*n.at, "number " + std::to_string(n.value) + " is outside -32768..32767");
@@ -158,16 +172,16 @@ bool CExprCompiler::Emit(const SNode& n, std::vector<std::uint32_t>& out) {
       Push(out, VariableToken(static_cast<int>(n.value)));
       return true;
     case SNode::kUnary:
-      if (std::strcmp(n.op, "-") == 0) {
+      if (n.negate) {
         Push(out, NumberToken(0));
-        Emit(*n.a, out);
+        Emit(n.a, out);
         out.push_back(OperatorToken(kFamArith, '-'));
         Pop(1);
         return false;
       }
       // The calculator's '!' stores into a variable cell; "not x" must not change x, so a
       // variable is compared with 0 instead.
-      if (Emit(*n.a, out)) {
+      if (Emit(n.a, out)) {
         Push(out, NumberToken(0));
         out.push_back(OperatorToken(kFamLessEq, '='));
         Pop(1);
@@ -175,41 +189,44 @@ bool CExprCompiler::Emit(const SNode& n, std::vector<std::uint32_t>& out) {
         out.push_back(OperatorToken(kFamArith, '!'));
       }
       return false;
-    case SNode::kBinary: {
-      Emit(*n.a, out);
-      Emit(*n.b, out);
-      for (const SBinary& b : kBinaries)
-        if (std::strcmp(n.op, b.text) == 0) out.push_back(OperatorToken(b.family, b.c));
+    case SNode::kBinary:
+      Emit(n.a, out);
+      Emit(n.b, out);
+      out.push_back(n.op);
       Pop(1);
       return false;
-    }
-    case SNode::kAssign: {
-      Emit(*n.a, out);
-      Emit(*n.b, out);
-      for (const SAssign& a : kAssigns)
-        if (std::strcmp(n.op, a.text) == 0) out.push_back(OperatorToken(a.family, a.c));
+    case SNode::kAssign:
+      Emit(n.a, out);
+      Emit(n.b, out);
+      out.push_back(n.op);
       Pop(1);
       return true;  // the variable stays on the stack
-    }
   }
   return false;
 }
 
-std::vector<std::uint32_t> CExprCompiler::Operand() {
-  const SToken start = m_cur.Peek();
-  Node root = ParseAssign();
-  std::vector<std::uint32_t> tokens;
+void CExprCompiler::Operand(std::vector<std::uint32_t>& out) {
+  const SToken& start = m_cur.Peek();
+  m_nodes.clear();
+  const int root = ParseAssign();
+  // Room for the counted form's two header words, taken back when the expression is one token.
+  const std::size_t base = out.size();
+  out.push_back(kTokHeader);
+  out.push_back(0);
   m_depth = m_maxDepth = 0;
-  Emit(*root, tokens);
+  Emit(root, out);
   if (m_maxDepth >= kCalcStackSize) m_cur.Fail(start, "expression is too deeply nested for the calculator");
-  if (tokens.size() == 1) return tokens;
-  std::vector<std::uint32_t> out = {kTokHeader, static_cast<std::uint32_t>(tokens.size())};
-  out.insert(out.end(), tokens.begin(), tokens.end());
-  return out;
+  const std::size_t count = out.size() - base - 2;
+  if (count == 1) {
+    out[base] = out[base + 2];
+    out.resize(base + 1);
+    return;
+  }
+  out[base + 1] = static_cast<std::uint32_t>(count);
 }
 
 std::vector<std::uint32_t> CExprCompiler::FlipOperand(const SToken& name) {
   SName n = m_resolve(name.text);
-  if (n.kind != SName::kVariable) m_cur.Fail(name, "'" + name.text + "' is not a variable");
+  if (n.kind != SName::kVariable) m_cur.Fail(name, "'" + std::string(name.text) + "' is not a variable");
   return {kTokHeader, 2, VariableToken(static_cast<int>(n.value)), OperatorToken(kFamArith, '!')};
 }

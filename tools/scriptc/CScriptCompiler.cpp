@@ -28,7 +28,7 @@ bool ReadFile(const std::string& path, std::string& text) {
   return true;
 }
 
-bool IsFileName(const std::string& s) {
+bool IsFileName(std::string_view s) {
   if (s.empty()) return false;
   for (unsigned char c : s)
     if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-')) return false;
@@ -60,22 +60,22 @@ std::string CScriptCompiler::ErrorText() const {
 }
 
 bool CScriptCompiler::ParseProject(const std::string& path, const std::string& text) {
-  std::vector<SToken> tokens = CSourceLexer::Tokenise(path, text, m_errors);
+  const STokenList tokens = CSourceLexer::Tokenise(path, text, m_errors);
   if (!m_errors.empty()) return false;
-  CTokenCursor cur(path, tokens, m_errors);
+  CTokenCursor cur(path, tokens.tokens, m_errors);
 
   auto cellName = [&](const SToken& t, const char* what) {
     std::string bad;
-    std::string sjis = CSjisText::FromUtf8(t.text, bad);
+    std::string sjis = CSjisText::FromUtf8(std::string(t.text), bad);
     if (!bad.empty()) cur.Fail(t, "character '" + bad + "' has no Shift-JIS form");
-    if (sjis.size() > kMaxCellBytes) cur.Fail(t, std::string(what) + " '" + t.text + "' is longer than 63 bytes in Shift-JIS");
+    if (sjis.size() > kMaxCellBytes) cur.Fail(t, std::string(what) + " '" + std::string(t.text) + "' is longer than 63 bytes in Shift-JIS");
   };
   auto number = [&](const char* what) {
     bool negative = cur.Accept("-");
     const SToken& t = cur.Peek();
     std::int64_t v = 0;
     if (t.kind == SToken::kNumber) v = t.value;
-    else if (t.kind == SToken::kName && m_consts.count(t.text)) v = m_consts[t.text];
+    else if (auto c = t.kind == SToken::kName ? m_consts.find(t.text) : m_consts.end(); c != m_consts.end()) v = c->second;
     else cur.Fail(t, std::string("expected ") + what + cur.Found());
     cur.Next();
     v = negative ? -v : v;
@@ -84,7 +84,7 @@ bool CScriptCompiler::ParseProject(const std::string& path, const std::string& t
   };
   auto taken = [&](const SToken& name) {
     if (m_vars.count(name.text) || m_consts.count(name.text))
-      cur.Fail(name, "'" + name.text + "' is already declared");
+      cur.Fail(name, "'" + std::string(name.text) + "' is already declared");
   };
 
   for (;;) {
@@ -95,12 +95,12 @@ bool CScriptCompiler::ParseProject(const std::string& path, const std::string& t
       if (key.text == "script") {
         const SToken& name = cur.ExpectName("a script name");
         if (!IsFileName(name.text)) cur.Fail(name, "a script name is a file name: letters, digits, '_' and '-' only");
-        if (m_scriptIndex.count(name.text)) cur.Fail(name, "script '" + name.text + "' is listed twice");
-        std::string file = name.text + ".ors";
+        if (m_scriptIndex.count(name.text)) cur.Fail(name, "script '" + std::string(name.text) + "' is listed twice");
+        std::string file = std::string(name.text) + ".ors";
         if (cur.Peek().kind == SToken::kString) file = cur.Next().text;
         cur.ExpectLineEnd();
-        m_scriptIndex[name.text] = static_cast<int>(m_scriptDecls.size());
-        m_scriptDecls.push_back({name.text, file, name});
+        m_scriptIndex[std::string(name.text)] = static_cast<int>(m_scriptDecls.size());
+        m_scriptDecls.push_back({std::string(name.text), file, name});
       } else if (key.text == "var") {
         const SToken numberAt = cur.Peek();
         std::int64_t n = number("a variable number");
@@ -113,13 +113,13 @@ bool CScriptCompiler::ParseProject(const std::string& path, const std::string& t
           cur.Fail(numberAt, "variable " + std::to_string(n) + " is already '" + m_varByNumber[static_cast<int>(n)] + "'");
         // Read through the computing path only below 100.
         if ((name.text == "rnd" || name.text == "week" || name.text == "holiday") && n >= 100)
-          cur.Fail(numberAt, "'" + name.text + "' is computed by the engine and must be numbered below 100");
-        m_vars[name.text] = static_cast<int>(n);
+          cur.Fail(numberAt, "'" + std::string(name.text) + "' is computed by the engine and must be numbered below 100");
+        m_vars[std::string(name.text)] = static_cast<int>(n);
         m_varByNumber[static_cast<int>(n)] = name.text;
       } else if (key.text == "command" || key.text == "function") {
         const SToken& name = cur.ExpectName("a name");
-        cellName(name, key.text.c_str());
-        SCall call{name.text, 0};
+        cellName(name, key.text == "command" ? "command" : "function");
+        SCall call{std::string(name.text), 0};
         cur.Expect("(", "to list the parameters");
         if (!cur.Accept(")")) {
           do {
@@ -131,7 +131,7 @@ bool CScriptCompiler::ParseProject(const std::string& path, const std::string& t
         cur.ExpectLineEnd();
         for (const auto* list : {&m_commands, &m_functions})
           for (const SCall& c : *list)
-            if (c.name == name.text) cur.Fail(name, "'" + name.text + "' is already a game command or function");
+            if (c.name == name.text) cur.Fail(name, "'" + std::string(name.text) + "' is already a game command or function");
         // The engine opens a screen for the game commands it knows by name; any other stops the
         // story for good when it runs.
         if (key.text == "command") {
@@ -140,7 +140,7 @@ bool CScriptCompiler::ParseProject(const std::string& path, const std::string& t
             known = known || (row.kind == ECommandKind::kGame && name.text == row.name);
           if (!known)
             m_warnings.push_back({cur.File(), name.line, name.column,
-                                  "'" + name.text +
+                                  "'" + std::string(name.text) +
                                       "' is not a game command the engine knows (battle, breed, printdate, "
                                       "selectplace): the story would stop where it runs",
                                   true});
@@ -152,7 +152,7 @@ bool CScriptCompiler::ParseProject(const std::string& path, const std::string& t
         std::int64_t v = number("a constant value");
         cur.ExpectLineEnd();
         taken(name);
-        m_consts[name.text] = v;
+        m_consts[std::string(name.text)] = v;
       } else if (key.text == "scenes") {
         cur.Expect("{", "to open the scene group");
         cur.ExpectLineEnd();
@@ -179,7 +179,7 @@ bool CScriptCompiler::ParseProject(const std::string& path, const std::string& t
         cur.ExpectLineEnd();
         m_sceneGroups.push_back(group);
       } else {
-        cur.Fail(key, "unknown declaration '" + key.text + "' (script, var, command, function, const or scenes)");
+        cur.Fail(key, "unknown declaration '" + std::string(key.text) + "' (script, var, command, function, const or scenes)");
       }
     } catch (const SStatementError&) {
       cur.SkipLine();
@@ -278,11 +278,11 @@ bool CScriptCompiler::Compile(const std::string& projectPath) {
       continue;
     }
     std::size_t before = m_errors.size();
-    std::vector<SToken> tokens = CSourceLexer::Tokenise(path, source, m_errors);
+    const STokenList tokens = CSourceLexer::Tokenise(path, source, m_errors);
     if (m_errors.size() != before) continue;
     SCompiled compiled;
     compiled.name = decl.name;
-    CScriptParser parser(*this, path, tokens, m_errors, m_warnings);
+    CScriptParser parser(*this, path, tokens.tokens, m_errors, m_warnings);
     parser.Parse(compiled);
     if (m_errors.size() != before) continue;
     const std::size_t room = decl.name == "sys" ? script::kSystemCapacity : script::kDefaultCapacity;

@@ -58,20 +58,26 @@ class CScriptCompiler {
     std::string name;
     int arity = 0;
   };
+  // Where a declaration stands, kept after the project's tokens (and their texts) are gone.
+  struct SPlace {
+    int line = 0, column = 0;
+    SPlace() = default;
+    SPlace(const SToken& t) : line(t.line), column(t.column) {}  // NOLINT: taken from tokens
+  };
   struct SSegment {
     std::string entry;
     bool flagged = true;
-    SToken at;
+    SPlace at;
   };
   struct SScene {
     std::string script;
     bool marked = false;
     std::vector<SSegment> segments;
-    SToken at;
+    SPlace at;
   };
   struct SScriptDecl {
     std::string name, file;
-    SToken at;
+    SPlace at;
   };
 
  private:
@@ -92,11 +98,11 @@ class CScriptCompiler {
   std::vector<SDiagnostic> m_projectWarnings;
 
   std::vector<SScriptDecl> m_scriptDecls;
-  std::map<std::string, int> m_scriptIndex;
-  std::map<std::string, int> m_vars;  // name -> number
+  std::map<std::string, int, std::less<>> m_scriptIndex;
+  std::map<std::string, int, std::less<>> m_vars;  // name -> number
   std::map<int, std::string> m_varByNumber;
   std::vector<SCall> m_commands, m_functions;
-  std::map<std::string, std::int64_t> m_consts;
+  std::map<std::string, std::int64_t, std::less<>> m_consts;
   std::vector<std::vector<SScene>> m_sceneGroups;
   std::vector<std::vector<std::int32_t>> m_sceneWords;  // resolved records per group
 

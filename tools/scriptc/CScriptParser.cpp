@@ -29,13 +29,17 @@ bool IsAssignment(const SToken& t) {
 
 CScriptParser::CScriptParser(const CScriptCompiler& project, std::string file, const std::vector<SToken>& tokens,
                              std::vector<SDiagnostic>& errors, std::vector<SDiagnostic>& warnings)
-    : m_project(project), m_cur(std::move(file), tokens, errors), m_errors(errors), m_warnings(warnings) {
+    : m_project(project),
+      m_cur(std::move(file), tokens, errors),
+      m_expr(m_cur, [this](std::string_view name) { return Resolve(name); }),
+      m_errors(errors),
+      m_warnings(warnings) {
   m_code.assign(kHeaderWords, 0);
 }
 
-std::string CScriptParser::Sjis(const SToken& at, const std::string& utf8) {
+std::string CScriptParser::Sjis(const SToken& at, std::string_view utf8) {
   std::string bad;
-  std::string out = CSjisText::FromUtf8(utf8, bad);
+  std::string out = CSjisText::FromUtf8(std::string(utf8), bad);
   if (!bad.empty()) m_cur.Fail(at, "character '" + bad + "' has no Shift-JIS form");
   return out;
 }
@@ -76,7 +80,7 @@ void CScriptParser::CheckVoice(const SToken& at, const std::string& name) {
     Warn(at, "voice '" + name + "' is not in the data tree (" + table + " does not list it)");
 }
 
-CExprCompiler::SName CScriptParser::Resolve(const std::string& name) const {
+CExprCompiler::SName CScriptParser::Resolve(std::string_view name) const {
   CExprCompiler::SName n;
   if (auto it = m_consts.find(name); it != m_consts.end()) {
     n.kind = CExprCompiler::SName::kConstant;
@@ -107,9 +111,10 @@ void CScriptParser::CloseBlock(std::size_t open) {
   m_code[open + 3] = static_cast<std::uint32_t>(m_code.size() - open);
 }
 
-std::vector<std::uint32_t> CScriptParser::Expression() {
-  CExprCompiler expr(m_cur, [this](const std::string& n) { return Resolve(n); });
-  return expr.Operand();
+const std::vector<std::uint32_t>& CScriptParser::Expression() {
+  m_operand.clear();
+  m_expr.Operand(m_operand);
+  return m_operand;
 }
 
 std::int32_t CScriptParser::ConstInt(const char* what) {
@@ -120,7 +125,7 @@ std::int32_t CScriptParser::ConstInt(const char* what) {
     v = t.value;
   } else if (t.kind == SToken::kName) {
     CExprCompiler::SName n = Resolve(t.text);
-    if (n.kind != CExprCompiler::SName::kConstant) m_cur.Fail(t, "'" + t.text + "' is not a constant (" + what + ")");
+    if (n.kind != CExprCompiler::SName::kConstant) m_cur.Fail(t, "'" + std::string(t.text) + "' is not a constant (" + what + ")");
     v = n.value;
   } else {
     m_cur.Fail(t, std::string("expected ") + what + m_cur.Found());
@@ -143,7 +148,7 @@ std::vector<std::int32_t> CScriptParser::ConstList(const char* what, std::size_t
   return v;
 }
 
-int CScriptParser::NameRef(const SToken& at, const std::string& utf8) {
+int CScriptParser::NameRef(const SToken& at, std::string_view utf8) {
   std::string sjis = Sjis(at, utf8);
   auto it = m_nameIndex.find(sjis);
   if (it != m_nameIndex.end()) return it->second;
@@ -158,14 +163,15 @@ std::string CScriptParser::FileNameArg(const char* what, SToken& at) {
   if (at.kind != SToken::kName && at.kind != SToken::kString) m_cur.Fail(at, std::string("expected ") + what + m_cur.Found());
   m_cur.Next();
   if (at.text.empty()) m_cur.Fail(at, std::string(what) + " is empty");
-  return at.text;
+  return std::string(at.text);
 }
 
 void CScriptParser::DefineLabel(std::vector<SLabel>& table, const SToken& name) {
   for (const auto* t : {&m_labels, &m_scenes})
     for (const SLabel& l : *t)
-      if (l.name == name.text) m_cur.Fail(name, "'" + name.text + "' is already defined on line " + std::to_string(l.at.line));
-  table.push_back({name.text, static_cast<int>(m_code.size()), name});
+      if (l.name == name.text)
+        m_cur.Fail(name, "'" + std::string(name.text) + "' is already defined on line " + std::to_string(l.at.line));
+  table.push_back({std::string(name.text), static_cast<int>(m_code.size()), name});
 }
 
 void CScriptParser::Statements(bool inBlock, const SToken& opener) {
@@ -350,8 +356,7 @@ void CScriptParser::GameCall(const CScriptCompiler::SCall& call, int number, boo
   int count = 0;
   if (!m_cur.Accept(")")) {
     do {
-      std::vector<std::uint32_t> e = Expression();
-      operands.insert(operands.end(), e.begin(), e.end());
+      m_expr.Operand(operands);
       ++count;
     } while (m_cur.Accept(","));
     m_cur.Expect(")", "to close the argument list");
@@ -435,7 +440,7 @@ void CScriptParser::Layer() {
     for (std::int32_t x : to) ops.push_back(static_cast<std::uint32_t>(x));
     Emit(kClassSystem, kSysLayerRect, ops);
   } else {
-    m_cur.Fail(what, "unknown layer command '" + what.text + "' (reset, load, effect or rect)");
+    m_cur.Fail(what, "unknown layer command '" + std::string(what.text) + "' (reset, load, effect or rect)");
   }
 }
 
@@ -455,7 +460,7 @@ void CScriptParser::Statement() {
       for (std::size_t i = 0; i < m_project.m_functions.size(); ++i)
         if (m_project.m_functions[i].name == t.text) return GameCall(m_project.m_functions[i], static_cast<int>(i), false);
     }
-    const std::string& w = t.text;
+    const std::string_view w = t.text;
     auto simple = [&](std::uint32_t cls, std::uint32_t op) {
       m_cur.Next();
       m_cur.ExpectLineEnd();
@@ -473,7 +478,7 @@ void CScriptParser::Statement() {
       std::int32_t extra = m_cur.Accept(",") ? ConstInt("the call's second value") : 0;
       m_cur.ExpectLineEnd();
       std::size_t at = Emit(kClassControl, kOpCall, {0, static_cast<std::uint32_t>(extra)});
-      m_fixups.push_back({at + 3, name.text, name});
+      m_fixups.push_back({at + 3, std::string(name.text), name});
       return;
     }
     if (w == "return") return simple(kClassControl, kOpReturn);
@@ -570,7 +575,7 @@ void CScriptParser::Statement() {
         const SToken& name = m_cur.Next();
         m_cur.ExpectLineEnd();
         std::size_t at = Emit(kClassSystem, kSysSceneFlag, {0});
-        m_fixups.push_back({at + 3, "\x01" + name.text, name});  // marked: a scene entry
+        m_fixups.push_back({at + 3, "\x01" + std::string(name.text), name});  // marked: a scene entry
         return;
       }
       std::int32_t n = ConstInt("a scene flag number (from 1) or scene entry");
@@ -595,8 +600,7 @@ void CScriptParser::Statement() {
     if (w == "flip") {
       m_cur.Next();
       const SToken& name = m_cur.ExpectName("a variable");
-      CExprCompiler expr(m_cur, [this](const std::string& n) { return Resolve(n); });
-      std::vector<std::uint32_t> ops = expr.FlipOperand(name);
+      std::vector<std::uint32_t> ops = m_expr.FlipOperand(name);
       m_cur.ExpectLineEnd();
       Emit(kClassExpression, 0, ops);
       return;
@@ -608,8 +612,8 @@ void CScriptParser::Statement() {
       std::int32_t v = ConstInt("a constant value");
       m_cur.ExpectLineEnd();
       if (Resolve(name.text).kind != CExprCompiler::SName::kUnknown)
-        m_cur.Fail(name, "'" + name.text + "' is already a variable or constant");
-      m_consts[name.text] = v;
+        m_cur.Fail(name, "'" + std::string(name.text) + "' is already a variable or constant");
+      m_consts[std::string(name.text)] = v;
       return;
     }
   }
@@ -617,10 +621,10 @@ void CScriptParser::Statement() {
   // assigns nothing is a misspelt statement, not an expression.
   if (t.kind == SToken::kName && Resolve(t.text).kind == CExprCompiler::SName::kUnknown && !IsAssignment(m_cur.Peek(1))) {
     if (m_cur.IsPunct("(", 1))
-      m_cur.Fail(t, "unknown statement '" + t.text + "' (not a game command or function of the project)");
-    m_cur.Fail(t, "unknown statement '" + t.text + "'");
+      m_cur.Fail(t, "unknown statement '" + std::string(t.text) + "' (not a game command or function of the project)");
+    m_cur.Fail(t, "unknown statement '" + std::string(t.text) + "'");
   }
-  std::vector<std::uint32_t> e = Expression();
+  const std::vector<std::uint32_t>& e = Expression();
   m_cur.ExpectLineEnd();
   Emit(kClassExpression, 0, e);
 }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/scriptc/CExprCompiler.h"
@@ -42,20 +43,21 @@ class CScriptParser {
   void Music();
   void VoiceCommand();
 
-  std::vector<std::uint32_t> Expression();
+  // The operand words of the expression that starts here, valid until the next call.
+  const std::vector<std::uint32_t>& Expression();
   std::int32_t ConstInt(const char* what);
   std::vector<std::int32_t> ConstList(const char* what, std::size_t atLeast);
-  int NameRef(const SToken& at, const std::string& utf8);
+  int NameRef(const SToken& at, std::string_view utf8);
   std::string FileNameArg(const char* what, SToken& at);
   std::string TextLines(std::vector<std::string>& lines);
-  std::string Sjis(const SToken& at, const std::string& utf8);
+  std::string Sjis(const SToken& at, std::string_view utf8);
   void Warn(const SToken& at, const std::string& message);
   void CheckLayerNumber(const SToken& at, std::int32_t layer);
   // Music (or sound) n against the data tree's list and files, when the compiler has the tree.
   void CheckListed(const SToken& at, std::int32_t n, bool music);
   void CheckVoice(const SToken& at, const std::string& name);
   void DefineLabel(std::vector<SLabel>& table, const SToken& name);
-  CExprCompiler::SName Resolve(const std::string& name) const;
+  CExprCompiler::SName Resolve(std::string_view name) const;
 
   // Operands given in place ({a, b}) need no vector of their own.
   std::size_t Emit(std::uint32_t cls, std::uint32_t op, std::initializer_list<std::uint32_t> operands = {}) {
@@ -70,14 +72,16 @@ class CScriptParser {
 
   const CScriptCompiler& m_project;
   CTokenCursor m_cur;
+  CExprCompiler m_expr;                 // one for every expression: its node list is reused
+  std::vector<std::uint32_t> m_operand;  // what Expression() gives
   std::vector<SDiagnostic>& m_errors;
   std::vector<SDiagnostic>& m_warnings;
   std::vector<std::uint32_t> m_code;
   std::vector<std::string> m_messages;  // Shift-JIS
   std::vector<std::string> m_names;     // Shift-JIS
-  std::map<std::string, int> m_nameIndex;
+  std::map<std::string, int, std::less<>> m_nameIndex;
   std::vector<SLabel> m_labels, m_scenes;
   std::vector<SFixup> m_fixups;
-  std::map<std::string, std::int64_t> m_consts;
+  std::map<std::string, std::int64_t, std::less<>> m_consts;
   int m_choices = 0;
 };

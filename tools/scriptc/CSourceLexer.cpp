@@ -68,7 +68,7 @@ enum EByteClass : std::uint8_t { kOther, kLineEnd, kBlank, kDigit, kLetter, kHig
 struct SByteTables {
   EByteClass cls[256];
   bool asciiName[256];    // continues a name (ASCII only; bytes from 0x80 are checked as UTF-8)
-  bool plainInString[256];  // taken as it is inside a string (not '"', '\\' or a line end)
+  bool plainInString[256];  // taken as it is inside a string (not '"', '\\', a line end or NUL)
   std::uint8_t digit[256];  // hexadecimal digit value, 16 for any other byte
   std::uint8_t startsChar[256];  // 1 unless a UTF-8 continuation byte: columns count characters
   constexpr SByteTables() : cls(), asciiName(), plainInString(), digit(), startsChar() {
@@ -78,7 +78,7 @@ struct SByteTables {
       cls[c] = c == '\n' ? kLineEnd : c == ' ' || c == '\t' || c == '\r' ? kBlank : number ? kDigit
                : letter ? kLetter : c >= 0x80 ? kHighByte : c == '"' ? kQuote : kOther;
       asciiName[c] = letter || number;
-      plainInString[c] = c != '"' && c != '\\' && c != '\n';
+      plainInString[c] = c != '"' && c != '\\' && c != '\n' && c != '\0';
       startsChar[c] = (c & 0xC0) != 0x80;
       digit[c] = number ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 16;
     }
@@ -86,10 +86,41 @@ struct SByteTables {
 };
 constexpr SByteTables kBytes;
 
+// The byte loops of the lexer. Each stops at the source's terminating NUL (a std::string's
+// data() ends in one) as at any other byte outside its class, so none compares positions. The
+// fuzzing build leaves them out of its coverage (fuzz/coverage-ignore.txt): they take the same
+// branch for every byte of a run, and counting runs by length only slows the fuzzer.
+struct SLexScan {
+  [[gnu::noinline]] static const char* NameEnd(const char* p) {
+    while (kBytes.asciiName[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+  }
+  [[gnu::noinline]] static const char* BlankEnd(const char* p) {
+    while (kBytes.cls[static_cast<unsigned char>(*p)] == kBlank) ++p;
+    return p;
+  }
+  // Stops at '"', '\\', a line end or a NUL.
+  [[gnu::noinline]] static const char* PlainEnd(const char* p) {
+    while (kBytes.plainInString[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+  }
+  // Characters (not bytes) in [from, to).
+  [[gnu::noinline]] static int Characters(const char* from, const char* to) {
+    int n = 0;
+    for (; from < to; ++from) n += kBytes.startsChar[static_cast<unsigned char>(*from)];
+    return n;
+  }
+  // The next line end from p, or end.
+  static const char* LineEnd(const char* p, const char* end) {
+    const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    return nl ? static_cast<const char*>(nl) : end;
+  }
+};
+
 }  // namespace
 
-std::vector<SToken> CSourceLexer::Tokenise(const std::string& file, const std::string& text,
-                                           std::vector<SDiagnostic>& errors) {
+STokenList CSourceLexer::Tokenise(const std::string& file, const std::string& text,
+                                  std::vector<SDiagnostic>& errors) {
   const char* const s = text.data();
   const std::size_t size = text.size();
   auto startsWith = [&](std::size_t at, const char* what, std::size_t n) {
@@ -98,7 +129,8 @@ std::vector<SToken> CSourceLexer::Tokenise(const std::string& file, const std::s
   static const char kBom[] = "\xEF\xBB\xBF";
   static const char kWideSpace[] = "\xE3\x80\x80";
 
-  std::vector<SToken> out;
+  STokenList list;
+  std::vector<SToken>& out = list.tokens;
   // Scripts run to about one token for every four bytes; a few more regrowths beat a vector
   // many times too large for text-heavy sources.
   out.reserve(size / 4 + 2);
@@ -113,18 +145,18 @@ std::vector<SToken> CSourceLexer::Tokenise(const std::string& file, const std::s
   int countedColumn = 1;
   auto columnOf = [&](std::size_t at) {
     if (countedTo < lineStart || countedTo > at) countedTo = lineStart, countedColumn = 1;
-    for (; countedTo < at; ++countedTo) countedColumn += kBytes.startsChar[static_cast<unsigned char>(s[countedTo])];
+    countedColumn += SLexScan::Characters(s + countedTo, s + at);
+    countedTo = at;
     return countedColumn;
   };
   auto fail = [&](std::size_t at, std::string message) {
     errors.push_back({file, line, columnOf(at), std::move(message)});
-    while (i < size && s[i] != '\n') ++i;  // drop the rest of the line
+    i = static_cast<std::size_t>(SLexScan::LineEnd(s + i, s + size) - s);  // drop the rest of the line
   };
   // Tokens are built whole, not default-made and then filled in.
   auto push = [&](SToken::EKind kind, std::size_t at, const char* t, std::size_t n, std::int64_t v = 0) {
-    out.push_back({kind, std::string(t, n), v, line, columnOf(at)});
+    out.push_back({kind, std::string_view(t, n), v, line, columnOf(at)});
   };
-  std::string decoded;  // a string's contents, reused from string to string
 
   while (i < size) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
@@ -136,7 +168,7 @@ std::vector<SToken> CSourceLexer::Tokenise(const std::string& file, const std::s
         lineStart = i;
         continue;
       case kBlank:
-        ++i;
+        i = static_cast<std::size_t>(SLexScan::BlankEnd(s + i) - s);
         continue;
       case kDigit: {
         std::size_t start = i;
@@ -177,7 +209,7 @@ std::vector<SToken> CSourceLexer::Tokenise(const std::string& file, const std::s
       case kLetter: {
         std::size_t start = i;
         for (;;) {
-          while (i < size && kBytes.asciiName[static_cast<unsigned char>(s[i])]) ++i;
+          i = static_cast<std::size_t>(SLexScan::NameEnd(s + i) - s);
           if (i >= size || kBytes.cls[static_cast<unsigned char>(s[i])] != kHighByte) break;
           int len = SequenceLength(static_cast<unsigned char>(s[i]));
           if (len == 0 || !ValidUtf8(s, size, i, len)) break;
@@ -188,45 +220,58 @@ std::vector<SToken> CSourceLexer::Tokenise(const std::string& file, const std::s
         continue;
       }
       case kQuote: {
-        std::size_t start = i++;
-        decoded.clear();
+        const std::size_t start = i++;
+        // A string without escapes is its own text in the source; one with escapes gets a
+        // decoded copy, made when the first escape comes.
+        std::string* copy = nullptr;
+        std::size_t from = i;  // what the copy still lacks starts here
         bool closed = false, bad = false;
-        while (i < size && s[i] != '\n') {
-          // Plain characters are taken a run at a time.
-          std::size_t run = i;
-          while (run < size && kBytes.plainInString[static_cast<unsigned char>(s[run])]) ++run;
-          decoded.append(s + i, run - i);
-          i = run;
+        for (;;) {
+          i = static_cast<std::size_t>(SLexScan::PlainEnd(s + i) - s);
           if (i >= size || s[i] == '\n') break;
+          if (s[i] == '\0') {  // a NUL inside the source is taken as it is
+            ++i;
+            continue;
+          }
           if (s[i] == '"') {
             closed = true;
-            ++i;
             break;
           }
           // A backslash.
           if (i + 1 >= size) break;
-          char e = s[i + 1];
-          if (e == 'n') decoded += '\n';
-          else if (e == '"' || e == '\\') decoded += e;
+          const char e = s[i + 1];
+          char decodedChar;
+          if (e == 'n') decodedChar = '\n';
+          else if (e == '"' || e == '\\') decodedChar = e;
           else {
             fail(i, std::string("unknown escape \\") + e + " in a string");
             bad = true;
             break;
           }
+          if (!copy) copy = &list.decoded.emplace_front();
+          copy->append(s + from, i - from);
+          copy->push_back(decodedChar);
           i += 2;
+          from = i;
         }
         if (bad) continue;
         if (!closed) {
           fail(start, "string is not closed on its line");
           continue;
         }
-        push(SToken::kString, start, decoded.data(), decoded.size());
+        if (copy) {
+          copy->append(s + from, i - from);
+          push(SToken::kString, start, copy->data(), copy->size());
+        } else {
+          push(SToken::kString, start, s + from, i - from);
+        }
+        ++i;  // the closing quote
         continue;
       }
       case kOther: break;
     }
     if (c == '/' && i + 1 < size && s[i + 1] == '/') {
-      while (i < size && s[i] != '\n') ++i;
+      i = static_cast<std::size_t>(SLexScan::LineEnd(s + i, s + size) - s);
       continue;
     }
     if (std::size_t n = PunctLength(s + i, size - i)) {
@@ -242,6 +287,6 @@ std::vector<SToken> CSourceLexer::Tokenise(const std::string& file, const std::s
   end.column = columnOf(i);
   out.push_back(end);
   end.kind = SToken::kEnd;
-  out.push_back(std::move(end));
-  return out;
+  out.push_back(end);
+  return list;
 }

@@ -1,13 +1,15 @@
 #pragma once
 // Splits a UTF-8 script or project source into tokens with their line and column.
 #include <cstdint>
+#include <forward_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct SToken {
   enum EKind { kName, kNumber, kString, kPunct, kNewline, kEnd };
   EKind kind = kEnd;
-  std::string text;         // name, punctuation, or the string's decoded UTF-8 contents
+  std::string_view text;    // name, punctuation, or the string's decoded UTF-8 contents
   std::int64_t value = 0;   // numbers
   int line = 0, column = 0;  // 1-based; columns count characters
 };
@@ -20,11 +22,18 @@ struct SDiagnostic {
   std::string Format() const;  // "file:line:column: error: message" (or "warning:")
 };
 
+// A source's tokens. Their texts view the source, which must outlive them, or, for a string
+// with escapes, its decoded copy kept here: tokens are made by the thousand and copied freely.
+struct STokenList {
+  std::vector<SToken> tokens;
+  std::forward_list<std::string> decoded;  // a list: the views stay valid as it grows
+};
+
 class CSourceLexer {
  public:
   // Tokenises the whole text. Errors (bad characters, unterminated strings, invalid UTF-8)
   // are added to `errors`; the rest of that line is dropped.
-  static std::vector<SToken> Tokenise(const std::string& file, const std::string& text,
+  static STokenList Tokenise(const std::string& file, const std::string& text,
                                       std::vector<SDiagnostic>& errors);
   static bool IsNameStart(unsigned char c);
   static bool IsNameChar(unsigned char c);

@@ -92,10 +92,10 @@ class CTokenCursor {
   std::string Found() const { return ", found " + Describe(Peek()); }
   static std::string Describe(const SToken& t) {
     switch (t.kind) {
-      case SToken::kName: return "'" + t.text + "'";
-      case SToken::kNumber: return "number " + t.text;
+      case SToken::kName: return "'" + std::string(t.text) + "'";
+      case SToken::kNumber: return "number " + std::string(t.text);
       case SToken::kString: return "a string";
-      case SToken::kPunct: return "'" + t.text + "'";
+      case SToken::kPunct: return "'" + std::string(t.text) + "'";
       case SToken::kNewline: return "the end of the line";
       default: return "the end of the file";
     }
