@@ -73,13 +73,18 @@ int CExprCompiler::NewNode(SNode::EKind kind, const SToken* at) {
   return static_cast<int>(m_nodes.size() - 1);
 }
 
+// The parsers give -1 once the cursor has failed.
 int CExprCompiler::ParseAssign() {
   const int left = ParseBinary(2);
+  if (left < 0) return -1;
   if (const SAssign* a = FindAssign(m_cur.Peek())) {
     const SToken& at = m_cur.Next();
-    if (m_nodes[left].kind != SNode::kVariable)
+    if (m_nodes[left].kind != SNode::kVariable) {
       m_cur.Fail(at, "the left side of '" + std::string(at.text) + "' must be a variable");
+      return -1;
+    }
     const int right = ParseAssign();
+    if (right < 0) return -1;
     const int n = NewNode(SNode::kAssign, &at);
     m_nodes[n].op = OperatorToken(a->family, a->c);
     m_nodes[n].a = left;
@@ -91,11 +96,13 @@ int CExprCompiler::ParseAssign() {
 
 int CExprCompiler::ParseBinary(int minPrec) {
   int left = ParseUnary();
+  if (left < 0) return -1;
   for (;;) {
     const SBinary* b = FindBinary(m_cur.Peek());
     if (!b || b->prec < minPrec) return left;
     const SToken& at = m_cur.Next();
     const int right = ParseBinary(b->prec + 1);
+    if (right < 0) return -1;
     const int n = NewNode(SNode::kBinary, &at);
     m_nodes[n].op = OperatorToken(b->family, b->c);
     m_nodes[n].a = left;
@@ -110,6 +117,7 @@ int CExprCompiler::ParseUnary() {
   if (isNot || m_cur.IsPunct("-") || m_cur.IsPunct("+")) {
     const SToken& at = m_cur.Next();
     const int child = ParseUnary();
+    if (child < 0) return -1;
     if (at.text == "+") return child;
     if (at.text == "-" && m_nodes[child].kind == SNode::kNumber) {
       m_nodes[child].value = -m_nodes[child].value;
@@ -134,8 +142,10 @@ int CExprCompiler::ParsePrimary() {
   }
   if (t.kind == SToken::kName) {
     SName name = m_resolve(t.text);
-    if (name.kind == SName::kUnknown)
+    if (name.kind == SName::kUnknown) {
       m_cur.Fail(t, "unknown name '" + std::string(t.text) + "' (not a variable or constant)");
+      return -1;
+    }
     const int n = NewNode(name.kind == SName::kVariable ? SNode::kVariable : SNode::kConstant, &t);
     m_nodes[n].value = name.value;
     m_cur.Next();
@@ -144,9 +154,10 @@ int CExprCompiler::ParsePrimary() {
   if (m_cur.Accept("(")) {
     const int n = ParseAssign();
     m_cur.Expect(")", "to close the parenthesis");
-    return n;
+    return m_cur.Failed() ? -1 : n;
   }
   m_cur.Fail(t, "expected an expression" + m_cur.Found());
+  return -1;
 }
 
 void CExprCompiler::Push(std::vector<std::uint32_t>& out, std::uint32_t token) {
@@ -157,6 +168,7 @@ void CExprCompiler::Push(std::vector<std::uint32_t>& out, std::uint32_t token) {
 }
 
 bool CExprCompiler::Emit(int index, std::vector<std::uint32_t>& out) {
+  if (m_cur.Failed()) return false;  // a value out of range: the rest need not be emitted
   const SNode& n = m_nodes[static_cast<std::size_t>(index)];
   switch (n.kind) {
     case SNode::kNumber:
@@ -209,12 +221,14 @@ void CExprCompiler::Operand(std::vector<std::uint32_t>& out) {
   const SToken& start = m_cur.Peek();
   m_nodes.clear();
   const int root = ParseAssign();
+  if (root < 0) return;
   // Room for the counted form's two header words, taken back when the expression is one token.
   const std::size_t base = out.size();
   out.push_back(kTokHeader);
   out.push_back(0);
   m_depth = m_maxDepth = 0;
   Emit(root, out);
+  if (m_cur.Failed()) return;
   if (m_maxDepth >= kCalcStackSize) m_cur.Fail(start, "expression is too deeply nested for the calculator");
   const std::size_t count = out.size() - base - 2;
   if (count == 1) {
@@ -227,6 +241,9 @@ void CExprCompiler::Operand(std::vector<std::uint32_t>& out) {
 
 std::vector<std::uint32_t> CExprCompiler::FlipOperand(const SToken& name) {
   SName n = m_resolve(name.text);
-  if (n.kind != SName::kVariable) m_cur.Fail(name, "'" + std::string(name.text) + "' is not a variable");
+  if (n.kind != SName::kVariable) {
+    m_cur.Fail(name, "'" + std::string(name.text) + "' is not a variable");
+    return {};
+  }
   return {kTokHeader, 2, VariableToken(static_cast<int>(n.value)), OperatorToken(kFamArith, '!')};
 }

@@ -18,7 +18,8 @@ class CExprCompiler {
   CExprCompiler(CTokenCursor& cursor, Resolver resolve) : m_cur(cursor), m_resolve(std::move(resolve)) {}
 
   // Parses one expression (it ends at the end of the line, '{', ',' or an unmatched ')') and
-  // appends its operand words to `out`: one token alone, or the counted form.
+  // appends its operand words to `out`: one token alone, or the counted form. After an error
+  // (the cursor has failed) what was appended is not to be used.
   void Operand(std::vector<std::uint32_t>& out);
   // The counted form of "x = !x" for the flip statement.
   std::vector<std::uint32_t> FlipOperand(const SToken& name);

@@ -64,19 +64,22 @@ bool CScriptCompiler::ParseProject(const std::string& path, const std::string& t
   if (!m_errors.empty()) return false;
   CTokenCursor cur(path, tokens.tokens, m_errors);
 
+  // Each check returns false once the cursor has failed: a declaration stops at its first error.
   auto cellName = [&](const SToken& t, const char* what) {
     std::string bad;
     std::string sjis = CSjisText::FromUtf8(std::string(t.text), bad);
     if (!bad.empty()) cur.Fail(t, "character '" + bad + "' has no Shift-JIS form");
-    if (sjis.size() > kMaxCellBytes) cur.Fail(t, std::string(what) + " '" + std::string(t.text) + "' is longer than 63 bytes in Shift-JIS");
+    else if (sjis.size() > kMaxCellBytes)
+      cur.Fail(t, std::string(what) + " '" + std::string(t.text) + "' is longer than 63 bytes in Shift-JIS");
+    return !cur.Failed();
   };
-  auto number = [&](const char* what) {
+  auto number = [&](const char* what) -> std::int64_t {
     bool negative = cur.Accept("-");
     const SToken& t = cur.Peek();
     std::int64_t v = 0;
     if (t.kind == SToken::kNumber) v = t.value;
     else if (auto c = t.kind == SToken::kName ? m_consts.find(t.text) : m_consts.end(); c != m_consts.end()) v = c->second;
-    else cur.Fail(t, std::string("expected ") + what + cur.Found());
+    else return cur.Fail(t, std::string("expected ") + what + cur.Found()), 0;
     cur.Next();
     v = negative ? -v : v;
     if (v < INT32_MIN || v > INT32_MAX) cur.Fail(t, std::string(what) + " does not fit in 32 bits");
@@ -85,105 +88,119 @@ bool CScriptCompiler::ParseProject(const std::string& path, const std::string& t
   auto taken = [&](const SToken& name) {
     if (m_vars.count(name.text) || m_consts.count(name.text))
       cur.Fail(name, "'" + std::string(name.text) + "' is already declared");
+    return !cur.Failed();
+  };
+
+  auto declaration = [&] {
+    const SToken& key = cur.ExpectName("a declaration (script, var, command, function, const or scenes)");
+    if (cur.Failed()) return;
+    if (key.text == "script") {
+      const SToken& name = cur.ExpectName("a script name");
+      if (cur.Failed()) return;
+      if (!IsFileName(name.text)) return cur.Fail(name, "a script name is a file name: letters, digits, '_' and '-' only");
+      if (m_scriptIndex.count(name.text)) return cur.Fail(name, "script '" + std::string(name.text) + "' is listed twice");
+      std::string file = std::string(name.text) + ".ors";
+      if (cur.Peek().kind == SToken::kString) file = cur.Next().text;
+      cur.ExpectLineEnd();
+      if (cur.Failed()) return;
+      m_scriptIndex[std::string(name.text)] = static_cast<int>(m_scriptDecls.size());
+      m_scriptDecls.push_back({std::string(name.text), file, name});
+    } else if (key.text == "var") {
+      const SToken numberAt = cur.Peek();
+      std::int64_t n = number("a variable number");
+      const SToken& name = cur.ExpectName("a variable name");
+      cur.ExpectLineEnd();
+      if (cur.Failed()) return;
+      if (n < 0 || n >= kVariableCount) return cur.Fail(numberAt, "variable numbers are 0..999");
+      if (!taken(name) || !cellName(name, "variable name")) return;
+      if (m_varByNumber.count(static_cast<int>(n)))
+        return cur.Fail(numberAt, "variable " + std::to_string(n) + " is already '" + m_varByNumber[static_cast<int>(n)] + "'");
+      // Read through the computing path only below 100.
+      if ((name.text == "rnd" || name.text == "week" || name.text == "holiday") && n >= 100)
+        return cur.Fail(numberAt, "'" + std::string(name.text) + "' is computed by the engine and must be numbered below 100");
+      m_vars[std::string(name.text)] = static_cast<int>(n);
+      m_varByNumber[static_cast<int>(n)] = name.text;
+    } else if (key.text == "command" || key.text == "function") {
+      const SToken& name = cur.ExpectName("a name");
+      if (cur.Failed() || !cellName(name, key.text == "command" ? "command" : "function")) return;
+      SCall call{std::string(name.text), 0};
+      cur.Expect("(", "to list the parameters");
+      if (cur.Failed()) return;
+      if (!cur.Accept(")")) {
+        do {
+          cur.ExpectName("a parameter name");
+          if (cur.Failed()) return;
+          ++call.arity;
+        } while (cur.Accept(","));
+        cur.Expect(")", "to close the parameters");
+      }
+      cur.ExpectLineEnd();
+      if (cur.Failed()) return;
+      for (const auto* list : {&m_commands, &m_functions})
+        for (const SCall& c : *list)
+          if (c.name == name.text) return cur.Fail(name, "'" + std::string(name.text) + "' is already a game command or function");
+      // The engine opens a screen for the game commands it knows by name; any other stops the
+      // story for good when it runs.
+      if (key.text == "command") {
+        bool known = false;
+        for (const SCommandInfo& row : CommandTable())
+          known = known || (row.kind == ECommandKind::kGame && name.text == row.name);
+        if (!known)
+          m_warnings.push_back({cur.File(), name.line, name.column,
+                                "'" + std::string(name.text) +
+                                    "' is not a game command the engine knows (battle, breed, printdate, "
+                                    "selectplace): the story would stop where it runs",
+                                true});
+      }
+      (key.text == "command" ? m_commands : m_functions).push_back(call);
+    } else if (key.text == "const") {
+      const SToken& name = cur.ExpectName("a constant name");
+      cur.Expect("=");
+      if (cur.Failed()) return;
+      std::int64_t v = number("a constant value");
+      cur.ExpectLineEnd();
+      if (cur.Failed() || !taken(name)) return;
+      m_consts[std::string(name.text)] = v;
+    } else if (key.text == "scenes") {
+      cur.Expect("{", "to open the scene group");
+      cur.ExpectLineEnd();
+      if (cur.Failed()) return;
+      std::vector<SScene> group;
+      for (;;) {
+        cur.SkipNewlines();
+        if (cur.Accept("}")) break;
+        if (cur.Peek().kind == SToken::kEnd) return cur.Fail(key, "this scene group is never closed");
+        SScene scene;
+        scene.marked = cur.AcceptWord("marked");
+        scene.at = cur.Peek();
+        scene.script = cur.ExpectName("a script name").text;
+        cur.Expect(":", "after the script name");
+        if (cur.Failed()) return;
+        do {
+          SSegment seg;
+          seg.flagged = !cur.Accept("~");
+          seg.at = cur.Peek();
+          seg.entry = cur.ExpectName("a scene entry name").text;
+          if (cur.Failed()) return;
+          scene.segments.push_back(seg);
+        } while (cur.Accept(","));
+        cur.ExpectLineEnd();
+        if (cur.Failed()) return;
+        group.push_back(scene);
+      }
+      cur.ExpectLineEnd();
+      if (cur.Failed()) return;
+      m_sceneGroups.push_back(group);
+    } else {
+      cur.Fail(key, "unknown declaration '" + std::string(key.text) + "' (script, var, command, function, const or scenes)");
+    }
   };
 
   for (;;) {
     cur.SkipNewlines();
     if (cur.Peek().kind == SToken::kEnd) break;
-    try {
-      const SToken& key = cur.ExpectName("a declaration (script, var, command, function, const or scenes)");
-      if (key.text == "script") {
-        const SToken& name = cur.ExpectName("a script name");
-        if (!IsFileName(name.text)) cur.Fail(name, "a script name is a file name: letters, digits, '_' and '-' only");
-        if (m_scriptIndex.count(name.text)) cur.Fail(name, "script '" + std::string(name.text) + "' is listed twice");
-        std::string file = std::string(name.text) + ".ors";
-        if (cur.Peek().kind == SToken::kString) file = cur.Next().text;
-        cur.ExpectLineEnd();
-        m_scriptIndex[std::string(name.text)] = static_cast<int>(m_scriptDecls.size());
-        m_scriptDecls.push_back({std::string(name.text), file, name});
-      } else if (key.text == "var") {
-        const SToken numberAt = cur.Peek();
-        std::int64_t n = number("a variable number");
-        const SToken& name = cur.ExpectName("a variable name");
-        cur.ExpectLineEnd();
-        if (n < 0 || n >= kVariableCount) cur.Fail(numberAt, "variable numbers are 0..999");
-        taken(name);
-        cellName(name, "variable name");
-        if (m_varByNumber.count(static_cast<int>(n)))
-          cur.Fail(numberAt, "variable " + std::to_string(n) + " is already '" + m_varByNumber[static_cast<int>(n)] + "'");
-        // Read through the computing path only below 100.
-        if ((name.text == "rnd" || name.text == "week" || name.text == "holiday") && n >= 100)
-          cur.Fail(numberAt, "'" + std::string(name.text) + "' is computed by the engine and must be numbered below 100");
-        m_vars[std::string(name.text)] = static_cast<int>(n);
-        m_varByNumber[static_cast<int>(n)] = name.text;
-      } else if (key.text == "command" || key.text == "function") {
-        const SToken& name = cur.ExpectName("a name");
-        cellName(name, key.text == "command" ? "command" : "function");
-        SCall call{std::string(name.text), 0};
-        cur.Expect("(", "to list the parameters");
-        if (!cur.Accept(")")) {
-          do {
-            cur.ExpectName("a parameter name");
-            ++call.arity;
-          } while (cur.Accept(","));
-          cur.Expect(")", "to close the parameters");
-        }
-        cur.ExpectLineEnd();
-        for (const auto* list : {&m_commands, &m_functions})
-          for (const SCall& c : *list)
-            if (c.name == name.text) cur.Fail(name, "'" + std::string(name.text) + "' is already a game command or function");
-        // The engine opens a screen for the game commands it knows by name; any other stops the
-        // story for good when it runs.
-        if (key.text == "command") {
-          bool known = false;
-          for (const SCommandInfo& row : CommandTable())
-            known = known || (row.kind == ECommandKind::kGame && name.text == row.name);
-          if (!known)
-            m_warnings.push_back({cur.File(), name.line, name.column,
-                                  "'" + std::string(name.text) +
-                                      "' is not a game command the engine knows (battle, breed, printdate, "
-                                      "selectplace): the story would stop where it runs",
-                                  true});
-        }
-        (key.text == "command" ? m_commands : m_functions).push_back(call);
-      } else if (key.text == "const") {
-        const SToken& name = cur.ExpectName("a constant name");
-        cur.Expect("=");
-        std::int64_t v = number("a constant value");
-        cur.ExpectLineEnd();
-        taken(name);
-        m_consts[std::string(name.text)] = v;
-      } else if (key.text == "scenes") {
-        cur.Expect("{", "to open the scene group");
-        cur.ExpectLineEnd();
-        std::vector<SScene> group;
-        for (;;) {
-          cur.SkipNewlines();
-          if (cur.Accept("}")) break;
-          if (cur.Peek().kind == SToken::kEnd) cur.Fail(key, "this scene group is never closed");
-          SScene scene;
-          scene.marked = cur.AcceptWord("marked");
-          scene.at = cur.Peek();
-          scene.script = cur.ExpectName("a script name").text;
-          cur.Expect(":", "after the script name");
-          do {
-            SSegment seg;
-            seg.flagged = !cur.Accept("~");
-            seg.at = cur.Peek();
-            seg.entry = cur.ExpectName("a scene entry name").text;
-            scene.segments.push_back(seg);
-          } while (cur.Accept(","));
-          cur.ExpectLineEnd();
-          group.push_back(scene);
-        }
-        cur.ExpectLineEnd();
-        m_sceneGroups.push_back(group);
-      } else {
-        cur.Fail(key, "unknown declaration '" + std::string(key.text) + "' (script, var, command, function, const or scenes)");
-      }
-    } catch (const SStatementError&) {
-      cur.SkipLine();
-    }
+    declaration();
+    if (cur.Failed()) cur.Recover();
   }
   return m_errors.empty();
 }

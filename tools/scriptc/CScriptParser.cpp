@@ -125,24 +125,33 @@ std::int32_t CScriptParser::ConstInt(const char* what) {
     v = t.value;
   } else if (t.kind == SToken::kName) {
     CExprCompiler::SName n = Resolve(t.text);
-    if (n.kind != CExprCompiler::SName::kConstant) m_cur.Fail(t, "'" + std::string(t.text) + "' is not a constant (" + what + ")");
+    if (n.kind != CExprCompiler::SName::kConstant) {
+      m_cur.Fail(t, "'" + std::string(t.text) + "' is not a constant (" + what + ")");
+      return 0;
+    }
     v = n.value;
   } else {
     m_cur.Fail(t, std::string("expected ") + what + m_cur.Found());
+    return 0;
   }
   m_cur.Next();
   if (negative) v = -v;
   // Hexadecimal words up to 0xFFFFFFFF are taken as their 32-bit pattern.
   if (v > 0x7FFFFFFFLL && v <= 0xFFFFFFFFLL && !negative) v = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
-  if (v < INT32_MIN || v > INT32_MAX) m_cur.Fail(t, std::string(what) + " does not fit in 32 bits");
+  if (v < INT32_MIN || v > INT32_MAX) {
+    m_cur.Fail(t, std::string(what) + " does not fit in 32 bits");
+    return 0;
+  }
   return static_cast<std::int32_t>(v);
 }
 
 std::vector<std::int32_t> CScriptParser::ConstList(const char* what, std::size_t atLeast) {
   std::vector<std::int32_t> v;
   if (!m_cur.AtLineEnd()) {
-    v.push_back(ConstInt(what));
-    while (m_cur.Accept(",")) v.push_back(ConstInt(what));
+    do {
+      v.push_back(ConstInt(what));
+      if (m_cur.Failed()) return v;
+    } while (m_cur.Accept(","));
   }
   if (v.size() < atLeast) m_cur.Fail(m_cur.Peek(), "expected " + std::to_string(atLeast) + " " + what + "s");
   return v;
@@ -150,6 +159,7 @@ std::vector<std::int32_t> CScriptParser::ConstList(const char* what, std::size_t
 
 int CScriptParser::NameRef(const SToken& at, std::string_view utf8) {
   std::string sjis = Sjis(at, utf8);
+  if (m_cur.Failed()) return -1;
   auto it = m_nameIndex.find(sjis);
   if (it != m_nameIndex.end()) return it->second;
   int ref = static_cast<int>(m_names.size());
@@ -160,17 +170,25 @@ int CScriptParser::NameRef(const SToken& at, std::string_view utf8) {
 
 std::string CScriptParser::FileNameArg(const char* what, SToken& at) {
   at = m_cur.Peek();
-  if (at.kind != SToken::kName && at.kind != SToken::kString) m_cur.Fail(at, std::string("expected ") + what + m_cur.Found());
+  if (at.kind != SToken::kName && at.kind != SToken::kString) {
+    m_cur.Fail(at, std::string("expected ") + what + m_cur.Found());
+    return {};
+  }
   m_cur.Next();
-  if (at.text.empty()) m_cur.Fail(at, std::string(what) + " is empty");
+  if (at.text.empty()) {
+    m_cur.Fail(at, std::string(what) + " is empty");
+    return {};
+  }
   return std::string(at.text);
 }
 
 void CScriptParser::DefineLabel(std::vector<SLabel>& table, const SToken& name) {
   for (const auto* t : {&m_labels, &m_scenes})
     for (const SLabel& l : *t)
-      if (l.name == name.text)
+      if (l.name == name.text) {
         m_cur.Fail(name, "'" + std::string(name.text) + "' is already defined on line " + std::to_string(l.at.line));
+        return;
+      }
   table.push_back({std::string(name.text), static_cast<int>(m_code.size()), name});
 }
 
@@ -190,28 +208,29 @@ void CScriptParser::Statements(bool inBlock, const SToken& opener) {
       m_cur.SkipLine();
       continue;
     }
-    try {
-      Statement();
-    } catch (const SStatementError&) {
-      m_cur.SkipLine();
-    }
+    Statement();
+    if (m_cur.Failed()) m_cur.Recover();
   }
 }
 
 void CScriptParser::Block() {
   SToken opener = m_cur.Peek();
   m_cur.Expect("{", "to open a block");
-  if (!m_cur.AtLineEnd()) m_cur.Fail(m_cur.Peek(), "a block's statements start on the next line");
+  if (m_cur.Failed()) return;
+  if (!m_cur.AtLineEnd()) return m_cur.Fail(m_cur.Peek(), "a block's statements start on the next line");
   m_cur.Next();
   std::size_t open = OpenBlock();
-  Statements(true, opener);
+  Statements(true, opener);  // recovers from its own statements' errors
   CloseBlock(open);
 }
 
 void CScriptParser::IfChain() {
   m_cur.Next();  // if
-  Emit(kClassControl, kOpIf, Expression());
+  Expression();
+  if (m_cur.Failed()) return;
+  Emit(kClassControl, kOpIf, m_operand);
   Block();
+  if (m_cur.Failed()) return;
   for (;;) {
     if (!m_cur.IsWord("else")) {
       if (!m_cur.AtLineEnd() || !(m_cur.PeekPastNewlines().kind == SToken::kName && m_cur.PeekPastNewlines().text == "else")) break;
@@ -219,12 +238,16 @@ void CScriptParser::IfChain() {
     }
     m_cur.Next();  // else
     if (m_cur.AcceptWord("if")) {
-      Emit(kClassControl, kOpElseIf, Expression());
+      Expression();
+      if (m_cur.Failed()) return;
+      Emit(kClassControl, kOpElseIf, m_operand);
       Block();
+      if (m_cur.Failed()) return;
       continue;
     }
     Emit(kClassControl, kOpElse);
     Block();
+    if (m_cur.Failed()) return;
     break;
   }
   m_cur.ExpectLineEnd();
@@ -233,7 +256,8 @@ void CScriptParser::IfChain() {
 void CScriptParser::Choice() {
   m_cur.Next();  // choice
   m_cur.Expect("{", "after 'choice'");
-  if (!m_cur.AtLineEnd()) m_cur.Fail(m_cur.Peek(), "the answers of a choice start on the next line");
+  if (m_cur.Failed()) return;
+  if (!m_cur.AtLineEnd()) return m_cur.Fail(m_cur.Peek(), "the answers of a choice start on the next line");
   m_cur.Next();
 
   // The choices instruction comes first and names every answer, so look ahead for them: each
@@ -253,12 +277,16 @@ void CScriptParser::Choice() {
     if (t.kind == SToken::kPunct && t.text == "}") --depth;
     lineStart = false;
   }
-  if (answers.empty()) m_cur.Fail(m_cur.Peek(), "a choice needs at least one answer (a line with a string)");
+  if (answers.empty()) return m_cur.Fail(m_cur.Peek(), "a choice needs at least one answer (a line with a string)");
   if (answers.size() > kShownAnswers)
     Warn(answers[kShownAnswers], "a choice shows at most four answers; answer 5 and those after it are never offered");
 
   std::vector<std::uint32_t> operands = {static_cast<std::uint32_t>(answers.size())};
-  for (const SToken& a : answers) operands.push_back(static_cast<std::uint32_t>(NameRef(a, a.text)));
+  for (const SToken& a : answers) {
+    const int ref = NameRef(a, a.text);
+    if (m_cur.Failed()) return;
+    operands.push_back(static_cast<std::uint32_t>(ref));
+  }
   operands.push_back(static_cast<std::uint32_t>(m_choices++));
   Emit(kClassMessage, kOpChoices, operands);
   std::size_t list = OpenBlock();
@@ -268,14 +296,16 @@ void CScriptParser::Choice() {
     if (m_cur.Accept("}")) break;
     const SToken& t = m_cur.Peek();
     if (t.kind != SToken::kString || i >= answers.size())
-      m_cur.Fail(t, "expected an answer (a string) or '}'" + m_cur.Found());
+      return m_cur.Fail(t, "expected an answer (a string) or '}'" + m_cur.Found());
     m_cur.Next();
     Emit(kClassControl, kOpCase, {static_cast<std::uint32_t>(i + 1)});
     if (m_cur.IsPunct("{")) {
       Block();
       m_cur.ExpectLineEnd();
+      if (m_cur.Failed()) return;
     } else {
       m_cur.ExpectLineEnd();
+      if (m_cur.Failed()) return;
       CloseBlock(OpenBlock());  // an empty body still has to be one block for the case search
     }
   }
@@ -308,11 +338,13 @@ void CScriptParser::Message(std::uint32_t op) {
     if (m_cur.Accept("[")) {
       SToken at;
       std::string voice = FileNameArg("a voice name", at);
+      if (m_cur.Failed()) return;
       CheckVoice(at, voice);
       voiceRef = NameRef(at, voice);
       m_cur.Expect("]", "after the voice name");
     }
     m_cur.Expect(":", "after the speaker");
+    if (m_cur.Failed()) return;
   }
   std::vector<std::string> lines;
   SToken textAt = m_cur.Peek();
@@ -329,19 +361,22 @@ void CScriptParser::Message(std::uint32_t op) {
     }
     lines.push_back(line);
   }
-  if (lines.empty()) m_cur.Fail(m_cur.Peek(), "expected the message text (a string)" + m_cur.Found());
+  if (lines.empty()) return m_cur.Fail(m_cur.Peek(), "expected the message text (a string)" + m_cur.Found());
   m_cur.ExpectLineEnd();
+  if (m_cur.Failed()) return;
   if (static_cast<int>(lines.size()) > kMaxTextLines)
-    m_cur.Fail(textAt, "a message holds at most " + std::to_string(kMaxTextLines) + " lines");
+    return m_cur.Fail(textAt, "a message holds at most " + std::to_string(kMaxTextLines) + " lines");
 
   std::vector<std::string> sjisLines = {Sjis(first, speaker)};
+  if (m_cur.Failed()) return;
   for (const std::string& l : lines) {
     sjisLines.push_back(Sjis(textAt, l));
+    if (m_cur.Failed()) return;
     if (sjisLines.back().size() > kMaxLineBytes)
-      m_cur.Fail(textAt, "a message line holds at most 126 bytes of Shift-JIS (63 full-width characters)");
+      return m_cur.Fail(textAt, "a message line holds at most 126 bytes of Shift-JIS (63 full-width characters)");
   }
   if (static_cast<int>(m_messages.size()) >= kMaxMessages)
-    m_cur.Fail(first, "a script holds at most " + std::to_string(kMaxMessages) + " messages");
+    return m_cur.Fail(first, "a script holds at most " + std::to_string(kMaxMessages) + " messages");
 
   if (voiceRef >= 0) Emit(kClassSystem, kSysVoice, {static_cast<std::uint32_t>(voiceRef)});
   const auto number = static_cast<std::uint32_t>(m_messages.size());
@@ -352,20 +387,23 @@ void CScriptParser::Message(std::uint32_t op) {
 void CScriptParser::GameCall(const CScriptCompiler::SCall& call, int number, bool command) {
   const SToken name = m_cur.Next();
   m_cur.Expect("(", "after the name");
+  if (m_cur.Failed()) return;
   std::vector<std::uint32_t> operands = {0};
   int count = 0;
   if (!m_cur.Accept(")")) {
     do {
       m_expr.Operand(operands);
+      if (m_cur.Failed()) return;
       ++count;
     } while (m_cur.Accept(","));
     m_cur.Expect(")", "to close the argument list");
   }
   m_cur.ExpectLineEnd();
+  if (m_cur.Failed()) return;
   if (count != call.arity)
-    m_cur.Fail(name, "'" + call.name + "' takes " + std::to_string(call.arity) + " argument" +
-                         (call.arity == 1 ? "" : "s") + ", not " + std::to_string(count));
-  if (count > kMaxArguments) m_cur.Fail(name, "at most 256 arguments");
+    return m_cur.Fail(name, "'" + call.name + "' takes " + std::to_string(call.arity) + " argument" +
+                                (call.arity == 1 ? "" : "s") + ", not " + std::to_string(count));
+  if (count > kMaxArguments) return m_cur.Fail(name, "at most 256 arguments");
   operands[0] = static_cast<std::uint32_t>(count);
   Emit(command ? kClassGameCommand : kClassGameFunction, static_cast<std::uint32_t>(number), operands);
 }
@@ -383,6 +421,7 @@ void CScriptParser::Music() {
     piece = ConstInt("a music number");
   }
   m_cur.ExpectLineEnd();
+  if (m_cur.Failed()) return;
   if (mode != kMusicStop) CheckListed(at, piece, true);
   Emit(kClassSystem, kSysMusic, {0, static_cast<std::uint32_t>(mode), static_cast<std::uint32_t>(piece)});
 }
@@ -391,14 +430,29 @@ void CScriptParser::VoiceCommand() {
   m_cur.Next();  // voice
   if (m_cur.AcceptWord("end")) {
     m_cur.ExpectLineEnd();
+    if (m_cur.Failed()) return;
     Emit(kClassSystem, kSysVoiceDone);
     return;
   }
   SToken at;
   std::string name = FileNameArg("a voice name", at);
   m_cur.ExpectLineEnd();
+  if (m_cur.Failed()) return;
   CheckVoice(at, name);
-  Emit(kClassSystem, kSysVoice, {static_cast<std::uint32_t>(NameRef(at, name))});
+  const int ref = NameRef(at, name);
+  if (m_cur.Failed()) return;
+  Emit(kClassSystem, kSysVoice, {static_cast<std::uint32_t>(ref)});
+}
+
+// Four rectangle values after the first: ", v, v, v".
+bool CScriptParser::RectValues(std::vector<std::int32_t>& into) {
+  into = {ConstInt("x")};
+  for (int i = 0; i < 3 && !m_cur.Failed(); ++i) {
+    m_cur.Expect(",");
+    if (m_cur.Failed()) break;
+    into.push_back(ConstInt("rectangle value"));
+  }
+  return !m_cur.Failed();
 }
 
 void CScriptParser::Layer() {
@@ -406,35 +460,39 @@ void CScriptParser::Layer() {
   const SToken layerAt = m_cur.Peek();
   const std::int32_t layer = ConstInt("a layer number");
   const SToken& what = m_cur.ExpectName("'reset', 'load', 'effect' or 'rect'");
+  if (m_cur.Failed()) return;
   const auto L = static_cast<std::uint32_t>(layer);
   CheckLayerNumber(layerAt, layer);
   if (what.text == "reset") {
     m_cur.ExpectLineEnd();
+    if (m_cur.Failed()) return;
     Emit(kClassSystem, kSysLayerReset, {L});
   } else if (what.text == "load") {
     SToken at;
     std::string name = FileNameArg("a picture name", at);
     m_cur.ExpectLineEnd();
-    if (name.size() < 2) m_cur.Fail(at, "a picture name starts with its two-letter folder (such as bg)");
+    if (m_cur.Failed()) return;
+    if (name.size() < 2) return m_cur.Fail(at, "a picture name starts with its two-letter folder (such as bg)");
     const CDataTreeIndex& data = m_project.m_data;
     if (data.Loaded() && !data.Has(CDataTreeIndex::PicturePath(name)))
       Warn(at, "picture '" + name + "' is not in the data tree (" + CDataTreeIndex::PicturePath(name) + ")");
-    Emit(kClassSystem, kSysLoadPicture, {L, static_cast<std::uint32_t>(NameRef(at, name))});
+    const int ref = NameRef(at, name);
+    if (m_cur.Failed()) return;
+    Emit(kClassSystem, kSysLoadPicture, {L, static_cast<std::uint32_t>(ref)});
   } else if (what.text == "effect") {
     std::vector<std::int32_t> v = ConstList("effect value", 1);
     m_cur.ExpectLineEnd();
+    if (m_cur.Failed()) return;
     std::vector<std::uint32_t> ops = {L};
     for (std::int32_t x : v) ops.push_back(static_cast<std::uint32_t>(x));
     Emit(kClassSystem, kSysLayerEffect, ops);
   } else if (what.text == "rect") {
-    std::vector<std::int32_t> from = {ConstInt("x")};
-    for (int i = 0; i < 3; ++i) m_cur.Expect(","), from.push_back(ConstInt("rectangle value"));
-    std::vector<std::int32_t> to = from;
-    if (m_cur.AcceptWord("to")) {
-      to = {ConstInt("x")};
-      for (int i = 0; i < 3; ++i) m_cur.Expect(","), to.push_back(ConstInt("rectangle value"));
-    }
+    std::vector<std::int32_t> from, to;
+    if (!RectValues(from)) return;
+    to = from;
+    if (m_cur.AcceptWord("to") && !RectValues(to)) return;
     m_cur.ExpectLineEnd();
+    if (m_cur.Failed()) return;
     std::vector<std::uint32_t> ops = {L};
     for (std::int32_t x : from) ops.push_back(static_cast<std::uint32_t>(x));
     for (std::int32_t x : to) ops.push_back(static_cast<std::uint32_t>(x));
@@ -444,6 +502,8 @@ void CScriptParser::Layer() {
   }
 }
 
+// Each form returns as soon as the cursor has failed: nothing after a statement's error is
+// emitted, declared or warned about.
 void CScriptParser::Statement() {
   const SToken& t = m_cur.Peek();
   if (t.kind == SToken::kString || (t.kind == SToken::kPunct && (t.text == ":" || t.text == "["))) return Message(kOpText);
@@ -464,19 +524,37 @@ void CScriptParser::Statement() {
     auto simple = [&](std::uint32_t cls, std::uint32_t op) {
       m_cur.Next();
       m_cur.ExpectLineEnd();
+      if (m_cur.Failed()) return;
       Emit(cls, op);
     };
+    // The statement's values, read in order until one fails.
+    auto values = [&](std::initializer_list<const char*> whats, std::vector<std::uint32_t>& into) {
+      bool first = true;
+      for (const char* what : whats) {
+        if (!first) m_cur.Expect(",");
+        first = false;
+        if (m_cur.Failed()) return false;
+        into.push_back(static_cast<std::uint32_t>(ConstInt(what)));
+        if (m_cur.Failed()) return false;
+      }
+      m_cur.ExpectLineEnd();
+      return !m_cur.Failed();
+    };
+    std::vector<std::uint32_t> ops;
     if (w == "label" || w == "scene") {
       m_cur.Next();
       const SToken& name = m_cur.ExpectName(w == "label" ? "a label name" : "a scene entry name");
       m_cur.ExpectLineEnd();
+      if (m_cur.Failed()) return;
       return DefineLabel(w == "label" ? m_labels : m_scenes, name);
     }
     if (w == "call") {
       m_cur.Next();
       const SToken& name = m_cur.ExpectName("the label to call");
+      if (m_cur.Failed()) return;
       std::int32_t extra = m_cur.Accept(",") ? ConstInt("the call's second value") : 0;
       m_cur.ExpectLineEnd();
+      if (m_cur.Failed()) return;
       std::size_t at = Emit(kClassControl, kOpCall, {0, static_cast<std::uint32_t>(extra)});
       m_fixups.push_back({at + 3, std::string(name.text), name});
       return;
@@ -493,15 +571,19 @@ void CScriptParser::Statement() {
       SToken at;
       std::string name = FileNameArg("a script name", at);
       m_cur.ExpectLineEnd();
-      if (!m_project.m_scriptIndex.count(name)) m_cur.Fail(at, "script '" + name + "' is not listed in the project");
-      Emit(kClassControl, kOpLoadScript, {static_cast<std::uint32_t>(NameRef(at, name))});
+      if (m_cur.Failed()) return;
+      if (!m_project.m_scriptIndex.count(name)) return m_cur.Fail(at, "script '" + name + "' is not listed in the project");
+      const int ref = NameRef(at, name);
+      if (m_cur.Failed()) return;
+      Emit(kClassControl, kOpLoadScript, {static_cast<std::uint32_t>(ref)});
       return;
     }
     if (w == "if") return IfChain();
-    if (w == "else") m_cur.Fail(t, "'else' without an 'if' before it");
+    if (w == "else") return m_cur.Fail(t, "'else' without an 'if' before it");
     if (w == "case") {
       m_cur.Next();
       std::int32_t v = ConstInt("a case value");
+      if (m_cur.Failed()) return;
       Emit(kClassControl, kOpCase, {static_cast<std::uint32_t>(v)});
       Block();
       m_cur.ExpectLineEnd();
@@ -513,18 +595,13 @@ void CScriptParser::Statement() {
     if (w == "message3") { m_cur.Next(); return Message(kOpText3); }
     if (w == "wait") {
       m_cur.Next();
-      std::int32_t frames = ConstInt("a wait length in frames");
-      m_cur.ExpectLineEnd();
-      Emit(kClassMessage, kOpWait, {static_cast<std::uint32_t>(frames)});
+      if (values({"a wait length in frames"}, ops)) Emit(kClassMessage, kOpWait, ops);
       return;
     }
     if (w == "overlap") {
       m_cur.Next();
-      std::int32_t kind = ConstInt("an overlap kind");
-      m_cur.Expect(",");
-      std::int32_t time = ConstInt("an overlap time");
-      m_cur.ExpectLineEnd();
-      Emit(kClassMessage, kOpOverlap, {2, static_cast<std::uint32_t>(kind), static_cast<std::uint32_t>(time)});
+      ops.push_back(2);
+      if (values({"an overlap kind", "an overlap time"}, ops)) Emit(kClassMessage, kOpOverlap, ops);
       return;
     }
     if (w == "bgm") return Music();
@@ -532,41 +609,36 @@ void CScriptParser::Statement() {
     if (w == "se") {
       m_cur.Next();
       const SToken at = m_cur.Peek();
-      std::int32_t n = ConstInt("a sound number");
-      m_cur.ExpectLineEnd();
-      CheckListed(at, n, false);
-      Emit(kClassSystem, kSysSound, {static_cast<std::uint32_t>(n)});
+      if (!values({"a sound number"}, ops)) return;
+      CheckListed(at, static_cast<std::int32_t>(ops[0]), false);
+      Emit(kClassSystem, kSysSound, ops);
       return;
     }
     if (w == "layers") {
       m_cur.Next();
-      if (!m_cur.AcceptWord("reset")) m_cur.Fail(m_cur.Peek(), "expected 'reset' after 'layers'");
+      if (!m_cur.AcceptWord("reset")) return m_cur.Fail(m_cur.Peek(), "expected 'reset' after 'layers'");
       m_cur.ExpectLineEnd();
+      if (m_cur.Failed()) return;
       Emit(kClassSystem, kSysResetLayers);
       return;
     }
     if (w == "layer") return Layer();
     if (w == "window") {
       m_cur.Next();
-      if (!m_cur.AcceptWord("hide")) m_cur.Fail(m_cur.Peek(), "expected 'hide' after 'window'");
+      if (!m_cur.AcceptWord("hide")) return m_cur.Fail(m_cur.Peek(), "expected 'hide' after 'window'");
       m_cur.ExpectLineEnd();
+      if (m_cur.Failed()) return;
       Emit(kClassSystem, kSysHideWindow);
       return;
     }
     if (w == "cg") {
       m_cur.Next();
-      std::int32_t group = ConstInt("a CG group (from 1)");
-      m_cur.Expect(",");
-      std::int32_t index = ConstInt("a CG index (from 1)");
-      m_cur.ExpectLineEnd();
-      Emit(kClassSystem, kSysCgFlag, {static_cast<std::uint32_t>(group), static_cast<std::uint32_t>(index)});
+      if (values({"a CG group (from 1)", "a CG index (from 1)"}, ops)) Emit(kClassSystem, kSysCgFlag, ops);
       return;
     }
     if (w == "flag") {
       m_cur.Next();
-      std::int32_t n = ConstInt("a flag number (from 1)");
-      m_cur.ExpectLineEnd();
-      Emit(kClassSystem, kSysFlag, {static_cast<std::uint32_t>(n)});
+      if (values({"a flag number (from 1)"}, ops)) Emit(kClassSystem, kSysFlag, ops);
       return;
     }
     if (w == "sceneflag") {
@@ -574,13 +646,12 @@ void CScriptParser::Statement() {
       if (m_cur.Peek().kind == SToken::kName && Resolve(m_cur.Peek().text).kind == CExprCompiler::SName::kUnknown) {
         const SToken& name = m_cur.Next();
         m_cur.ExpectLineEnd();
+        if (m_cur.Failed()) return;
         std::size_t at = Emit(kClassSystem, kSysSceneFlag, {0});
         m_fixups.push_back({at + 3, "\x01" + std::string(name.text), name});  // marked: a scene entry
         return;
       }
-      std::int32_t n = ConstInt("a scene flag number (from 1) or scene entry");
-      m_cur.ExpectLineEnd();
-      Emit(kClassSystem, kSysSceneFlag, {static_cast<std::uint32_t>(n)});
+      if (values({"a scene flag number (from 1) or scene entry"}, ops)) Emit(kClassSystem, kSysSceneFlag, ops);
       return;
     }
     if (w == "system" || w == "raw") {
@@ -589,19 +660,26 @@ void CScriptParser::Statement() {
       if (w == "raw") {
         cls = static_cast<std::uint32_t>(ConstInt("an instruction class"));
         m_cur.Expect(",");
+        if (m_cur.Failed()) return;
       }
       auto op = static_cast<std::uint32_t>(ConstInt("an operation code"));
-      std::vector<std::uint32_t> ops;
-      while (m_cur.Accept(",")) ops.push_back(static_cast<std::uint32_t>(ConstInt("an operand word")));
+      if (m_cur.Failed()) return;
+      while (m_cur.Accept(",")) {
+        ops.push_back(static_cast<std::uint32_t>(ConstInt("an operand word")));
+        if (m_cur.Failed()) return;
+      }
       m_cur.ExpectLineEnd();
+      if (m_cur.Failed()) return;
       Emit(cls, op, ops);
       return;
     }
     if (w == "flip") {
       m_cur.Next();
       const SToken& name = m_cur.ExpectName("a variable");
-      std::vector<std::uint32_t> ops = m_expr.FlipOperand(name);
+      if (m_cur.Failed()) return;
+      ops = m_expr.FlipOperand(name);
       m_cur.ExpectLineEnd();
+      if (m_cur.Failed()) return;
       Emit(kClassExpression, 0, ops);
       return;
     }
@@ -609,10 +687,12 @@ void CScriptParser::Statement() {
       m_cur.Next();
       const SToken& name = m_cur.ExpectName("a constant name");
       m_cur.Expect("=");
+      if (m_cur.Failed()) return;
       std::int32_t v = ConstInt("a constant value");
       m_cur.ExpectLineEnd();
+      if (m_cur.Failed()) return;
       if (Resolve(name.text).kind != CExprCompiler::SName::kUnknown)
-        m_cur.Fail(name, "'" + std::string(name.text) + "' is already a variable or constant");
+        return m_cur.Fail(name, "'" + std::string(name.text) + "' is already a variable or constant");
       m_consts[std::string(name.text)] = v;
       return;
     }
@@ -621,12 +701,13 @@ void CScriptParser::Statement() {
   // assigns nothing is a misspelt statement, not an expression.
   if (t.kind == SToken::kName && Resolve(t.text).kind == CExprCompiler::SName::kUnknown && !IsAssignment(m_cur.Peek(1))) {
     if (m_cur.IsPunct("(", 1))
-      m_cur.Fail(t, "unknown statement '" + std::string(t.text) + "' (not a game command or function of the project)");
-    m_cur.Fail(t, "unknown statement '" + std::string(t.text) + "'");
+      return m_cur.Fail(t, "unknown statement '" + std::string(t.text) + "' (not a game command or function of the project)");
+    return m_cur.Fail(t, "unknown statement '" + std::string(t.text) + "'");
   }
-  const std::vector<std::uint32_t>& e = Expression();
+  Expression();
   m_cur.ExpectLineEnd();
-  Emit(kClassExpression, 0, e);
+  if (m_cur.Failed()) return;
+  Emit(kClassExpression, 0, m_operand);
 }
 
 void CScriptParser::Parse(CScriptCompiler::SCompiled& out) {

@@ -40,6 +40,7 @@ class CScriptParser {
   void SpeakerLine();
   void GameCall(const CScriptCompiler::SCall& call, int number, bool command);
   void Layer();
+  bool RectValues(std::vector<std::int32_t>& into);
   void Music();
   void VoiceCommand();
 

@@ -1,16 +1,12 @@
 #pragma once
-// Walks a token list for the parsers; errors abort the current statement.
-#include <exception>
+// Walks a token list for the parsers. A statement's first error marks the cursor failed: the
+// parsers return at once, leaving the rest of the statement unread, and the statement loop skips
+// its line and clears the mark (Recover). Returning beats throwing here: scripts being written,
+// and fuzzed ones, have an error on many lines.
 #include <string>
 #include <vector>
 
 #include "tools/scriptc/CSourceLexer.h"
-
-// Thrown to abandon the statement being parsed once its error has been recorded. It carries no
-// message (the error is already recorded), so throwing one allocates nothing beyond itself.
-struct SStatementError : std::exception {
-  const char* what() const noexcept override { return "statement error"; }
-};
 
 class CTokenCursor {
  public:
@@ -50,14 +46,24 @@ class CTokenCursor {
     return true;
   }
   void Expect(const char* p, const char* what = nullptr) {
-    if (!Accept(p)) Fail(Peek(), std::string("expected '") + p + "'" + (what ? std::string(" ") + what : "") + Found());
+    if (!m_failed && !Accept(p))
+      Fail(Peek(), std::string("expected '") + p + "'" + (what ? std::string(" ") + what : "") + Found());
   }
+  // The name, or (failed) the token found instead, left unread.
   const SToken& ExpectName(const char* what) {
-    if (Peek().kind != SToken::kName) Fail(Peek(), std::string("expected ") + what + Found());
+    if (m_failed) return Peek();
+    if (Peek().kind != SToken::kName) {
+      Fail(Peek(), std::string("expected ") + what + Found());
+      return Peek();
+    }
     return Next();
   }
   void ExpectLineEnd() {
-    if (!AtLineEnd()) Fail(Peek(), "unexpected " + Describe(Peek()) + " at the end of the line");
+    if (m_failed) return;
+    if (!AtLineEnd()) {
+      Fail(Peek(), "unexpected " + Describe(Peek()) + " at the end of the line");
+      return;
+    }
     if (Peek().kind == SToken::kNewline) Next();
   }
   void SkipNewlines() {
@@ -85,9 +91,17 @@ class CTokenCursor {
   void Error(const SToken& at, const std::string& message) {
     m_errors.push_back({m_file, at.line, at.column, message});
   }
-  [[noreturn]] void Fail(const SToken& at, const std::string& message) {
+  // Records the statement's error and marks it failed; only its first error is kept.
+  void Fail(const SToken& at, const std::string& message) {
+    if (m_failed) return;
     Error(at, message);
-    throw SStatementError();
+    m_failed = true;
+  }
+  bool Failed() const { return m_failed; }
+  // After a failed statement: the mark goes, and so does the rest of its line (see SkipLine).
+  void Recover() {
+    m_failed = false;
+    SkipLine();
   }
   std::string Found() const { return ", found " + Describe(Peek()); }
   static std::string Describe(const SToken& t) {
@@ -108,4 +122,5 @@ class CTokenCursor {
   const std::vector<SToken>& m_tokens;
   std::vector<SDiagnostic>& m_errors;
   std::size_t m_pos = 0;
+  bool m_failed = false;
 };
