@@ -25,6 +25,86 @@ bool IsAssignment(const SToken& t) {
   return false;
 }
 
+// The statement keywords. Found by first letter and then compared, as every statement's first
+// name is looked up.
+enum class EKeyword {
+  kNone,
+  kBgm,
+  kCall,
+  kCapture,
+  kCase,
+  kCg,
+  kChoice,
+  kConst,
+  kElse,
+  kEndGame,
+  kEndSegment,
+  kFlag,
+  kFlip,
+  kIf,
+  kLabel,
+  kLayer,
+  kLayers,
+  kLoad,
+  kMessage,
+  kMessage2,
+  kMessage3,
+  kNop,
+  kOverlap,
+  kRaw,
+  kRestart,
+  kReturn,
+  kScene,
+  kSceneFlag,
+  kSe,
+  kSystem,
+  kVoice,
+  kWait,
+  kWindow,
+  kYield,
+};
+
+EKeyword KeywordOf(std::string_view w) {
+  if (w.empty()) return EKeyword::kNone;
+  struct SEntry {
+    std::string_view text;
+    EKeyword keyword;
+  };
+  auto among = [w](std::initializer_list<SEntry> entries) {
+    for (const SEntry& e : entries)
+      if (e.text == w) return e.keyword;
+    return EKeyword::kNone;
+  };
+  switch (w[0]) {
+    case 'b': return among({{"bgm", EKeyword::kBgm}});
+    case 'c':
+      return among({{"call", EKeyword::kCall}, {"capture", EKeyword::kCapture}, {"case", EKeyword::kCase},
+                    {"cg", EKeyword::kCg}, {"choice", EKeyword::kChoice}, {"const", EKeyword::kConst}});
+    case 'e':
+      return among({{"else", EKeyword::kElse}, {"endgame", EKeyword::kEndGame},
+                    {"endsegment", EKeyword::kEndSegment}});
+    case 'f': return among({{"flag", EKeyword::kFlag}, {"flip", EKeyword::kFlip}});
+    case 'i': return among({{"if", EKeyword::kIf}});
+    case 'l':
+      return among({{"label", EKeyword::kLabel}, {"layer", EKeyword::kLayer}, {"layers", EKeyword::kLayers},
+                    {"load", EKeyword::kLoad}});
+    case 'm':
+      return among({{"message", EKeyword::kMessage}, {"message2", EKeyword::kMessage2},
+                    {"message3", EKeyword::kMessage3}});
+    case 'n': return among({{"nop", EKeyword::kNop}});
+    case 'o': return among({{"overlap", EKeyword::kOverlap}});
+    case 'r':
+      return among({{"raw", EKeyword::kRaw}, {"restart", EKeyword::kRestart}, {"return", EKeyword::kReturn}});
+    case 's':
+      return among({{"scene", EKeyword::kScene}, {"sceneflag", EKeyword::kSceneFlag}, {"se", EKeyword::kSe},
+                    {"system", EKeyword::kSystem}});
+    case 'v': return among({{"voice", EKeyword::kVoice}});
+    case 'w': return among({{"wait", EKeyword::kWait}, {"window", EKeyword::kWindow}});
+    case 'y': return among({{"yield", EKeyword::kYield}});
+    default: return EKeyword::kNone;
+  }
+}
+
 }  // namespace
 
 CScriptParser::CScriptParser(const CScriptCompiler& project, std::string file, const std::vector<SToken>& tokens,
@@ -541,160 +621,166 @@ void CScriptParser::Statement() {
       return !m_cur.Failed();
     };
     std::vector<std::uint32_t> ops;
-    if (w == "label" || w == "scene") {
-      m_cur.Next();
-      const SToken& name = m_cur.ExpectName(w == "label" ? "a label name" : "a scene entry name");
-      m_cur.ExpectLineEnd();
-      if (m_cur.Failed()) return;
-      return DefineLabel(w == "label" ? m_labels : m_scenes, name);
-    }
-    if (w == "call") {
-      m_cur.Next();
-      const SToken& name = m_cur.ExpectName("the label to call");
-      if (m_cur.Failed()) return;
-      std::int32_t extra = m_cur.Accept(",") ? ConstInt("the call's second value") : 0;
-      m_cur.ExpectLineEnd();
-      if (m_cur.Failed()) return;
-      std::size_t at = Emit(kClassControl, kOpCall, {0, static_cast<std::uint32_t>(extra)});
-      m_fixups.push_back({at + 3, std::string(name.text), name});
-      return;
-    }
-    if (w == "return") return simple(kClassControl, kOpReturn);
-    if (w == "yield") return simple(kClassControl, kOpYield);
-    if (w == "restart") return simple(kClassControl, kOpRestart);
-    if (w == "endgame") return simple(kClassControl, kOpEndGame);
-    if (w == "endsegment") return simple(kClassControl, kOpSegmentEnd);
-    if (w == "nop") return simple(kClassNop, 0);
-    if (w == "capture") return simple(kClassSystem, kSysCapture);
-    if (w == "load") {
-      m_cur.Next();
-      SToken at;
-      std::string name = FileNameArg("a script name", at);
-      m_cur.ExpectLineEnd();
-      if (m_cur.Failed()) return;
-      if (!m_project.m_scriptIndex.count(name)) return m_cur.Fail(at, "script '" + name + "' is not listed in the project");
-      const int ref = NameRef(at, name);
-      if (m_cur.Failed()) return;
-      Emit(kClassControl, kOpLoadScript, {static_cast<std::uint32_t>(ref)});
-      return;
-    }
-    if (w == "if") return IfChain();
-    if (w == "else") return m_cur.Fail(t, "'else' without an 'if' before it");
-    if (w == "case") {
-      m_cur.Next();
-      std::int32_t v = ConstInt("a case value");
-      if (m_cur.Failed()) return;
-      Emit(kClassControl, kOpCase, {static_cast<std::uint32_t>(v)});
-      Block();
-      m_cur.ExpectLineEnd();
-      return;
-    }
-    if (w == "choice") return Choice();
-    if (w == "message") { m_cur.Next(); return Message(kOpText); }
-    if (w == "message2") { m_cur.Next(); return Message(kOpText2); }
-    if (w == "message3") { m_cur.Next(); return Message(kOpText3); }
-    if (w == "wait") {
-      m_cur.Next();
-      if (values({"a wait length in frames"}, ops)) Emit(kClassMessage, kOpWait, ops);
-      return;
-    }
-    if (w == "overlap") {
-      m_cur.Next();
-      ops.push_back(2);
-      if (values({"an overlap kind", "an overlap time"}, ops)) Emit(kClassMessage, kOpOverlap, ops);
-      return;
-    }
-    if (w == "bgm") return Music();
-    if (w == "voice") return VoiceCommand();
-    if (w == "se") {
-      m_cur.Next();
-      const SToken at = m_cur.Peek();
-      if (!values({"a sound number"}, ops)) return;
-      CheckListed(at, static_cast<std::int32_t>(ops[0]), false);
-      Emit(kClassSystem, kSysSound, ops);
-      return;
-    }
-    if (w == "layers") {
-      m_cur.Next();
-      if (!m_cur.AcceptWord("reset")) return m_cur.Fail(m_cur.Peek(), "expected 'reset' after 'layers'");
-      m_cur.ExpectLineEnd();
-      if (m_cur.Failed()) return;
-      Emit(kClassSystem, kSysResetLayers);
-      return;
-    }
-    if (w == "layer") return Layer();
-    if (w == "window") {
-      m_cur.Next();
-      if (!m_cur.AcceptWord("hide")) return m_cur.Fail(m_cur.Peek(), "expected 'hide' after 'window'");
-      m_cur.ExpectLineEnd();
-      if (m_cur.Failed()) return;
-      Emit(kClassSystem, kSysHideWindow);
-      return;
-    }
-    if (w == "cg") {
-      m_cur.Next();
-      if (values({"a CG group (from 1)", "a CG index (from 1)"}, ops)) Emit(kClassSystem, kSysCgFlag, ops);
-      return;
-    }
-    if (w == "flag") {
-      m_cur.Next();
-      if (values({"a flag number (from 1)"}, ops)) Emit(kClassSystem, kSysFlag, ops);
-      return;
-    }
-    if (w == "sceneflag") {
-      m_cur.Next();
-      if (m_cur.Peek().kind == SToken::kName && Resolve(m_cur.Peek().text).kind == CExprCompiler::SName::kUnknown) {
-        const SToken& name = m_cur.Next();
+    switch (KeywordOf(w)) {
+      case EKeyword::kLabel:
+      case EKeyword::kScene: {
+        m_cur.Next();
+        const SToken& name = m_cur.ExpectName(w == "label" ? "a label name" : "a scene entry name");
         m_cur.ExpectLineEnd();
         if (m_cur.Failed()) return;
-        std::size_t at = Emit(kClassSystem, kSysSceneFlag, {0});
-        m_fixups.push_back({at + 3, "\x01" + std::string(name.text), name});  // marked: a scene entry
+        return DefineLabel(w == "label" ? m_labels : m_scenes, name);
+      }
+      case EKeyword::kCall: {
+        m_cur.Next();
+        const SToken& name = m_cur.ExpectName("the label to call");
+        if (m_cur.Failed()) return;
+        std::int32_t extra = m_cur.Accept(",") ? ConstInt("the call's second value") : 0;
+        m_cur.ExpectLineEnd();
+        if (m_cur.Failed()) return;
+        std::size_t at = Emit(kClassControl, kOpCall, {0, static_cast<std::uint32_t>(extra)});
+        m_fixups.push_back({at + 3, std::string(name.text), name});
         return;
       }
-      if (values({"a scene flag number (from 1) or scene entry"}, ops)) Emit(kClassSystem, kSysSceneFlag, ops);
-      return;
-    }
-    if (w == "system" || w == "raw") {
-      m_cur.Next();
-      std::uint32_t cls = kClassSystem;
-      if (w == "raw") {
-        cls = static_cast<std::uint32_t>(ConstInt("an instruction class"));
-        m_cur.Expect(",");
+      case EKeyword::kReturn: return simple(kClassControl, kOpReturn);
+      case EKeyword::kYield: return simple(kClassControl, kOpYield);
+      case EKeyword::kRestart: return simple(kClassControl, kOpRestart);
+      case EKeyword::kEndGame: return simple(kClassControl, kOpEndGame);
+      case EKeyword::kEndSegment: return simple(kClassControl, kOpSegmentEnd);
+      case EKeyword::kNop: return simple(kClassNop, 0);
+      case EKeyword::kCapture: return simple(kClassSystem, kSysCapture);
+      case EKeyword::kLoad: {
+        m_cur.Next();
+        SToken at;
+        std::string name = FileNameArg("a script name", at);
+        m_cur.ExpectLineEnd();
         if (m_cur.Failed()) return;
-      }
-      auto op = static_cast<std::uint32_t>(ConstInt("an operation code"));
-      if (m_cur.Failed()) return;
-      while (m_cur.Accept(",")) {
-        ops.push_back(static_cast<std::uint32_t>(ConstInt("an operand word")));
+        if (!m_project.m_scriptIndex.count(name)) return m_cur.Fail(at, "script '" + name + "' is not listed in the project");
+        const int ref = NameRef(at, name);
         if (m_cur.Failed()) return;
+        Emit(kClassControl, kOpLoadScript, {static_cast<std::uint32_t>(ref)});
+        return;
       }
-      m_cur.ExpectLineEnd();
-      if (m_cur.Failed()) return;
-      Emit(cls, op, ops);
-      return;
-    }
-    if (w == "flip") {
-      m_cur.Next();
-      const SToken& name = m_cur.ExpectName("a variable");
-      if (m_cur.Failed()) return;
-      ops = m_expr.FlipOperand(name);
-      m_cur.ExpectLineEnd();
-      if (m_cur.Failed()) return;
-      Emit(kClassExpression, 0, ops);
-      return;
-    }
-    if (w == "const") {
-      m_cur.Next();
-      const SToken& name = m_cur.ExpectName("a constant name");
-      m_cur.Expect("=");
-      if (m_cur.Failed()) return;
-      std::int32_t v = ConstInt("a constant value");
-      m_cur.ExpectLineEnd();
-      if (m_cur.Failed()) return;
-      if (Resolve(name.text).kind != CExprCompiler::SName::kUnknown)
-        return m_cur.Fail(name, "'" + std::string(name.text) + "' is already a variable or constant");
-      m_consts[std::string(name.text)] = v;
-      return;
+      case EKeyword::kIf: return IfChain();
+      case EKeyword::kElse: return m_cur.Fail(t, "'else' without an 'if' before it");
+      case EKeyword::kCase: {
+        m_cur.Next();
+        std::int32_t v = ConstInt("a case value");
+        if (m_cur.Failed()) return;
+        Emit(kClassControl, kOpCase, {static_cast<std::uint32_t>(v)});
+        Block();
+        m_cur.ExpectLineEnd();
+        return;
+      }
+      case EKeyword::kChoice: return Choice();
+      case EKeyword::kMessage: { m_cur.Next(); return Message(kOpText); }
+      case EKeyword::kMessage2: { m_cur.Next(); return Message(kOpText2); }
+      case EKeyword::kMessage3: { m_cur.Next(); return Message(kOpText3); }
+      case EKeyword::kWait: {
+        m_cur.Next();
+        if (values({"a wait length in frames"}, ops)) Emit(kClassMessage, kOpWait, ops);
+        return;
+      }
+      case EKeyword::kOverlap: {
+        m_cur.Next();
+        ops.push_back(2);
+        if (values({"an overlap kind", "an overlap time"}, ops)) Emit(kClassMessage, kOpOverlap, ops);
+        return;
+      }
+      case EKeyword::kBgm: return Music();
+      case EKeyword::kVoice: return VoiceCommand();
+      case EKeyword::kSe: {
+        m_cur.Next();
+        const SToken at = m_cur.Peek();
+        if (!values({"a sound number"}, ops)) return;
+        CheckListed(at, static_cast<std::int32_t>(ops[0]), false);
+        Emit(kClassSystem, kSysSound, ops);
+        return;
+      }
+      case EKeyword::kLayers: {
+        m_cur.Next();
+        if (!m_cur.AcceptWord("reset")) return m_cur.Fail(m_cur.Peek(), "expected 'reset' after 'layers'");
+        m_cur.ExpectLineEnd();
+        if (m_cur.Failed()) return;
+        Emit(kClassSystem, kSysResetLayers);
+        return;
+      }
+      case EKeyword::kLayer: return Layer();
+      case EKeyword::kWindow: {
+        m_cur.Next();
+        if (!m_cur.AcceptWord("hide")) return m_cur.Fail(m_cur.Peek(), "expected 'hide' after 'window'");
+        m_cur.ExpectLineEnd();
+        if (m_cur.Failed()) return;
+        Emit(kClassSystem, kSysHideWindow);
+        return;
+      }
+      case EKeyword::kCg: {
+        m_cur.Next();
+        if (values({"a CG group (from 1)", "a CG index (from 1)"}, ops)) Emit(kClassSystem, kSysCgFlag, ops);
+        return;
+      }
+      case EKeyword::kFlag: {
+        m_cur.Next();
+        if (values({"a flag number (from 1)"}, ops)) Emit(kClassSystem, kSysFlag, ops);
+        return;
+      }
+      case EKeyword::kSceneFlag: {
+        m_cur.Next();
+        if (m_cur.Peek().kind == SToken::kName && Resolve(m_cur.Peek().text).kind == CExprCompiler::SName::kUnknown) {
+          const SToken& name = m_cur.Next();
+          m_cur.ExpectLineEnd();
+          if (m_cur.Failed()) return;
+          std::size_t at = Emit(kClassSystem, kSysSceneFlag, {0});
+          m_fixups.push_back({at + 3, "\x01" + std::string(name.text), name});  // marked: a scene entry
+          return;
+        }
+        if (values({"a scene flag number (from 1) or scene entry"}, ops)) Emit(kClassSystem, kSysSceneFlag, ops);
+        return;
+      }
+      case EKeyword::kSystem:
+      case EKeyword::kRaw: {
+        m_cur.Next();
+        std::uint32_t cls = kClassSystem;
+        if (w == "raw") {
+          cls = static_cast<std::uint32_t>(ConstInt("an instruction class"));
+          m_cur.Expect(",");
+          if (m_cur.Failed()) return;
+        }
+        auto op = static_cast<std::uint32_t>(ConstInt("an operation code"));
+        if (m_cur.Failed()) return;
+        while (m_cur.Accept(",")) {
+          ops.push_back(static_cast<std::uint32_t>(ConstInt("an operand word")));
+          if (m_cur.Failed()) return;
+        }
+        m_cur.ExpectLineEnd();
+        if (m_cur.Failed()) return;
+        Emit(cls, op, ops);
+        return;
+      }
+      case EKeyword::kFlip: {
+        m_cur.Next();
+        const SToken& name = m_cur.ExpectName("a variable");
+        if (m_cur.Failed()) return;
+        ops = m_expr.FlipOperand(name);
+        m_cur.ExpectLineEnd();
+        if (m_cur.Failed()) return;
+        Emit(kClassExpression, 0, ops);
+        return;
+      }
+      case EKeyword::kConst: {
+        m_cur.Next();
+        const SToken& name = m_cur.ExpectName("a constant name");
+        m_cur.Expect("=");
+        if (m_cur.Failed()) return;
+        std::int32_t v = ConstInt("a constant value");
+        m_cur.ExpectLineEnd();
+        if (m_cur.Failed()) return;
+        if (Resolve(name.text).kind != CExprCompiler::SName::kUnknown)
+          return m_cur.Fail(name, "'" + std::string(name.text) + "' is already a variable or constant");
+        m_consts[std::string(name.text)] = v;
+        return;
+      }
+      case EKeyword::kNone:
+        break;
     }
   }
   // Anything else is an expression statement; a line that starts with a name nobody knows and

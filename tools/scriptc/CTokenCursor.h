@@ -4,6 +4,7 @@
 // its line and clears the mark (Recover). Returning beats throwing here: scripts being written,
 // and fuzzed ones, have an error on many lines.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/scriptc/CSourceLexer.h"
@@ -22,11 +23,14 @@ class CTokenCursor {
     if (m_pos < m_tokens.size() - 1) ++m_pos;
     return t;
   }
-  bool IsPunct(const char* p, int ahead = 0) const {
-    return Peek(ahead).kind == SToken::kPunct && Peek(ahead).text == p;
+  // Views, not C strings: the callers' literals are measured where they are written.
+  bool IsPunct(std::string_view p, int ahead = 0) const {
+    const SToken& t = Peek(ahead);
+    return t.kind == SToken::kPunct && t.text == p;
   }
-  bool IsWord(const char* w, int ahead = 0) const {
-    return Peek(ahead).kind == SToken::kName && Peek(ahead).text == w;
+  bool IsWord(std::string_view w, int ahead = 0) const {
+    const SToken& t = Peek(ahead);
+    return t.kind == SToken::kName && t.text == w;
   }
   // The first token that is not a line end, from the current one on.
   const SToken& PeekPastNewlines() const {
@@ -35,19 +39,19 @@ class CTokenCursor {
     return Peek(ahead);
   }
   bool AtLineEnd() const { return Peek().kind == SToken::kNewline || Peek().kind == SToken::kEnd; }
-  bool Accept(const char* p) {
+  bool Accept(std::string_view p) {
     if (!IsPunct(p)) return false;
     Next();
     return true;
   }
-  bool AcceptWord(const char* w) {
+  bool AcceptWord(std::string_view w) {
     if (!IsWord(w)) return false;
     Next();
     return true;
   }
-  void Expect(const char* p, const char* what = nullptr) {
+  void Expect(std::string_view p, const char* what = nullptr) {
     if (!m_failed && !Accept(p))
-      Fail(Peek(), std::string("expected '") + p + "'" + (what ? std::string(" ") + what : "") + Found());
+      Fail(Peek(), "expected '" + std::string(p) + "'" + (what ? std::string(" ") + what : "") + Found());
   }
   // The name, or (failed) the token found instead, left unread.
   const SToken& ExpectName(const char* what) {
@@ -88,13 +92,13 @@ class CTokenCursor {
     if (Peek().kind == SToken::kNewline) Next();
   }
 
-  void Error(const SToken& at, const std::string& message) {
-    m_errors.push_back({m_file, at.line, at.column, message});
+  void Error(const SToken& at, std::string message) {
+    m_errors.push_back({m_file, at.line, at.column, std::move(message)});
   }
   // Records the statement's error and marks it failed; only its first error is kept.
-  void Fail(const SToken& at, const std::string& message) {
+  void Fail(const SToken& at, std::string message) {
     if (m_failed) return;
-    Error(at, message);
+    Error(at, std::move(message));
     m_failed = true;
   }
   bool Failed() const { return m_failed; }
