@@ -155,7 +155,7 @@ STokenList CSourceLexer::Tokenise(const std::string& file, const std::string& te
   };
   // Tokens are built whole, not default-made and then filled in.
   auto push = [&](SToken::EKind kind, std::size_t at, const char* t, std::size_t n, std::int64_t v = 0) {
-    out.push_back({kind, std::string_view(t, n), v, line, columnOf(at)});
+    out.push_back({kind, static_cast<std::uint32_t>(v), std::string_view(t, n), line, columnOf(at)});
   };
 
   while (i < size) {

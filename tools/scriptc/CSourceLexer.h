@@ -9,8 +9,8 @@
 struct SToken {
   enum EKind { kName, kNumber, kString, kPunct, kNewline, kEnd };
   EKind kind = kEnd;
+  std::uint32_t value = 0;  // numbers (the lexer refuses any beyond 32 bits)
   std::string_view text;    // name, punctuation, or the string's decoded UTF-8 contents
-  std::int64_t value = 0;   // numbers
   int line = 0, column = 0;  // 1-based; columns count characters
 };
 
