@@ -40,6 +40,8 @@ void Compile(benchmark::State& state, const Sources& sources, const char* projec
 void BM_CompileDemoProject(benchmark::State& state) {
   Sources sources;
   for (const auto& entry : std::filesystem::directory_iterator(ORVALLE_BENCH_SOURCE_DIR "/demo/scripts")) {
+    const std::string extension = entry.path().extension().string();
+    if (extension != ".orp" && extension != ".ors") continue;
     std::ifstream in(entry.path(), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -49,7 +51,7 @@ void BM_CompileDemoProject(benchmark::State& state) {
 }
 BENCHMARK(BM_CompileDemoProject);
 
-// A story script of about 190 KB: messages with speakers and voices, assignments, conditions,
+// A story script of about 360 KB: messages with speakers and voices, assignments, conditions,
 // choices, pictures and waits, as a long chapter has them.
 void BM_CompileLongScript(benchmark::State& state) {
   std::string story;
