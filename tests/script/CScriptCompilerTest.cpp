@@ -317,6 +317,45 @@ TEST_F(ScriptCompilerTest, ScriptErrorsNameFileLineAndColumn) {
             "p/story.ors:5:5: error: unknown name 'ww' (not a variable or constant)\n");
 }
 
+// Nesting is parsed by recursion: past its limits a source gets one error, not a stack overflow
+// (a 300,000-deep expression crashed the compiler), and up to them it still compiles.
+TEST_F(ScriptCompilerTest, DeepNestingIsAnErrorNotACrash) {
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  struct SCase {
+    std::string source;
+    const char* error;  // empty: compiles
+  };
+  const SCase cases[] = {
+      // The statement's own assignment is the first level.
+      {"x = " + repeat("(", 255) + "1" + repeat(")", 255) + "\n", ""},
+      {"x = " + repeat("(", 300000) + "1" + repeat(")", 300000) + "\n",
+       "p/story.ors:1:260: error: expression is nested too deeply (more than 256 levels)"},
+      {"x = " + repeat("- ", 300000) + "1\n",
+       "p/story.ors:1:515: error: expression is nested too deeply (more than 256 levels)"},
+      {repeat("x = ", 300000) + "1\n",
+       "p/story.ors:1:1027: error: expression is nested too deeply (more than 256 levels)"},
+      // A long chain of one operator is not nested text, but it makes a deep tree to emit.
+      {"x = 1" + repeat(" + 1", 4094) + "\n", ""},
+      {"x = 1" + repeat(" + 1", 300000) + "\n",
+       "p/story.ors:1:16387: error: expression is too long (more than 4096 operators in a chain)"},
+      {repeat("if x {\n", 256) + repeat("}\n", 256), ""},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.source.substr(0, 40));
+    // The project's scene groups want these entries.
+    EXPECT_EQ(CompileStory(c.source + "scene start\nscene later\n"), *c.error ? std::string(c.error) + "\n" : "");
+  }
+  // Blocks: the block past the limit is skipped whole, and each open one is then reported once.
+  const std::string deep = CompileStory(repeat("{\n", 100000));
+  EXPECT_EQ(deep.substr(0, deep.find('\n')),
+            "p/story.ors:257:1: error: blocks are nested too deeply (more than 256 levels)");
+  EXPECT_EQ(std::count(deep.begin(), deep.end(), '\n'), 257);
+}
+
 // What compiles but cannot work is warned about, with the place; the compile still succeeds. The
 // list and file checks need the data tree and stay silent without it.
 TEST_F(ScriptCompilerTest, WarningsNameWhatCannotWork) {

@@ -64,6 +64,11 @@ const SAssign* FindAssign(const SToken& t) {
   return nullptr;
 }
 
+// Parsing and emitting recurse once per level; a hostile or damaged source must get an error, not
+// run out of stack. No script needs either limit: the calculator holds 256 values.
+constexpr int kMaxNesting = 256;
+constexpr int kMaxTreeDepth = 4096;
+
 }  // namespace
 
 int CExprCompiler::NewNode(SNode::EKind kind, const SToken* at) {
@@ -74,6 +79,28 @@ int CExprCompiler::NewNode(SNode::EKind kind, const SToken* at) {
 }
 
 // The parsers give -1 once the cursor has failed.
+// One more level of parentheses, unary operators or assignments; false (failed) past the limit.
+bool CExprCompiler::Deeper(const SToken& at) {
+  if (++m_nesting <= kMaxNesting) return true;
+  m_cur.Fail(at, "expression is nested too deeply (more than " + std::to_string(kMaxNesting) + " levels)");
+  return false;
+}
+
+// A node over one or two others, refused when the tree would grow too deep to emit.
+int CExprCompiler::Combine(SNode::EKind kind, const SToken& at, int a, int b) {
+  int depth = m_nodes[static_cast<std::size_t>(a)].depth;
+  if (b >= 0 && m_nodes[static_cast<std::size_t>(b)].depth > depth) depth = m_nodes[static_cast<std::size_t>(b)].depth;
+  if (++depth > kMaxTreeDepth) {
+    m_cur.Fail(at, "expression is too long (more than " + std::to_string(kMaxTreeDepth) + " operators in a chain)");
+    return -1;
+  }
+  const int n = NewNode(kind, &at);
+  m_nodes[static_cast<std::size_t>(n)].a = a;
+  m_nodes[static_cast<std::size_t>(n)].b = b;
+  m_nodes[static_cast<std::size_t>(n)].depth = depth;
+  return n;
+}
+
 int CExprCompiler::ParseAssign() {
   const int left = ParseBinary(2);
   if (left < 0) return -1;
@@ -83,12 +110,12 @@ int CExprCompiler::ParseAssign() {
       m_cur.Fail(at, "the left side of '" + std::string(at.text) + "' must be a variable");
       return -1;
     }
+    if (!Deeper(at)) return -1;
     const int right = ParseAssign();
+    --m_nesting;
     if (right < 0) return -1;
-    const int n = NewNode(SNode::kAssign, &at);
-    m_nodes[n].op = OperatorToken(a->family, a->c);
-    m_nodes[n].a = left;
-    m_nodes[n].b = right;
+    const int n = Combine(SNode::kAssign, at, left, right);
+    if (n >= 0) m_nodes[n].op = OperatorToken(a->family, a->c);
     return n;
   }
   return left;
@@ -103,10 +130,9 @@ int CExprCompiler::ParseBinary(int minPrec) {
     const SToken& at = m_cur.Next();
     const int right = ParseBinary(b->prec + 1);
     if (right < 0) return -1;
-    const int n = NewNode(SNode::kBinary, &at);
+    const int n = Combine(SNode::kBinary, at, left, right);
+    if (n < 0) return -1;
     m_nodes[n].op = OperatorToken(b->family, b->c);
-    m_nodes[n].a = left;
-    m_nodes[n].b = right;
     left = n;
   }
 }
@@ -116,7 +142,9 @@ int CExprCompiler::ParseUnary() {
   bool isNot = (t.kind == SToken::kPunct && t.text == "!") || (t.kind == SToken::kName && t.text == "not");
   if (isNot || m_cur.IsPunct("-") || m_cur.IsPunct("+")) {
     const SToken& at = m_cur.Next();
+    if (!Deeper(at)) return -1;
     const int child = ParseUnary();
+    --m_nesting;
     if (child < 0) return -1;
     if (at.text == "+") return child;
     if (at.text == "-" && m_nodes[child].kind == SNode::kNumber) {
@@ -124,9 +152,8 @@ int CExprCompiler::ParseUnary() {
       m_nodes[child].at = &at;
       return child;
     }
-    const int n = NewNode(SNode::kUnary, &at);
-    m_nodes[n].negate = !isNot;
-    m_nodes[n].a = child;
+    const int n = Combine(SNode::kUnary, at, child, -1);
+    if (n >= 0) m_nodes[n].negate = !isNot;
     return n;
   }
   return ParsePrimary();
@@ -152,7 +179,9 @@ int CExprCompiler::ParsePrimary() {
     return n;
   }
   if (m_cur.Accept("(")) {
+    if (!Deeper(t)) return -1;
     const int n = ParseAssign();
+    --m_nesting;
     m_cur.Expect(")", "to close the parenthesis");
     return m_cur.Failed() ? -1 : n;
   }
@@ -220,6 +249,7 @@ bool CExprCompiler::Emit(int index, std::vector<std::uint32_t>& out) {
 void CExprCompiler::Operand(std::vector<std::uint32_t>& out) {
   const SToken& start = m_cur.Peek();
   m_nodes.clear();
+  m_nesting = 0;
   const int root = ParseAssign();
   if (root < 0) return;
   // Room for the counted form's two header words, taken back when the expression is one token.

@@ -33,10 +33,13 @@ class CExprCompiler {
     std::uint32_t op = 0;  // the operator token a binary or assignment compiles to
     bool negate = false;   // a unary node: '-' (or else '!')
     int a = -1, b = -1;
+    int depth = 1;  // of the tree below and including this node: how deep Emit recurses
     const SToken* at = nullptr;
   };
 
   int NewNode(SNode::EKind kind, const SToken* at);
+  int Combine(SNode::EKind kind, const SToken& at, int a, int b);
+  bool Deeper(const SToken& at);
   int ParseAssign();
   int ParseBinary(int minPrec);
   int ParseUnary();
@@ -48,5 +51,6 @@ class CExprCompiler {
   CTokenCursor& m_cur;
   Resolver m_resolve;
   std::vector<SNode> m_nodes;
+  int m_nesting = 0;  // parentheses, unary operators and assignments being parsed inside each other
   int m_depth = 0, m_maxDepth = 0;
 };

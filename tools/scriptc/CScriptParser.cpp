@@ -17,6 +17,7 @@ constexpr int kMaxTextLines = 3;
 constexpr std::size_t kMaxLineBytes = 126;
 constexpr std::size_t kShownAnswers = 4;  // the choice screen has four places
 constexpr std::int32_t kLayers = 16;
+constexpr int kMaxBlockNesting = 256;
 
 bool IsAssignment(const SToken& t) {
   if (t.kind != SToken::kPunct) return false;
@@ -295,12 +296,18 @@ void CScriptParser::Statements(bool inBlock, const SToken& opener) {
 
 void CScriptParser::Block() {
   SToken opener = m_cur.Peek();
+  // Blocks are parsed by recursion: a hostile or damaged source must get an error, not run out of
+  // stack. The '{' is left unread, so that the line is skipped with the block it opens.
+  if (m_blockDepth >= kMaxBlockNesting)
+    return m_cur.Fail(opener, "blocks are nested too deeply (more than " + std::to_string(kMaxBlockNesting) + " levels)");
   m_cur.Expect("{", "to open a block");
   if (m_cur.Failed()) return;
   if (!m_cur.AtLineEnd()) return m_cur.Fail(m_cur.Peek(), "a block's statements start on the next line");
   m_cur.Next();
   std::size_t open = OpenBlock();
+  ++m_blockDepth;
   Statements(true, opener);  // recovers from its own statements' errors
+  --m_blockDepth;
   CloseBlock(open);
 }
 

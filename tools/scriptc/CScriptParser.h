@@ -85,4 +85,5 @@ class CScriptParser {
   std::vector<SFixup> m_fixups;
   std::map<std::string, std::int64_t, std::less<>> m_consts;
   int m_choices = 0;
+  int m_blockDepth = 0;  // blocks open around the statement being parsed
 };
