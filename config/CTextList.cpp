@@ -1,8 +1,11 @@
 #include "config/CTextList.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -40,42 +43,53 @@ bool EqualNoCase(const char* a, const char* b) {
 CTextList::CTextList(int capacity) {
   if (capacity < 1) capacity = 1;
   m_capacity = capacity;
-  m_cells.assign(static_cast<std::size_t>(capacity) * kCellSize, 0);
 }
 
 bool CTextList::Read(const char* fileName, CProblemList& problems) {
   // The read is limited to what the cells could hold, less the two terminating bytes.
   const std::size_t limit = static_cast<std::size_t>(kCellSize) * m_capacity - 2;
-  // Only what is read is used: the buffer is not cleared first (a large list would clear
-  // thousands of bytes for a file of a few dozen).
-  std::unique_ptr<char[]> buffer(new (std::nothrow) char[limit + 2]);
+  // Settings files are a few hundred bytes while a large list allows tens of kilobytes: the buffer
+  // starts small and grows only while the file fills it. Only what is read is used, so it is never
+  // cleared.
+  std::size_t room = std::min(limit, kFirstRead), got = 0;
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[room + 2]);
   if (!buffer) {
     problems.Add(MessageText(EMessage::kOutOfMemory), "ERROR");
     return false;
   }
   CFileHandle file(DataOpen(fileName, "rb"));
   if (!file) {
-    m_count = 0;
-    std::fill(m_cells.begin(), m_cells.end(), 0);
+    Clear();
     problems.AddMissingFile(fileName ? fileName : "");
     return false;
   }
-  std::size_t got = std::fread(buffer.get(), 1, limit, file.get());
+  for (;;) {
+    got += std::fread(buffer.get() + got, 1, room - got, file.get());
+    if (got < room || room == limit) break;
+    const std::size_t larger = std::min(limit, room * 4);
+    std::unique_ptr<char[]> grown(new (std::nothrow) char[larger + 2]);
+    if (!grown) {
+      problems.Add(MessageText(EMessage::kOutOfMemory), "ERROR");
+      return false;
+    }
+    std::memcpy(grown.get(), buffer.get(), got);
+    buffer = std::move(grown);
+    room = larger;
+  }
   file.reset();
-  return ReadFromMemory(buffer.get(), got, problems);
+  buffer[got] = buffer[got + 1] = '\0';
+  return Tokenise(buffer.get(), got, problems);
 }
 
 bool CTextList::ReadFromMemory(const char* data, std::size_t size, CProblemList& problems) {
+  // The tokeniser never looks past `size`, so the bytes are read where they are.
   const std::size_t limit = static_cast<std::size_t>(kCellSize) * m_capacity - 2;
   if (size > limit) size = limit;
-  std::vector<char> buffer(data, data + size);
-  buffer.push_back('\0');
-  buffer.push_back('\0');
-  return Tokenise(buffer.data(), size, problems);
+  return Tokenise(data, size, problems);
 }
 
 bool CTextList::Tokenise(const char* data, std::size_t size, CProblemList& problems) {
-  m_count = 0;
+  Clear();
   std::size_t pos = 0;
   const std::size_t end = size;
   for (;;) {
@@ -88,19 +102,28 @@ bool CTextList::Tokenise(const char* data, std::size_t size, CProblemList& probl
       problems.Add(MessageText(EMessage::kVariableLength), "ERROR");
       break;
     }
-    char* cell = Cell(m_count);
-    std::memcpy(cell, data + pos, len);
-    cell[len] = '\0';
+    try {
+      m_starts.push_back(static_cast<std::uint32_t>(m_text.size()));
+      m_text.insert(m_text.end(), data + pos, data + pos + len);
+      m_text.push_back('\0');
+    } catch (const std::bad_alloc&) {
+      m_starts.resize(static_cast<std::size_t>(m_count));
+      problems.Add(MessageText(EMessage::kOutOfMemory), "ERROR");
+      break;
+    }
     ++m_count;
     pos += len;
     if (m_count >= m_capacity && !Expand(100, problems)) break;
   }
-  // Cells past the last one read are cleared; memset, as a byte loop over a large list costs more
-  // than reading it in the sanitizer builds.
-  const std::size_t used = static_cast<std::size_t>(m_count) * kCellSize;
-  if (used < m_cells.size()) std::memset(m_cells.data() + used, 0, m_cells.size() - used);
   m_cursor = 0;
   return true;
+}
+
+void CTextList::Clear() {
+  // Both keep their memory for the next read.
+  m_count = 0;
+  m_text.clear();
+  m_starts.clear();
 }
 
 bool CTextList::Expand(int cells, CProblemList& problems) {
@@ -108,9 +131,7 @@ bool CTextList::Expand(int cells, CProblemList& problems) {
     problems.Add("expand error", "error");
     return false;
   }
-  try {
-    m_cells.resize(static_cast<std::size_t>(m_capacity + cells) * kCellSize, 0);
-  } catch (const std::bad_alloc&) {
+  if (cells > std::numeric_limits<int>::max() - m_capacity) {
     problems.Add(MessageText(EMessage::kOutOfMemory), "ERROR");
     return false;
   }

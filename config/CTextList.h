@@ -4,6 +4,7 @@
 // read as key/value pairs (even cells keys, odd cells values). Nothing here shows a message: what
 // goes wrong (a missing file, a cell too long, no memory) is added to the caller's problem list.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ class CTextList {
   const char* GetCell(int index) const;  // nullptr outside 0..count-1
   int Count() const { return m_count; }
   int Capacity() const { return m_capacity; }
-  // Room for `cells` more; a negative count or no memory is a problem and answers false.
+  // Room for `cells` more; a negative count, or one past the int range, is a problem and answers
+  // false.
   bool Expand(int cells, CProblemList& problems);
 
   // Exact byte comparison; start -1 means the first (forward) or last (backward) cell; the search
@@ -40,11 +42,19 @@ class CTextList {
 
  private:
   bool Tokenise(const char* data, std::size_t size, CProblemList& problems);
-  char* Cell(int index) { return &m_cells[static_cast<std::size_t>(index) * kCellSize]; }
-  const char* Cell(int index) const { return &m_cells[static_cast<std::size_t>(index) * kCellSize]; }
+  void Clear();
+  const char* Cell(int index) const { return m_text.data() + m_starts[static_cast<std::size_t>(index)]; }
 
+  // A cell holds at most kCellSize - 1 bytes, and the room for cells limits how much of a file is
+  // read, but the cells take only the memory their texts need: most lists are made far larger
+  // than their files (a screen's layout of a few keys has room for 1,024 cells), and a file of
+  // commas is thousands of empty cells.
   int m_capacity = 0;
   int m_count = 0;
-  std::vector<char> m_cells;
+  std::vector<char> m_text;              // the cells' texts one after another, each ending in NUL
+  std::vector<std::uint32_t> m_starts;   // where each cell's text begins in m_text
   int m_cursor = 0;
+
+  // What a read takes from its file before it needs a larger buffer.
+  static constexpr std::size_t kFirstRead = 4096;
 };

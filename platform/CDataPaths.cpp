@@ -18,6 +18,27 @@ namespace {
 std::string g_dataRoot = ".";
 std::string g_saveRoot = "sav";
 
+// The file ServeFromMemory names, if any.
+struct SServedFile {
+  std::string path;
+  const void* data = nullptr;
+  std::size_t size = 0;
+};
+SServedFile g_served;
+
+char FoldSeparatorAndCase(char c) {
+  if (c == '/') return '\\';
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool IsServedPath(const char* path) {
+  if (g_served.path.empty() || !path) return false;
+  const char* served = g_served.path.c_str();
+  for (; *path && *served; ++path, ++served)
+    if (FoldSeparatorAndCase(*path) != FoldSeparatorAndCase(*served)) return false;
+  return *path == *served;
+}
+
 // Splits on both separators, drops empty and "." parts; false for ".." or an absolute path.
 bool Components(const char* path, std::vector<std::string>& parts) {
   parts.clear();
@@ -137,6 +158,12 @@ bool CDataPaths::ResolveForWrite(const char* path, std::string& hostPath) { retu
 std::FILE* CDataPaths::Open(const char* path, const char* mode) {
   std::string host;
   bool write = IsWriteMode(mode);
+  if (!write && IsServedPath(path)) {
+    // fmemopen only reads from the buffer in a reading mode; an empty file still needs an address.
+    static char empty = 0;
+    void* bytes = g_served.size ? const_cast<void*>(g_served.data) : &empty;
+    return ::fmemopen(bytes, g_served.size, "rb");
+  }
   if (!Resolve(path, host, write)) return nullptr;
   if (!write && IsDirectory(host)) return nullptr;
   return std::fopen(host.c_str(), mode);
@@ -150,6 +177,7 @@ std::FILE* CDataPaths::OpenShipped(const char* path) {
 }
 
 bool CDataPaths::Exists(const char* path) {
+  if (IsServedPath(path)) return true;
   std::string host;
   return Resolve(path, host, false);
 }
@@ -204,6 +232,12 @@ int CDataPaths::RemoveLeftoverTemporaries() {
   }
   ::closedir(dir);
   return removed;
+}
+
+void CDataPaths::ServeFromMemory(const char* path, const void* data, std::size_t size) {
+  g_served.path = path ? path : "";
+  g_served.data = data;
+  g_served.size = data ? size : 0;
 }
 
 bool CDataPaths::SplitRelative(const char* path, std::string& first, std::string& rest) {

@@ -35,6 +35,12 @@ class CDataPaths {
   // Removes such leftovers from the save folder (not below it); answers how many went.
   static int RemoveLeftoverTemporaries();
 
+  // Serves one data file from memory instead of the tree: opening `path` for reading (matched
+  // without regard to case or separator) reads these bytes, which are not copied and must stay
+  // valid until the next call. A null path ends it. For harnesses that feed a reader thousands of
+  // versions of one file (the layout fuzz target); the game never sets it.
+  static void ServeFromMemory(const char* path, const void* data, std::size_t size);
+
   // Splits a game path into components; false for absolute paths and ones that climb out.
   static bool SplitRelative(const char* path, std::string& first, std::string& rest);
 };

@@ -5,12 +5,14 @@
 // buttons, sliders, check boxes and places). Entering and drawing the screen are left out: they
 // take the values as built and cost a full-screen picture per input.
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "fuzz/support/FuzzGame.h"
 #include "game/CCalendarMode.h"
 #include "game/CPlaceMode.h"
+#include "platform/CDataPaths.h"
 #include "screens/CBackLogMode.h"
 #include "screens/CCdErrorMode.h"
 #include "screens/CConfigMode.h"
@@ -74,19 +76,24 @@ const SScreen kScreens[] = {
 };
 constexpr std::size_t kScreenCount = sizeof kScreens / sizeof kScreens[0];
 
-// One input through the chosen screen.
+// One input through the chosen screen. The input reaches the screen's layout reader as the file
+// itself, served from memory: writing it into the data tree and back for every input cost more
+// than building most screens.
 void Run(const SScreen& screen, const std::uint8_t* data, std::size_t size) {
   CFuzzGame& game = CFuzzGame::Get();
-  game.platform.ClearRecords();
-  const std::string path = std::string("init/") + screen.file + ".xtx";
-  game.Write(path, std::string(reinterpret_cast<const char*>(data), size));
+  char path[64];
+  std::snprintf(path, sizeof path, "init\\%s.xtx", screen.file);
+  CDataPaths::ServeFromMemory(path, data, size);
   // What the reader finds wrong goes to a list of this input's own, not the game's (which would
   // grow with every input).
   CProblemList problems;
   SScreenServices services = game.engine->ScreenServices();
   services.problems = &problems;
   screen.make(services, *game.engine).reset();
-  game.Write(path, "");  // any later screen of that name sees an empty layout again
+  CDataPaths::ServeFromMemory(nullptr, nullptr, 0);  // the tree's empty layout again
+  // The platform's lines go with the input that made them: an input that leaves memory behind is
+  // run a second time for the leak check.
+  game.platform.ClearRecords();
 }
 
 }  // namespace

@@ -105,8 +105,8 @@ class CFuzzGame {
     engine->StepFrame(50);  // the second
   }
 
-  // Targets may write a file per input (the layout target does): in memory where the host has a
-  // memory file system, as a disk's file system would write each one back.
+  // In memory where the host has a memory file system: a target that writes files as it runs
+  // would otherwise have each one written back to a disk.
   static std::string ScratchBase() {
     std::error_code ec;
     return std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";

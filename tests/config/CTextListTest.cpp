@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -78,13 +80,15 @@ TEST_F(TextListTest, TokenOf63BytesIsKeptAnd64StopsReading) {
   EXPECT_TRUE(platform.Boxes().empty());
 }
 
-TEST_F(TextListTest, ExpandGrowsOrReportsANegativeCount) {
+TEST_F(TextListTest, ExpandGrowsOrReportsACountItCannotTake) {
   CTextList list(4);
   EXPECT_TRUE(list.Expand(3, problems));
   EXPECT_EQ(list.Capacity(), 7);
   EXPECT_FALSE(list.Expand(-1, problems));
   EXPECT_EQ(list.Capacity(), 7);
-  EXPECT_EQ(Problems(), std::vector<std::string>{"error: expand error"});
+  EXPECT_FALSE(list.Expand(std::numeric_limits<int>::max(), problems));
+  EXPECT_EQ(list.Capacity(), 7);
+  EXPECT_EQ(Problems(), (std::vector<std::string>{"error: expand error", "ERROR: メモリー不足にゃ"}));
   EXPECT_TRUE(platform.Boxes().empty());
 }
 
@@ -114,6 +118,50 @@ TEST_F(TextListTest, ReadIsCutAtTheCellRoom) {
   EXPECT_TRUE(problems.IsEmpty());
   ASSERT_EQ(list.Count(), 1);
   EXPECT_STREQ(list.GetCell(0), "kept");
+}
+
+TEST_F(TextListTest, LargeFilesAreReadWholeUpToTheCellRoom) {
+  // Files well past the reader's first buffer: every byte up to the limit counts, a token cut by
+  // the limit is kept as cut, and nothing past the limit is read.
+  TempDir dir;
+  CDataPaths::SetDataRoot(dir.path());
+  struct Case {
+    int capacity;
+    std::size_t bytes;
+  } cases[] = {{100, 9000}, {1000, 40000}, {1000, 70000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    std::string text;
+    for (int i = 0; text.size() < c.bytes; ++i) text += "tok" + std::to_string(i) + (i % 7 ? " " : ",\r\n");
+    dir.Write("kvrdir/big.txt", text);
+    const std::size_t limit = 64 * static_cast<std::size_t>(c.capacity) - 2;
+    CTextList fromFile(c.capacity), fromMemory(c.capacity);
+    ASSERT_TRUE(fromFile.Read("kvrdir\\big.txt", problems));
+    fromMemory.ReadFromMemory(text.data(), std::min(text.size(), limit), problems);
+    ASSERT_EQ(fromFile.Count(), fromMemory.Count());
+    for (int i = 0; i < fromFile.Count(); ++i) ASSERT_STREQ(fromFile.GetCell(i), fromMemory.GetCell(i)) << i;
+    // The last cell is the last token of the bytes up to the limit, however it was cut.
+    const std::string kept = text.substr(0, limit);
+    const std::size_t end = kept.find_last_not_of(" ,\r\n") + 1;
+    const std::size_t start = kept.find_last_of(" ,\r\n", end - 1) + 1;
+    EXPECT_STREQ(fromFile.GetCell(fromFile.Count() - 1), kept.substr(start, end - start).c_str());
+  }
+  EXPECT_TRUE(problems.IsEmpty());
+}
+
+TEST_F(TextListTest, ReadingAgainKeepsOnlyTheNewCells) {
+  CTextList list(4);
+  const std::string longer = "a b c d e f g h i j", shorter = "k l";
+  list.ReadFromMemory(longer.data(), longer.size(), problems);
+  ASSERT_EQ(list.Count(), 10);  // grown past the 4 cells it had
+  list.ReadFromMemory(shorter.data(), shorter.size(), problems);
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_STREQ(list.GetCell(1), "l");
+  EXPECT_EQ(list.GetCell(2), nullptr);
+  EXPECT_EQ(list.FindCell("c"), -1);
+  list.ReadFromMemory(longer.data(), 5, problems);
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.FindCell("d"), -1);
 }
 
 TEST_F(TextListTest, MissingFileIsReportedByItsNameAndEmptiesTheList) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/CFileHandle.h"
 #include "tests/support/TempDir.h"
@@ -18,6 +19,7 @@ class DataPathsTest : public ::testing::Test {
     CDataPaths::SetSaveRoot(save.path());
   }
   void TearDown() override {
+    CDataPaths::ServeFromMemory(nullptr, nullptr, 0);
     CDataPaths::SetDataRoot(".");
     CDataPaths::SetSaveRoot("sav");
   }
@@ -68,6 +70,28 @@ TEST_F(DataPathsTest, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
   EXPECT_FALSE(save.Exists("sysfile.sav.tmp"));
   EXPECT_FALSE(CDataPaths::WriteFileAtomically("kvrdir\\var.txt", "x", 1));
   EXPECT_FALSE(CDataPaths::WriteFileAtomically("sav\\nofolder\\x.sav", "x", 1));
+}
+
+TEST_F(DataPathsTest, ServesOneFileFromMemoryUntilEnded) {
+  data.Write("init/Config.xtx", "on disk");
+  const std::string bytes("served\0bytes", 12);
+  CDataPaths::ServeFromMemory("init\\Config.xtx", bytes.data(), bytes.size());
+  for (const char* p : {"init\\Config.xtx", "INIT\\config.XTX", "init/Config.xtx"}) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(ReadAll(p), bytes);
+    EXPECT_TRUE(CDataPaths::Exists(p));
+  }
+  // Only that file, and only for reading.
+  EXPECT_EQ(ReadAll("kvrdir\\var.txt"), "x");
+  EXPECT_EQ(ReadAll("init\\Config.xtx2"), "<missing>");
+  EXPECT_EQ(CDataPaths::Open("init\\Config.xtx", "wb"), nullptr);
+  // A file the tree lacks is served all the same, an empty one too.
+  CDataPaths::ServeFromMemory("init\\logo.xtx", nullptr, 0);
+  EXPECT_EQ(ReadAll("init\\logo.xtx"), "");
+  EXPECT_EQ(ReadAll("init\\Config.xtx"), "on disk");
+  CDataPaths::ServeFromMemory(nullptr, nullptr, 0);
+  EXPECT_EQ(ReadAll("init\\logo.xtx"), "<missing>");
+  EXPECT_FALSE(CDataPaths::Exists("init\\logo.xtx"));
 }
 
 }  // namespace
