@@ -36,9 +36,8 @@ bool IsFileName(std::string_view s) {
 }
 
 std::vector<std::uint8_t> LittleEndian(const std::vector<std::uint32_t>& words, std::uint32_t mask) {
-  std::vector<std::uint8_t> out;
-  out.reserve(words.size() * 4);
-  for (std::uint32_t w : words) AppendLE32(out, w ^ mask);
+  std::vector<std::uint8_t> out(words.size() * 4);
+  for (std::size_t i = 0; i < words.size(); ++i) WriteLE32(&out[4 * i], words[i] ^ mask);
   return out;
 }
 

@@ -131,9 +131,10 @@ STokenList CSourceLexer::Tokenise(const std::string& file, const std::string& te
 
   STokenList list;
   std::vector<SToken>& out = list.tokens;
-  // Scripts run to about one token for every four bytes; a few more regrowths beat a vector
-  // many times too large for text-heavy sources.
-  out.reserve(size / 4 + 2);
+  // Scripts run to about one token for every four or five bytes, and terse or broken ones to one
+  // for every two; regrowing copies every token so far into fresh memory. A larger reservation
+  // costs little: the pages the tokens do not reach are never touched.
+  out.reserve(size / 2 + 2);
   int line = 1;
   std::size_t lineStart = 0;
   std::size_t i = 0;
