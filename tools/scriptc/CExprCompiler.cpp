@@ -1,7 +1,5 @@
 #include "tools/scriptc/CExprCompiler.h"
 
-#include <cstring>
-
 #include "script/ScriptCodes.h"
 
 using namespace script;
@@ -70,6 +68,8 @@ constexpr int kMaxNesting = 256;
 constexpr int kMaxTreeDepth = 4096;
 
 }  // namespace
+
+bool CExprCompiler::IsAssignment(const SToken& t) { return FindAssign(t) != nullptr; }
 
 int CExprCompiler::NewNode(SNode::EKind kind, const SToken* at) {
   SNode& n = m_nodes.emplace_back();

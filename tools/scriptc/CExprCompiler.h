@@ -21,6 +21,8 @@ class CExprCompiler {
   // appends its operand words to `out`: one token alone, or the counted form. After an error
   // (the cursor has failed) what was appended is not to be used.
   void Operand(std::vector<std::uint32_t>& out);
+  // '=' or a compound assignment such as "+=".
+  static bool IsAssignment(const SToken& t);
   // The counted form of "x = !x" for the flip statement.
   std::vector<std::uint32_t> FlipOperand(const SToken& name);
 

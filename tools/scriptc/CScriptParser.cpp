@@ -19,13 +19,6 @@ constexpr std::size_t kShownAnswers = 4;  // the choice screen has four places
 constexpr std::int32_t kLayers = 16;
 constexpr int kMaxBlockNesting = 256;
 
-bool IsAssignment(const SToken& t) {
-  if (t.kind != SToken::kPunct) return false;
-  for (const char* op : {"=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "=!"})
-    if (t.text == op) return true;
-  return false;
-}
-
 // The statement keywords. Found by first letter and then compared, as every statement's first
 // name is looked up.
 enum class EKeyword {
@@ -614,6 +607,15 @@ void CScriptParser::Statement() {
       if (m_cur.Failed()) return;
       Emit(cls, op);
     };
+    // "layers reset", "window hide": the keyword and the one word that must follow it.
+    auto withWord = [&](const char* word, std::uint32_t op) {
+      m_cur.Next();
+      if (!m_cur.AcceptWord(word))
+        return m_cur.Fail(m_cur.Peek(), "expected '" + std::string(word) + "' after '" + std::string(w) + "'");
+      m_cur.ExpectLineEnd();
+      if (m_cur.Failed()) return;
+      Emit(kClassSystem, op);
+    };
     // The statement's values, read in order until one fails.
     auto values = [&](std::initializer_list<const char*> whats, std::vector<std::uint32_t>& into) {
       bool first = true;
@@ -703,23 +705,9 @@ void CScriptParser::Statement() {
         Emit(kClassSystem, kSysSound, ops);
         return;
       }
-      case EKeyword::kLayers: {
-        m_cur.Next();
-        if (!m_cur.AcceptWord("reset")) return m_cur.Fail(m_cur.Peek(), "expected 'reset' after 'layers'");
-        m_cur.ExpectLineEnd();
-        if (m_cur.Failed()) return;
-        Emit(kClassSystem, kSysResetLayers);
-        return;
-      }
+      case EKeyword::kLayers: return withWord("reset", kSysResetLayers);
       case EKeyword::kLayer: return Layer();
-      case EKeyword::kWindow: {
-        m_cur.Next();
-        if (!m_cur.AcceptWord("hide")) return m_cur.Fail(m_cur.Peek(), "expected 'hide' after 'window'");
-        m_cur.ExpectLineEnd();
-        if (m_cur.Failed()) return;
-        Emit(kClassSystem, kSysHideWindow);
-        return;
-      }
+      case EKeyword::kWindow: return withWord("hide", kSysHideWindow);
       case EKeyword::kCg: {
         m_cur.Next();
         if (values({"a CG group (from 1)", "a CG index (from 1)"}, ops)) Emit(kClassSystem, kSysCgFlag, ops);
@@ -792,7 +780,7 @@ void CScriptParser::Statement() {
   }
   // Anything else is an expression statement; a line that starts with a name nobody knows and
   // assigns nothing is a misspelt statement, not an expression.
-  if (t.kind == SToken::kName && Resolve(t.text).kind == CExprCompiler::SName::kUnknown && !IsAssignment(m_cur.Peek(1))) {
+  if (t.kind == SToken::kName && Resolve(t.text).kind == CExprCompiler::SName::kUnknown && !CExprCompiler::IsAssignment(m_cur.Peek(1))) {
     if (m_cur.IsPunct("(", 1))
       return m_cur.Fail(t, "unknown statement '" + std::string(t.text) + "' (not a game command or function of the project)");
     return m_cur.Fail(t, "unknown statement '" + std::string(t.text) + "'");
