@@ -192,14 +192,17 @@ void CBattleMode::OnEnter() {
   for (SPopup& p : m_popups) p = SPopup{};
   if (phase == kFight) m_countdown = 0;
   if (!m_prepared) {
-    // Back from a menu, or a battle loaded from a save: everything comes from the variables.
+    // Back from a menu, or a battle loaded from a save: everything comes from the variables,
+    // the intro's picture too (the defeat and no-insects endings show it).
     LoadPictures();
+    MakeIntroPicture();
     if (phase == kIntro) {
       m_introKind = IntroKindOf(m_opponent);
       m_countdown = BattleIntroLength(m_introKind);
       m_holdCountdown = true;
-      MakeIntroPicture();
-    } else if (phase >= kVictory) {
+    } else if (phase == kFight) {
+      EndIfOver();
+    } else {
       m_countdown = phase == kVictory ? kVictoryFrames : phase == kDefeat ? kDefeatFrames : kNoInsectsFrames;
       m_holdCountdown = true;
     }
@@ -207,6 +210,8 @@ void CBattleMode::OnEnter() {
   m_prepared = false;
   CBackBuffer::RequestFullRedraw();
 }
+
+bool CBattleMode::MaySaveNow() const { return m_phase == kFight && m_playerTurn && m_step == 0; }
 
 void CBattleMode::Release() {
   m_drawing.SetPictures({});
@@ -345,11 +350,16 @@ void CBattleMode::BeginPlayerTurn() {
 }
 
 void CBattleMode::BeginOpponentTurn() {
-  m_playerTurn = false;
   const Rules::SEnemyMove pick = m_rules.PickEnemyMove(m_opponent, m_rules.Hp(Rules::kOpponent));
   m_enemyMove = pick.move;
   m_enemySlot = pick.slot;
   m_enemyKind = Rules::MoveRow(pick.move).kind;
+  // "No move": the opponent lets its turn pass, without a name, a sound or a blow.
+  if (Rules::IsNoMove(pick.move)) {
+    EndOpponentTurn();
+    return;
+  }
+  m_playerTurn = false;
   m_step = 0;
   m_countdown = 20;
   m_missShown = false;
@@ -375,15 +385,33 @@ void CBattleMode::OpponentTurn(bool click) {
       ShowOutcome(m_rules.ResolveMove(Rules::kOpponent, Rules::kPlayer, m_enemyMove, 0), m_enemyMove);
       return;
     default:
-      if (!over) return;
-      if (m_rules.Hp(Rules::kPlayer) > 0) {
-        BeginPlayerTurn();
-        if (!m_rules.CanFightOn(m_pattern)) EndBattle(kNoInsects);
-      } else {
-        EndBattle(kDefeat);
-      }
+      if (over) EndOpponentTurn();
       return;
   }
+}
+
+void CBattleMode::EndOpponentTurn() {
+  if (m_rules.Hp(Rules::kPlayer) > 0) {
+    BeginPlayerTurn();
+    if (!m_rules.CanFightOn(m_pattern)) EndBattle(kNoInsects);
+  } else {
+    EndBattle(kDefeat);
+  }
+}
+
+void CBattleMode::EndIfOver() {
+  if (m_rules.Hp(Rules::kOpponent) <= 0) {
+    SetNamedVariable(m_resultVar, 1);
+    EndBattle(kVictory);
+  } else if (m_rules.Hp(Rules::kPlayer) <= 0) {
+    EndBattle(kDefeat);
+  } else if (!m_rules.CanFightOn(m_pattern)) {
+    EndBattle(kNoInsects);
+  } else {
+    return;
+  }
+  // The ending shows its first frame with its whole length.
+  m_holdCountdown = true;
 }
 
 void CBattleMode::EndBattle(int phase) {
@@ -551,7 +579,7 @@ void CBattleMode::DrawHpBar(int side, int dx, int dy) {
 
 void CBattleMode::DrawButtons() {
   if (!m_buttonSheet) return;
-  const int count = m_pattern == 1 ? Rules::kButtons : 8;
+  const int count = Rules::CapturesShown(m_pattern) ? Rules::kButtons : Rules::kFirstCaptureButton;
   const int t = m_frames % 20;
   const int raise = (t < 10 ? t : 20 - t) * 10 + 20;
   for (int i = 0; i < count; ++i) {

@@ -45,6 +45,9 @@ class CBattleMode : public CMode {
   void Draw() override;
   void OnEnter() override;
   void Release() override;
+  // Only while the player chooses: every other moment (a stock spent, a capture made, the
+  // opponent's turn to come, an ending under way) lives in the screen, not in the variables.
+  bool MaySaveNow() const override;
 
   // What the battle is doing, for the tests and the debug panel.
   int Phase() const { return m_phase; }
@@ -84,6 +87,9 @@ class CBattleMode : public CMode {
   void StartPlayerMove(int button);
   void BeginPlayerTurn();
   void BeginOpponentTurn();
+  void EndOpponentTurn();
+  // A fight entered at the player's choice ends as the end of a turn would have ended it.
+  void EndIfOver();
   void EndBattle(int phase);
   void ShowOutcome(const CBattleRules::SOutcome& outcome, int move);
   void AddPopup(int kind, int glyph, int x, int y, int delay);

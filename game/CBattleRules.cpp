@@ -43,7 +43,6 @@ constexpr SEnemyRow kEnemies[CBattleRules::kEnemyRows] = {
 };
 
 constexpr SMoveRow kNone{CBattleRules::kKindNone, 0, {0, 0, 0, 0, 0}, ""};
-constexpr SMoveRow kPlainAttack{CBattleRules::kKindCritical, 0, {0, 0, 0, 0, 0}, "たいあたり"};
 
 constexpr SMoveRow M(int kind, const char* name, int acc = 0, int eva = 0, int atk = 0, int def = 0, int crit = 0,
                      int threshold = 0) {
@@ -138,8 +137,6 @@ constexpr std::array<SMoveRow, CBattleRules::kMoveRows> BuildMoves() {
 }
 constexpr auto kMoves = BuildMoves();
 
-constexpr int kLastMoveNumber = 148;
-
 int Clamp(long long v, int limit) { return static_cast<int>(std::clamp<long long>(v, -limit, limit)); }
 
 }  // namespace
@@ -152,8 +149,7 @@ int CBattleRules::ClampOpponent(int opponent) { return std::clamp(opponent, 0, k
 
 const CBattleRules::SMoveRow& CBattleRules::MoveRow(int move) {
   if (move >= 1 && move < kMoveRows) return kMoves[static_cast<std::size_t>(move)];
-  if (move >= kMoveRows && move <= kLastMoveNumber) return kNone;
-  return kPlainAttack;
+  return kNone;
 }
 
 const char* CBattleRules::Name(int move) { return SJ(MoveRow(move).name); }
@@ -294,12 +290,11 @@ CBattleRules::SEnemyMove CBattleRules::PickEnemyMove(int opponent, int hp) {
     sum += row->weights[j];
     if (sum > r && hasMove(j) && hp >= MoveRow(row->moves[j]).hpThreshold) return {row->moves[j], j + 1};
   }
-  // Nothing the HP allows: any move of the row, from a random slot on. The slot reported is the
-  // number of slots tried.
+  // Nothing the HP allows: any move of the row, from a random slot on.
   const int start = CRandom::Next() % 5;
-  for (int tried = 1; tried <= 5; ++tried) {
-    const int j = (start + tried - 1) % 5;
-    if (hasMove(j)) return {row->moves[j], tried};
+  for (int tried = 0; tried < 5; ++tried) {
+    const int j = (start + tried) % 5;
+    if (hasMove(j)) return {row->moves[j], j + 1};
   }
   return {row->moves[0], 1};
 }
@@ -320,7 +315,7 @@ int CBattleRules::Readiness(int button) const {
 
 bool CBattleRules::IsUsable(int button, int pattern) const {
   if (button < 0 || button >= kButtons) return false;
-  if (button > 7 && pattern > 1) return false;
+  if (button >= kFirstCaptureButton && !CapturesShown(pattern)) return false;
   return Readiness(button) >= kReady && Stock(button) > 0;
 }
 
@@ -332,9 +327,8 @@ void CBattleRules::TakeFromStock(int button) {
 bool CBattleRules::CanFightOn(int pattern) const {
   for (int i = 0; i <= 3; ++i)
     if (IsUsable(i, pattern)) return true;
-  if (pattern < 2)
-    for (int i = 8; i <= 10; ++i)
-      if (IsUsable(i, pattern)) return true;
+  for (int i = kFirstCaptureButton; i < kButtons; ++i)
+    if (IsUsable(i, pattern)) return true;
   return false;
 }
 

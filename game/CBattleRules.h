@@ -20,6 +20,10 @@ class CBattleRules {
   static constexpr int kButtons = 11;
   static constexpr int kFirstStockVariable = 101, kFirstReadinessVariable = 113, kReady = 100;
   static constexpr int kFirstPlayerMove = 101, kLastPlayerMove = 111;
+  // Buttons 8..10 capture. They are shown only with pattern 1, and a button that is not shown
+  // can be neither clicked nor counted.
+  static constexpr int kFirstCaptureButton = 8;
+  static constexpr bool CapturesShown(int pattern) { return pattern == 1; }
   // Values read from the variables are kept within this, so that a damaged save cannot push the
   // arithmetic past the integer range.
   static constexpr int kStatLimit = 1000000;
@@ -69,9 +73,11 @@ class CBattleRules {
   // Opponent numbers outside the table are brought to its nearest row.
   static int ClampOpponent(int opponent);
   // Row 1..111 of the move table (rows 56..100 and the left-out ones are kind 0). A move number
-  // that names no row (0 and 255, the table's "no move", or anything outside 0..148) is a plain
-  // attack, so an opponent without moves still fights.
+  // that names no row (0 and 255, the table's "no move", or anything outside 0..148) is kind 0
+  // too: no move at all, without a name.
   static const SMoveRow& MoveRow(int move);
+  // Whether the move does nothing at all (the opponent then lets its turn pass).
+  static bool IsNoMove(int move) { return MoveRow(move).kind == kKindNone; }
   // The move's name in Shift-JIS.
   static const char* Name(int move);
   // The player's starting values: accuracy, evasion, attack, defence, critical, maximum HP.
@@ -105,13 +111,13 @@ class CBattleRules {
   // Captures: H-degree at least the opponent's HP x 100 / maximum HP.
   bool CaptureSucceeds(int hDegree) const;
 
-  // Buttons. Buttons 8..10 (captures) exist only with a pattern below 2.
+  // Buttons. Buttons 8..10 (captures) exist only where they are shown (pattern 1).
   int Stock(int button) const;
   int Readiness(int button) const;
   bool IsUsable(int button, int pattern) const;
   void TakeFromStock(int button);
-  // Whether an attacking (0..3) or capturing (8..10) button can still be used; stat buttons
-  // alone do not keep the battle going.
+  // Whether an attacking (0..3) or a shown capturing (8..10) button can still be used; stat
+  // buttons alone do not keep the battle going.
   bool CanFightOn(int pattern) const;
 
  private:

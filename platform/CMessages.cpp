@@ -62,6 +62,7 @@ constexpr SEntry kEntries[] = {
     {EMessage::kLoadFailed, "セーブデータ : %s はロードできません", "Saved game: %s cannot be loaded"},
     {EMessage::kQuickSaved, "クイックセーブしました", "Quick saved"},
     {EMessage::kQuickSaveFailed, "クイックセーブできませんでした (%s)", "Quick save failed (%s)"},
+    {EMessage::kQuickSaveNotNow, "いまはセーブできません", "Cannot save at this moment"},
     {EMessage::kQuickLoaded, "クイックロードしました", "Quick loaded"},
     {EMessage::kNoQuickSave, "クイックセーブがありません", "There is no quick save yet"},
     {EMessage::kQuickLoadFailed, "クイックロードできませんでした (%s)", "Quick load failed (%s)"},

@@ -42,6 +42,7 @@ enum class EMessage {
   kLoadFailed,         // %s: the file
   kQuickSaved,
   kQuickSaveFailed,    // %s: the reason
+  kQuickSaveNotNow,
   kQuickLoaded,
   kNoQuickSave,
   kQuickLoadFailed,    // %s: the reason

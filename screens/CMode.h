@@ -45,6 +45,10 @@ class CMode {
     return false;
   }
 
+  // Whether the game may be saved at this moment of the screen. A screen whose moment cannot be
+  // rebuilt from what a save keeps answers false while it lasts.
+  virtual bool MaySaveNow() const { return true; }
+
   // The story's own screens offer what the story and the saves need of them.
   virtual CMessageWindow* AsMessageWindow() { return nullptr; }
   virtual CChoiceList* AsChoiceList() { return nullptr; }

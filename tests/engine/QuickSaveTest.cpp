@@ -59,12 +59,13 @@ TEST_F(QuickSaveTest, SavesAndLoadsBackTheStoryWithANoteEach) {
 
 TEST_F(QuickSaveTest, WorksOnlyWhereThePlayerIsInTheStory) {
   CEngine& g = StartStory();
-  // Menus, transitions and the backlog are left first; the title may load but not save.
+  // Menus, transitions and the backlog are left first; the title may load but not save. A battle
+  // saves only while the player chooses, which one never entered is not at (BattleScreenTest).
   const struct {
     int mode;
     bool save, load;
   } cases[] = {{kModePrintMessage, true, true}, {kModeSelectMessage, true, true}, {kModeSelectPlace, true, true},
-               {kModeBattle, true, true},       {kModeBreeding, true, true},      {kModeTitle, false, true},
+               {kModeBattle, false, true},      {kModeBreeding, true, true},      {kModeTitle, false, true},
                {kModeSave, false, false},       {kModeConfig, false, false},      {kModeBackLog, false, false},
                {kModeOverlap, false, false},    {kModeExtras, false, false},      {kModeSelectScene, false, false}};
   for (const auto& c : cases) {

@@ -85,12 +85,16 @@ TEST_F(BattleRulesTest, TablesHoldTheOpponentsAndTheMoves) {
     EXPECT_EQ(row.hpThreshold, m.threshold) << m.move;
     EXPECT_EQ(std::vector<int>(row.effects, row.effects + 5), m.effects) << m.move;
   }
-  // The table's "no move" (and any number that names no row) is a plain attack.
+  // The table's "no move" (and any number that names no row) is no move at all: no kind, no
+  // effects and no name to show.
   for (int m : {0, 255, -3, 149, 100000}) {
-    EXPECT_EQ(Rules::MoveRow(m).kind, Rules::kKindCritical) << m;
+    EXPECT_EQ(Rules::MoveRow(m).kind, Rules::kKindNone) << m;
+    EXPECT_TRUE(Rules::IsNoMove(m)) << m;
     EXPECT_EQ(std::vector<int>(Rules::MoveRow(m).effects, Rules::MoveRow(m).effects + 5), std::vector<int>(5, 0)) << m;
+    EXPECT_STREQ(Rules::Name(m), "") << m;
   }
-  EXPECT_STRNE(Rules::Name(0), "");
+  EXPECT_FALSE(Rules::IsNoMove(5));
+  EXPECT_FALSE(Rules::IsNoMove(101));
   EXPECT_STRNE(Rules::Name(41), "");
 }
 
@@ -175,22 +179,75 @@ TEST_F(BattleRulesTest, LoweringsLandOnTheTargetAndCanMiss) {
   EXPECT_FALSE(rules.CheckHit(Rules::kPlayer, 60, Rules::kOpponent));
 }
 
-TEST_F(BattleRulesTest, CheckHitDrawsItsRandomNumbersInOrder) {
-  rules.SetUpSides(2);
-  // Three draws, one more when the third is below 10 (mod 100), one for the rare boost test and
-  // one more when that test passes.
-  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+TEST_F(BattleRulesTest, CheckHitFeedsEachDrawToItsSideAndHitsAtAnEvenMatch) {
+  // The draws r1, r2, r3 ... of a seed: r1 mod 20 raises the accuracy, r2 mod 10 the evasion;
+  // r3 mod 100 < 10 adds the next draw mod 100 to the accuracy; then a draw mod 100 <= 1 adds
+  // one more, mod 300. Each case is a seed chosen for its draws; the player's accuracy is set so
+  // that accuracy and evasion come out exactly even (a hit), and one lower (a miss). A draw fed
+  // to the wrong side, a wrong modulus or a boost taken from the wrong draw moves that boundary.
+  struct SDraws {
+    int r[6];
+  };
+  auto drawsOf = [](std::uint32_t seed) {
+    SDraws d{};
     CRandom::Seed(seed);
-    CRandom::Next();
-    CRandom::Next();
-    int draws = 3;
-    if (CRandom::Next() % 100 < 10) ++draws, CRandom::Next();
-    ++draws;
-    if (CRandom::Next() % 100 <= 1) ++draws;
-    CRandom::Seed(seed);
-    rules.CheckHit(Rules::kPlayer, 101, Rules::kOpponent);
-    ASSERT_EQ(CRandom::State(), StateAfter(seed, draws)) << seed;
+    for (int& r : d.r) r = CRandom::Next();
+    return d;
+  };
+  enum EBoost { kNone, kCommon, kRare, kBoth };
+  // The draws of each kind of seed, written out: accuracy bonus, evasion bonus, the boosts and
+  // how many draws CheckHit takes.
+  auto expected = [](const SDraws& d, EBoost boost, int& accuracyBonus, int& evasionBonus, int& draws) {
+    accuracyBonus = d.r[0] % 20;
+    evasionBonus = d.r[1] % 10;
+    switch (boost) {
+      case kNone: draws = 4; break;                                                         // r1 r2 r3, rare test
+      case kCommon: accuracyBonus += d.r[3] % 100; draws = 5; break;                        // r4 boost, r5 test
+      case kRare: accuracyBonus += d.r[4] % 300; draws = 5; break;                          // r4 test, r5 boost
+      case kBoth: accuracyBonus += d.r[3] % 100 + d.r[5] % 300; draws = 6; break;           // r4, r5 test, r6
+    }
+  };
+  auto kindOf = [](const SDraws& d) {
+    const bool common = d.r[2] % 100 < 10;
+    const bool rare = (common ? d.r[4] : d.r[3]) % 100 <= 1;
+    return common ? (rare ? kBoth : kCommon) : (rare ? kRare : kNone);
+  };
+  // Two seeds of each kind whose accuracy and evasion draws differ, so that a swap shows.
+  std::vector<std::pair<std::uint32_t, EBoost>> seeds;
+  int found[4] = {};
+  for (std::uint32_t seed = 1; seed < 200000 && seeds.size() < 8; ++seed) {
+    const SDraws d = drawsOf(seed);
+    const EBoost kind = kindOf(d);
+    if (d.r[0] % 20 == d.r[1] % 10 || d.r[0] % 10 == d.r[1] % 20 || found[kind] >= 2) continue;
+    ++found[kind];
+    seeds.emplace_back(seed, kind);
   }
+  ASSERT_EQ(seeds.size(), 8u);
+  rules.SetUpSides(2);
+  for (const auto& [seed, kind] : seeds) {
+    const SDraws d = drawsOf(seed);
+    int accuracyBonus = 0, evasionBonus = 0, draws = 0;
+    expected(d, kind, accuracyBonus, evasionBonus, draws);
+    // Move 101 adds 10 to the accuracy; the opponent's evasion is 1000.
+    SetBase(Rules::kOpponent, Rules::kEvasion, 1000);
+    const int even = 1000 + evasionBonus - accuracyBonus - 10;
+    for (const auto& [accuracy, hit] : {std::pair{even, true}, std::pair{even - 1, false}}) {
+      SetBase(Rules::kPlayer, Rules::kAccuracy, accuracy);
+      CRandom::Seed(seed);
+      EXPECT_EQ(rules.CheckHit(Rules::kPlayer, 101, Rules::kOpponent), hit)
+          << "seed " << seed << " boosts " << kind << " accuracy " << accuracy;
+      EXPECT_EQ(CRandom::State(), StateAfter(seed, draws)) << "seed " << seed;
+    }
+  }
+  // Below the even match a raise on oneself still lands; a lowering does not.
+  const std::uint32_t seed = seeds.front().first;
+  SetBase(Rules::kPlayer, Rules::kAccuracy, 0);
+  SetBase(Rules::kOpponent, Rules::kEvasion, 1000);
+  SetBase(Rules::kPlayer, Rules::kEvasion, 1000);
+  CRandom::Seed(seed);
+  EXPECT_TRUE(rules.CheckHit(Rules::kPlayer, 107, Rules::kPlayer));
+  CRandom::Seed(seed);
+  EXPECT_FALSE(rules.CheckHit(Rules::kPlayer, 105, Rules::kOpponent));
 }
 
 TEST_F(BattleRulesTest, DamageIsAtLeastOneAndACriticalTriplesIt) {
@@ -247,18 +304,19 @@ TEST_F(BattleRulesTest, CaptureNeedsTheHDegreeOfTheOpponentsHpShare) {
 }
 
 TEST_F(BattleRulesTest, WheelTurnsInNewDirectionsAddAGrowingCombo) {
+  // counted: the frames on which the turn counted (and the combo shows).
   struct SCase {
     std::vector<int> events;
-    int bonus, combo;
-  } cases[] = {{{1, -1, 1}, 6, 3}, {{1, 1, 1}, 1, 1}, {{1, 0, 1}, 2, 1}, {{-1, 1, -1, 1}, 10, 4},
-               {{1, -1, 0}, 3, 0}, {{0, 0}, 0, 0}};
+    int bonus, combo, counted;
+  } cases[] = {{{1, -1, 1}, 6, 3, 3}, {{1, 1, 1}, 1, 1, 1}, {{1, 0, 1}, 2, 1, 2}, {{-1, 1, -1, 1}, 10, 4, 4},
+               {{1, -1, 0}, 3, 0, 2}, {{0, 0}, 0, 0, 0},    {{-1, -1, 1}, 3, 2, 2}};
   for (const SCase& c : cases) {
     Rules::SWheel wheel;
     int counted = 0;
     for (int e : c.events) counted += wheel.Feed(e) ? 1 : 0;
-    EXPECT_EQ(wheel.bonus, c.bonus);
-    EXPECT_EQ(wheel.combo, c.combo);
-    EXPECT_LE(counted, static_cast<int>(c.events.size()));
+    EXPECT_EQ(wheel.bonus, c.bonus) << testing::PrintToString(c.events);
+    EXPECT_EQ(wheel.combo, c.combo) << testing::PrintToString(c.events);
+    EXPECT_EQ(counted, c.counted) << testing::PrintToString(c.events);
   }
   Rules::SWheel wheel;
   EXPECT_TRUE(wheel.Feed(1));
@@ -276,7 +334,8 @@ TEST_F(BattleRulesTest, OnlyAttackingAndCapturingButtonsKeepTheBattleGoing) {
       {"an attack not ready", 2, 3, 99, 1, false, false},
       {"an attack out of stock", 3, 0, 100, 1, false, false},
       {"a stat button alone", 5, 9, 100, 1, true, false},
-      {"a capture with pattern 0 (not drawn)", 8, 1, 100, 0, true, true},
+      {"a capture with pattern 0 (not drawn)", 8, 1, 100, 0, false, false},
+      {"a capture with a negative pattern (not drawn)", 9, 1, 100, -1, false, false},
       {"a capture with pattern 1", 10, 1, 150, 1, true, true},
       {"a capture with pattern 2", 9, 5, 100, 2, false, false},
   };
@@ -312,43 +371,38 @@ TEST_F(BattleRulesTest, TheOpponentPicksByWeightWithinItsHp) {
   CRandom::Seed(SeedWithFirstDraw(100, 85));
   EXPECT_EQ(rules.PickEnemyMove(3, 450).move, 8);
   // The hornet's strong stings (slots 3 and 4) need 4 HP: with 3 the walk refuses them, and a
-  // second draw starts the search at a random slot; the slot reported counts the slots tried.
-  for (int draw : {70, 95}) {
-    const std::uint32_t seed = SeedWithFirstDraw(100, draw);
-    CRandom::Seed(seed);
-    CRandom::Next();
-    const int start = CRandom::Next() % 5;
+  // second draw starts the search at a random slot, which may hold any move of the row whatever
+  // its threshold; the slot reported is the one taken. Slot 5 has no move: the search goes on
+  // to slot 1.
+  struct SFallback {
+    int draw, start, move, slot;
+  } fallbacks[] = {{70, 0, 26, 1}, {70, 1, 27, 2}, {95, 2, 28, 3}, {70, 3, 29, 4}, {95, 4, 26, 1}};
+  for (const SFallback& f : fallbacks) {
+    std::uint32_t seed = 0;
+    for (std::uint32_t s = 1; s < 100000 && !seed; ++s) {
+      CRandom::Seed(s);
+      const int first = CRandom::Next() % 100;
+      if (first == f.draw && CRandom::Next() % 5 == f.start) seed = s;
+    }
+    ASSERT_NE(seed, 0u) << f.draw << " then " << f.start;
     CRandom::Seed(seed);
     const Rules::SEnemyMove pick = rules.PickEnemyMove(7, 3);
-    const int moves[5] = {26, 27, 28, 29, 0};
-    EXPECT_EQ(pick.move, start < 4 ? moves[start] : 26) << draw;
-    EXPECT_EQ(pick.slot, start < 4 ? 1 : 2) << draw;
+    EXPECT_EQ(pick.move, f.move) << "from slot " << f.start + 1;
+    EXPECT_EQ(pick.slot, f.slot) << "from slot " << f.start + 1;
     EXPECT_EQ(CRandom::State(), StateAfter(seed, 2));
   }
   // With HP 3 a draw that lands on slot 2 (threshold 2) is taken.
   CRandom::Seed(SeedWithFirstDraw(100, 45));
   EXPECT_EQ(rules.PickEnemyMove(7, 3).move, 27);
-  // A row without moves falls back to its first move, "no move": a plain attack.
+  // A row without moves falls back to its first move, "no move".
   for (int opponent : {0, 10, 29, 30, -7}) {
     CRandom::Seed(5);
     const Rules::SEnemyMove pick = rules.PickEnemyMove(opponent, 100);
     EXPECT_EQ(pick.move, 0) << opponent;
+    EXPECT_TRUE(Rules::IsNoMove(pick.move)) << opponent;
     EXPECT_EQ(pick.slot, 1) << opponent;
     EXPECT_EQ(CRandom::State(), StateAfter(5, 2));
   }
-}
-
-TEST_F(BattleRulesTest, AnOpponentWithoutMovesAttacksPlainly) {
-  rules.SetUpSides(0);
-  SetBase(Rules::kOpponent, Rules::kAccuracy, 1000);
-  SetBase(Rules::kOpponent, Rules::kAttack, 40);
-  CRandom::Seed(9);
-  const Rules::SEnemyMove pick = rules.PickEnemyMove(0, 100);
-  const Rules::SOutcome out = rules.ResolveMove(Rules::kOpponent, Rules::kPlayer, pick.move, 0);
-  EXPECT_FALSE(out.missed);
-  EXPECT_GE(out.damage, 10);  // attack 40 against defence 30, plus 0..9
-  EXPECT_LE(out.damage, 19);
-  EXPECT_EQ(rules.Hp(Rules::kPlayer), 300 - out.damage);
 }
 
 TEST_F(BattleRulesTest, DamagedSaveValuesStayInsideIntegerRange) {

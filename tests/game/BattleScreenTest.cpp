@@ -4,17 +4,21 @@
 // return to, a battle rebuilt from its variables, and the field's bars, buttons and name box.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "config/ModeNumbers.h"
+#include "engine/COnScreenNotes.h"
 #include "game/CBattleDrawing.h"
 #include "game/CBattleMode.h"
 #include "graphics/CBackBuffer.h"
 #include "graphics/CPicture.h"
+#include "platform/CDataPaths.h"
 #include "platform/CRandom.h"
+#include "save/CSaveData.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/GameFixture.h"
 #include "tools/dwq/CDwqWriter.h"
@@ -281,12 +285,13 @@ TEST_F(BattleScreenTest, WheelTurnsDuringAnAttackAddToTheBonusAndShowTheCombo) {
 }
 
 TEST_F(BattleScreenTest, TheOpponentAnswersWithAMoveAndTheTurnComesBack) {
-  Start(1, 2, 0, 1, {{0, 9, 100}});
+  // The stag beetle (5) has moves 16..19 in its slots 1..4: its sound is named by the slot.
+  Start(1, 5, 0, 1, {{0, 9, 100}});
   SkipIntro();
   ClickButton(0);
   ASSERT_TRUE(RunUntil([&] { return !battle->IsPlayerTurn(); }));
-  EXPECT_GE(battle->EnemyMove(), 1);
-  EXPECT_LE(battle->EnemyMove(), 4);
+  EXPECT_GE(battle->EnemyMove(), 16);
+  EXPECT_LE(battle->EnemyMove(), 19);
   EXPECT_EQ(battle->Step(), 0);
   // The name box while the opponent gets ready, and a white flash on its odd frames below 10.
   EXPECT_EQ(Pixel(55, 111), 0x7F7F7Fu);
@@ -295,7 +300,7 @@ TEST_F(BattleScreenTest, TheOpponentAnswersWithAMoveAndTheTurnComesBack) {
   const int kind = CBattleRules::MoveRow(battle->EnemyMove()).kind;
   const std::uint32_t flash[5] = {0, 0xFFFFFF, 0xFFFFFF, 0x00FF80, 0xFF8000};
   EXPECT_EQ(Pixel(400, 200), flash[kind]);
-  EXPECT_EQ(sound.sysFiles.back(), "ene_btl_2_" + std::to_string(battle->EnemyMove()));
+  EXPECT_EQ(sound.sysFiles.back(), "ene_btl_5_" + std::to_string(battle->EnemyMove() - 15));
   ASSERT_TRUE(RunUntil([&] { return battle->IsPlayerTurn(); }));
   EXPECT_EQ(battle->Step(), 0);
   EXPECT_EQ(battle->Phase(), CBattleMode::kFight);
@@ -323,22 +328,51 @@ TEST_F(BattleScreenTest, EachEndingHandsBackToTheScript) {
   EXPECT_EQ(drawing.Of("end").front(), (RecordingDrawing::SCall{"end", 2, 40}));
 }
 
-TEST_F(BattleScreenTest, DefeatComesFromAnOpponentWithoutMovesToo) {
-  // Opponent 10 has no moves of its own: it attacks plainly, and the player has 1 HP.
-  Start(1, 10, 0, 1, {{0, 3, 100}, {6, 3, 100}});
+TEST_F(BattleScreenTest, ADefeatHandsBackWithTheResultZero) {
+  // The player has 1 HP and the opponent cannot miss; the player attacks until it strikes.
+  Start(1, 2, 0, 1, {{0, 30, 100}});
   g->Variables().Set(kResultVar, 7);
   SkipIntro();
   g->Variables().Set(kPlayerHpVar, 1);
   g->Variables().Set(kOpponentAccuracyVar, 1000);
-  ClickButton(6);  // raises the player's own stats
-  ASSERT_TRUE(RunUntil([&] { return battle->Phase() == CBattleMode::kDefeat; }));
-  EXPECT_EQ(battle->EnemyMove(), 0);
+  ASSERT_TRUE(RunUntil([&] {
+    if (battle->Phase() == CBattleMode::kFight && battle->IsPlayerTurn() && battle->Step() == 0) ClickButton(0);
+    return battle->Phase() != CBattleMode::kFight;
+  }));
+  EXPECT_EQ(battle->Phase(), CBattleMode::kDefeat);
   EXPECT_EQ(Var(kPlayerHpVar), 0);
   EXPECT_EQ(sound.sysFiles.back(), "playerdeath");
   EXPECT_EQ(Var(kResultVar), 7);
   ASSERT_TRUE(RunUntil([&] { return !story->asked.empty(); }, 70));
   EXPECT_EQ(Var(kResultVar), 0);
   EXPECT_EQ(Var(kPhaseVar), 3);
+}
+
+TEST_F(BattleScreenTest, AnOpponentWithoutMovesLetsItsTurnPass) {
+  // Opponent 10's row has no moves ("no move", 0): it neither strikes nor names a move, and its
+  // sound does not play.
+  Start(1, 10, 0, 1, {{0, 3, 100}, {6, 3, 100}});
+  SkipIntro();
+  g->Variables().Set(kOpponentAccuracyVar, 1000);
+  ClickButton(6);  // raises the player's own stats
+  bool boxShown = false;
+  ASSERT_TRUE(RunUntil([&] {
+    boxShown = boxShown || Pixel(55, 111) == 0x7F7F7Fu;
+    return battle->IsPlayerTurn() && battle->Step() == 0;
+  }));
+  EXPECT_FALSE(boxShown);
+  EXPECT_EQ(battle->EnemyMove(), 0);
+  EXPECT_EQ(Var(kPlayerHpVar), 300);
+  for (const std::string& name : sound.sysFiles) EXPECT_EQ(name.rfind("ene_btl", 0), std::string::npos) << name;
+  // Only the player's own raise shows: no damage digits and no miss.
+  for (int i = 0; i < CBattleMode::kMaxPopups; ++i) {
+    if (battle->Popup(i).active) {
+      EXPECT_EQ(battle->Popup(i).kind, CBattleMode::kPopupStatus) << "pop-up " << i;
+    }
+  }
+  EXPECT_EQ(battle->Phase(), CBattleMode::kFight);
+  ClickButton(0);
+  EXPECT_EQ(battle->PlayerMove(), 101);
 }
 
 TEST_F(BattleScreenTest, CapturesSucceedOnlyAtTheHDegree) {
@@ -388,7 +422,8 @@ TEST_F(BattleScreenTest, WithoutAttackingInsectsTheBattleEndsAfterTheIntro) {
   } cases[] = {
       {"captures only, pattern 2", 2, {{8, 1, 100}, {9, 1, 100}, {10, 1, 100}}, true},
       {"stat buttons only", 1, {{4, 1, 100}, {7, 4, 100}}, true},
-      {"captures only, pattern 0 (not drawn)", 0, {{10, 1, 100}}, false},
+      {"captures only, pattern 0 (not drawn)", 0, {{10, 1, 100}}, true},
+      {"captures only, pattern 1", 1, {{10, 1, 100}}, false},
   };
   for (const SCase& c : cases) {
     Start(c.pattern, 2, 0, 1, c.buttons);
@@ -540,6 +575,329 @@ TEST_F(BattleScreenTest, AfterABattleASaveKeepsTheScenesOwnPictures) {
   ASSERT_FALSE(story->asked.empty());
   g->Stage().Effects().Save(records.data(), after.data());
   EXPECT_EQ(before, after);
+}
+
+TEST_F(BattleScreenTest, WhenTheLastAttackIsSpentTheOpponentsTurnEndsTheBattle) {
+  // One attack left; with pattern 0 a stocked capture button is hidden, so it neither answers a
+  // click nor keeps the battle going.
+  struct SCase {
+    const char* what;
+    int pattern;
+    std::vector<SButton> buttons;
+  } cases[] = {
+      {"one attack", 1, {{0, 1, 100}}},
+      {"one attack and a hidden capture", 0, {{0, 1, 100}, {8, 1, 100}}},
+  };
+  for (const SCase& c : cases) {
+    Start(c.pattern, 2, 100, 1, c.buttons);
+    g->Variables().Set(kResultVar, 9);
+    SkipIntro();
+    if (c.pattern == 0) {
+      ClickButton(8);  // where the capture button would be
+      EXPECT_EQ(battle->Step(), 0) << c.what;
+      EXPECT_FALSE(battle->Captured()) << c.what;
+      EXPECT_EQ(Var(109), 1) << c.what;
+      EXPECT_EQ(Var(kResultVar), 9) << c.what;
+    }
+    ClickButton(0);
+    ASSERT_TRUE(RunUntil([&] { return battle->Phase() != CBattleMode::kFight; })) << c.what;
+    EXPECT_EQ(battle->Phase(), CBattleMode::kNoInsects) << c.what;
+    EXPECT_NE(battle->EnemyMove(), 0) << c.what << ": the opponent had its turn";
+    EXPECT_GT(Var(kPlayerHpVar), 0) << c.what;
+    EXPECT_GT(Var(kOpponentHpVar), 0) << c.what;
+    EXPECT_EQ(Var(kPhaseVar), 4) << c.what;
+    EXPECT_EQ(sound.sysFiles.back(), "playerdeath") << c.what;
+    Frame(60);
+    EXPECT_EQ(story->asked, std::vector<bool>{true}) << c.what;
+    EXPECT_EQ(Var(kResultVar), 0) << c.what;
+  }
+}
+
+TEST_F(BattleScreenTest, TheBattleIsSavedOnlyWhileThePlayerChooses) {
+  // At any other moment the variables do not hold what the screen is doing (a stock spent, a
+  // capture made, the opponent's turn to come, an ending under way), so F6 answers with a note
+  // and writes nothing; the S, M and O keys and the corner button answer only at the choice.
+  const std::string quickSlot = CSaveData::SlotPath(CSaveData::kQuickSlot);
+  auto trySaving = [&](const char* moment) {
+    EXPECT_FALSE(battle->MaySaveNow()) << moment;
+    Key(VK_F6);
+    EXPECT_FALSE(CDataPaths::Exists(quickSlot.c_str())) << moment;
+    EXPECT_EQ(g->Notes().Text(), "いまはセーブできません") << moment;
+    for (int key : {'S', 'M', 'O'}) {
+      Key(key);
+      Frame();
+      EXPECT_EQ(g->Modes().Current(), kModeBattle) << moment << " key " << static_cast<char>(key);
+    }
+  };
+  Start(1, 2, 100, 1, {{0, 3, 100}, {9, 1, 100}});
+  Frame();
+  trySaving("the intro");
+  Click(700, 300);
+  ASSERT_EQ(battle->Phase(), CBattleMode::kFight);
+  g->Variables().Set(kPlayerAccuracyVar, 1000);
+  ClickButton(0);
+  trySaving("the player's move");
+  ASSERT_TRUE(RunUntil([&] { return battle->Step() == 2; }));
+  trySaving("the player's blow");
+  ASSERT_TRUE(RunUntil([&] { return !battle->IsPlayerTurn(); }));
+  trySaving("the opponent's turn");
+  ASSERT_TRUE(RunUntil([&] { return battle->IsPlayerTurn(); }));
+
+  // The choice: F6 saves.
+  EXPECT_TRUE(battle->MaySaveNow());
+  Key(VK_F6);
+  EXPECT_TRUE(CDataPaths::Exists(quickSlot.c_str()));
+  EXPECT_EQ(g->Notes().Text(), "クイックセーブしました");
+  std::filesystem::remove(std::filesystem::path(save.path()) / "data120.sav");
+  ASSERT_FALSE(CDataPaths::Exists(quickSlot.c_str()));
+
+  // A successful capture, then the victory.
+  ClickButton(9);
+  ASSERT_TRUE(battle->Captured());
+  trySaving("a capture");
+  ASSERT_TRUE(RunUntil([&] { return battle->Phase() == CBattleMode::kVictory; }));
+  trySaving("the victory");
+}
+
+TEST_F(BattleScreenTest, EnteringABattleThatCannotGoOnEndsIt) {
+  // A battle at the player's choice, as a save or a return from the menus leaves it, whose
+  // variables say it is over: the ending that the turn's end would have chosen follows at once.
+  struct SCase {
+    const char* what;
+    int opponentHp, playerHp, stock;
+    int phase, result;
+  } cases[] = {
+      {"the opponent at 0 HP", 0, 120, 2, CBattleMode::kVictory, 1},
+      {"the opponent below 0 HP", -5, 120, 2, CBattleMode::kVictory, 1},
+      {"the player at 0 HP", 150, 0, 2, CBattleMode::kDefeat, 0},
+      {"no attack left", 150, 120, 0, CBattleMode::kNoInsects, 0},
+      {"a fight to go on with", 150, 120, 2, CBattleMode::kFight, 9},
+  };
+  for (const SCase& c : cases) {
+    game.reset();
+    g = &MakeGame();
+    SScreenServices services = g->ScreenServices();
+    story = std::make_unique<BattleStory>(*services.story);
+    services.sound = &sound;
+    services.story = story.get();
+    auto mode = std::make_unique<CBattleMode>(services, g->Variables(), drawing);
+    battle = mode.get();
+    g->Modes().Install(kModeBattle, std::move(mode));
+    CVariableStore& v = g->Variables();
+    CBattleRules(v).SetUpSides(5);
+    v.Set(kPhaseVar, 1);
+    v.Set(kPatternVar, 1);
+    v.Set(kOpponentVar, 5);
+    v.Set(kPlaceVar, 3);
+    v.Set(kResultVar, 9);
+    v.Set(kOpponentHpVar, c.opponentHp);
+    v.Set(kPlayerHpVar, c.playerHp);
+    v.Set(101, c.stock);
+    v.Set(113, 100);
+    Enter();
+    EXPECT_EQ(battle->Phase(), c.phase) << c.what;
+    EXPECT_EQ(Var(kPhaseVar), c.phase) << c.what;
+    if (c.phase == CBattleMode::kFight) {
+      Frame();
+      EXPECT_EQ(battle->Step(), 0) << c.what;
+      EXPECT_TRUE(story->asked.empty()) << c.what;
+      continue;
+    }
+    // The ending plays whole (its first frame with its whole length) and hands back once.
+    const int length = c.phase == CBattleMode::kVictory ? 40 : 60;
+    drawing.calls.clear();
+    Frame();
+    ASSERT_FALSE(drawing.Of("end").empty()) << c.what;
+    EXPECT_EQ(drawing.Of("end").front(), (RecordingDrawing::SCall{"end", c.phase, length})) << c.what;
+    ASSERT_TRUE(RunUntil([&] { return !story->asked.empty(); }, length + 5)) << c.what;
+    EXPECT_EQ(Var(kResultVar), c.result) << c.what;
+    EXPECT_EQ(battle->Phase(), c.phase) << c.what;
+  }
+}
+
+TEST_F(BattleScreenTest, AnEndingEnteredAgainShowsItsOwnBattlesField) {
+  // First a battle at the first place, then one at the third (a picture of its own colour) whose
+  // save is loaded in its defeat or no-insects ending: those endings draw the intro picture, which
+  // must be this battle's place and opponent, not the last battle's (nor nothing, in a fresh run).
+  constexpr std::uint32_t kThirdPlace = 0x506070;
+  Write("bg/bg080304", 800, 600, kThirdPlace);
+  for (bool fresh : {false, true}) {
+    for (int phase : {CBattleMode::kDefeat, CBattleMode::kNoInsects}) {
+      if (fresh) {
+        game.reset();
+        g = &MakeGame();
+        SScreenServices services = g->ScreenServices();
+        story = std::make_unique<BattleStory>(*services.story);
+        services.story = story.get();
+        services.sound = &sound;
+        auto mode = std::make_unique<CBattleMode>(services, g->Variables(), drawing);
+        battle = mode.get();
+        g->Modes().Install(kModeBattle, std::move(mode));
+      } else {
+        Start(1, 2, 0, 1, {{0, 3, 100}});
+        ASSERT_EQ(drawing.pictures.intro->Pixels()[10], kBackground);
+      }
+      CVariableStore& v = g->Variables();
+      CBattleRules(v).SetUpSides(5);
+      v.Set(kOpponentVar, 5);
+      v.Set(kPlaceVar, 3);
+      v.Set(kPhaseVar, phase);
+      Enter();
+      const char* what = fresh ? "fresh run" : "after another battle";
+      ASSERT_NE(drawing.pictures.intro, nullptr) << what;
+      ASSERT_TRUE(drawing.pictures.intro->IsLoaded()) << what;
+      EXPECT_EQ(drawing.pictures.intro->Pixels()[10], kThirdPlace) << what << ", phase " << phase;
+      EXPECT_EQ(drawing.pictures.intro->Pixels()[150 * 800 + 400], kOpponentColour) << what << ", phase " << phase;
+    }
+  }
+}
+
+TEST_F(BattleScreenTest, TheOpponentShakesAndBouncesAndThePlayersHpShakes) {
+  // The hurt opponent's square has its left edge at x 300 and its top at y 100.
+  auto leftEdgeAt = [](int x) { return Pixel(x, 150) == kHurtColour && Pixel(x - 1, 150) == kBackground; };
+  auto topEdgeAt = [](int y) { return Pixel(400, y) == kHurtColour && (y == 0 || Pixel(400, y - 1) == kBackground); };
+  Start(1, 2, 0, 1, {{0, 60, 100}, {4, 9, 100}});
+  SkipIntro();
+  CVariableStore& v = g->Variables();
+  v.Set(kPlayerAccuracyVar, 1000);
+  v.Set(135, 0);  // the player's critical: no criticals
+  v.Set(kOpponentHpVar, 5000);
+
+  // Attack 0 against defence 35: damage 1, a shake of max(2, 1 / 10) = 2 pixels, to the left on
+  // the first frame of the blow (countdown 30) and to the right on the next.
+  v.Set(133, 0);
+  ClickButton(0);
+  ASSERT_TRUE(RunUntil([&] { return battle->Step() == 2; }));
+  EXPECT_EQ(v.Get(kOpponentHpVar), 4999);
+  EXPECT_TRUE(leftEdgeAt(298));
+  Frame();
+  EXPECT_TRUE(leftEdgeAt(302));
+  Frame();
+  EXPECT_TRUE(leftEdgeAt(298));
+  ASSERT_TRUE(RunUntil([&] { return battle->IsPlayerTurn() && battle->Step() == 0; }));
+
+  // Attack 1000: damage 965..974, a shake of damage / 10.
+  v.Set(133, 1000);
+  const int hpBefore = v.Get(kOpponentHpVar);
+  ClickButton(0);
+  ASSERT_TRUE(RunUntil([&] { return battle->Step() == 2; }));
+  const int shake = (hpBefore - v.Get(kOpponentHpVar)) / 10;
+  ASSERT_GE(shake, 96);
+  ASSERT_LE(shake, 97);
+  EXPECT_TRUE(leftEdgeAt(300 - shake));
+  Frame();
+  EXPECT_TRUE(leftEdgeAt(300 + shake));
+  ASSERT_TRUE(RunUntil([&] { return battle->IsPlayerTurn() && battle->Step() == 0; }));
+
+  // A lowering that lands (move 105) bounces the opponent down by 3 x (t <= 4 ? t : 10 - t) over
+  // the first ten frames of its result, without a sideways shake.
+  v.Set(kOpponentHpVar, 5000);
+  ClickButton(4);
+  ASSERT_TRUE(RunUntil([&] { return battle->Step() == 2; }));
+  const int bounce[11] = {0, 3, 6, 9, 12, 15, 12, 9, 6, 3, 0};
+  for (int t = 0; t <= 10; ++t) {
+    EXPECT_TRUE(topEdgeAt(100 + bounce[t])) << "frame " << t;
+    EXPECT_TRUE(leftEdgeAt(300)) << "frame " << t;
+    Frame();
+  }
+
+  // The player's HP (frame at x 201, bar at x 205, y 574) shakes while the opponent's move lands:
+  // kind 1 sideways by 5, kind 4 up and down by 3, starting at -5 (or -3) on the countdown of 12.
+  v.Set(kPlayerHpVar, 100000);
+  v.Set(136, 100000);
+  v.Set(kOpponentAccuracyVar, 1000);
+  auto barAt = [](int dx, int dy) {
+    return Pixel(205 + dx, 580 + dy) == kBarColour && Pixel(204 + dx, 580 + dy) == kBarBaseColour &&
+           Pixel(205 + dx, 575 + dy) == kBarBaseColour;
+  };
+  bool seen[5] = {};
+  for (int turn = 0; turn < 40 && !(seen[1] && seen[4]); ++turn) {
+    ASSERT_TRUE(RunUntil([&] { return battle->IsPlayerTurn() && battle->Step() == 0; }));
+    ClickButton(0);
+    ASSERT_TRUE(RunUntil([&] { return !battle->IsPlayerTurn() && battle->Step() == 1; }));
+    const int kind = CBattleRules::MoveRow(battle->EnemyMove()).kind;
+    seen[kind] = true;
+    for (int frame = 0; frame < 12; ++frame) {
+      const int sign = frame % 2 ? 1 : -1;
+      const int dx = kind == 1 ? 5 * sign : 0, dy = kind == 4 ? 3 * sign : 0;
+      EXPECT_TRUE(barAt(dx, dy)) << "kind " << kind << " frame " << frame;
+      Frame();
+    }
+    EXPECT_TRUE(barAt(0, 0)) << "kind " << kind << " after its blow";
+    v.Set(kOpponentHpVar, 5000);
+  }
+  EXPECT_TRUE(seen[1] && seen[4]);
+}
+
+TEST_F(BattleScreenTest, StatusPopUpsAndPlatesShowWhichStatChanged) {
+  // ta_chr_sts: cell (c, r) of 60 x 48 in colour 0x300000 + 16 r + c + 1.
+  Write("sys/ta_chr_sts", 300, 96, 0, [](int, int) { return true; },
+        [](int x, int y) { return 0x300000u + 16u * static_cast<std::uint32_t>(y / 48) + static_cast<std::uint32_t>(x / 60) + 1; });
+  auto cell = [](int c, int r) { return 0x300000u + 16u * static_cast<std::uint32_t>(r) + static_cast<std::uint32_t>(c) + 1; };
+  Start(1, 2, 0, 1, {{0, 9, 100}, {4, 9, 100}, {6, 9, 100}});
+  SkipIntro();
+  CVariableStore& v = g->Variables();
+  v.Set(kPlayerAccuracyVar, 1000);
+  struct SPop {
+    int glyph, x, y, delay;
+    bool operator==(const SPop&) const = default;
+  };
+  auto statusPopups = [&] {
+    std::vector<SPop> out;
+    for (int i = 0; i < CBattleMode::kMaxPopups; ++i) {
+      const CBattleMode::SPopup& p = battle->Popup(i);
+      if (p.active && p.kind == CBattleMode::kPopupStatus) out.push_back({p.glyph, p.x, p.y, p.delay});
+    }
+    return out;
+  };
+  // Move 105 lowers the opponent's accuracy and evasion: glyphs 5 and 6, 60 apart from (300, 253),
+  // after 1 and 8 frames.
+  ClickButton(4);
+  ASSERT_TRUE(RunUntil([&] { return battle->Step() == 2; }));
+  EXPECT_EQ(statusPopups(), (std::vector<SPop>{{5, 300, 253, 1}, {6, 360, 253, 8}}));
+  ASSERT_TRUE(RunUntil([&] { return battle->IsPlayerTurn() && battle->Step() == 0; }));
+  // Move 107 raises the player's own accuracy and evasion: glyphs 0 and 1 from (613, 529), 10
+  // right and 2 up each, after 1 and 16 frames.
+  v.Set(kOpponentAccuracyVar, 0);
+  v.Set(132, 1000);  // the player's evasion: the opponent's moves do not land on it
+  ClickButton(6);
+  ASSERT_TRUE(RunUntil([&] { return battle->Step() == 2; }));
+  EXPECT_EQ(statusPopups(), (std::vector<SPop>{{0, 613, 529, 1}, {1, 623, 527, 16}}));
+  ASSERT_TRUE(RunUntil([&] { return battle->IsPlayerTurn() && battle->Step() == 0; }));
+
+  // The plates: the opponent's raised evasion (2) at (360, 280), its lowered critical (5) at
+  // (540, 330); nothing for its unchanged accuracy. The player's raised accuracy (glyph 0) and
+  // lowered defence (glyph 8) take turns at (613, 516), ten frames each.
+  for (int k = 1; k <= 5; ++k) {
+    for (int side : {0, 1}) {
+      v.Set(140 + 30 * side + k, 0);
+      v.Set(150 + 30 * side + k, 0);
+    }
+  }
+  v.Set(140 + 30 + 2, 10);
+  v.Set(150 + 30 + 5, -10);
+  v.Set(140 + 1, 5);
+  v.Set(150 + 4, -5);
+  Point(700, 300);
+  Frame();
+  EXPECT_EQ(Pixel(360 + 30, 280 + 24), cell(1, 0));
+  EXPECT_EQ(Pixel(540 + 30, 330 + 24), cell(4, 1));
+  EXPECT_EQ(Pixel(300 + 30, 290), kOpponentColour);
+  EXPECT_EQ(Pixel(300 + 30, 330 + 24), kBackground);
+  std::vector<std::uint32_t> shown;
+  for (int i = 0; i < 30; ++i) {
+    shown.push_back(Pixel(613 + 30, 516 + 24));
+    Frame();
+  }
+  int firstChange = 1;
+  while (firstChange < 30 && shown[firstChange] == shown[0]) ++firstChange;
+  ASSERT_LE(firstChange, 10);
+  for (int i = 0; i < 30; ++i) {
+    const bool second = i >= firstChange && (i - firstChange) / 10 % 2 == 0;
+    const std::uint32_t other = shown[0] == cell(0, 0) ? cell(3, 1) : cell(0, 0);
+    EXPECT_EQ(shown[i], second ? other : shown[0]) << "frame " << i;
+  }
+  EXPECT_TRUE(shown[0] == cell(0, 0) || shown[0] == cell(3, 1));
 }
 
 }  // namespace
