@@ -13,6 +13,7 @@
 #include "app/CWindowSizeFile.h"
 #include "config/CRegistry.h"
 #include "engine/CEngine.h"
+#include "engine/CQuickSave.h"
 #include "engine/COnScreenNotes.h"
 #include "engine/CSavedGame.h"
 #include "engine/CSoundSystem.h"
@@ -328,13 +329,14 @@ void CApplication::AfterFrame(long long frame) {
   }
   for (const auto& [at, slot] : m_options.quickSaves) {
     if (at != frame || !m_engine) continue;
-    m_engine->Stage().MakeThumbnail();
-    CSaveData data;
-    if (data.SaveSlot(slot, m_engine->SavedGame()) != 0)
-      std::fprintf(stderr, "orvalle: cannot save into slot %d: %s\n", slot, data.LastError().c_str());
-    // The settings and read marks go to disk with every save, not only at exit.
-    else if (!m_engine->Settings().SaveNamesAndSystemFile())
-      std::fprintf(stderr, "orvalle: cannot save the system file\n");
+    // What F6 saves, where F6 may save.
+    CQuickSave& quick = m_engine->QuickSave();
+    std::string error;
+    if (quick.SaveInto(slot, error)) continue;
+    if (quick.MaySave())
+      std::fprintf(stderr, "orvalle: cannot save into slot %d: %s\n", slot, error.c_str());
+    else
+      std::fprintf(stderr, "orvalle: slot %d not saved after frame %lld: %s\n", slot, frame, error.c_str());
   }
   for (const auto& [at, slot] : m_options.quickLoads) {
     if (at != frame || !m_engine) continue;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "save/CSaveData.h"
+
 namespace {
 bool ParseNumber(const char* text, long long& out) {
   if (!text || !*text) return false;
@@ -35,7 +37,8 @@ const char* CCommandLine::Usage() {
          "                          pictures folder, in orvalle/)\n"
          "  --trace                 print every script command and result (with --headless too)\n"
          "  --quick-save FRAME:SLOT, --quick-load FRAME:SLOT\n"
-         "                          save into (load from) a slot after that frame, for tests\n"
+         "                          save into (load from) slot 0..120 after that frame, for\n"
+         "                          tests; a save is what F6 saves, where F6 may; 120 is F6's slot\n"
          "  --new-game              skip the logos and the title and start the story at once\n"
          "  --mute                  no sound\n"
          "  --author                the author's keys: F5 fast-forwards through the story (also\n"
@@ -142,8 +145,8 @@ bool CCommandLine::Parse(int argc, char** argv, SOptions& o, std::string& error)
       const char* colon = std::strchr(v, ':');
       long long slot = 0;
       if (!colon || !ParseNumber(std::string(v, colon).c_str(), n) || n < 1 || !ParseNumber(colon + 1, slot) ||
-          slot < 0 || slot >= 120) {
-        error = arg + " takes FRAME:SLOT (frames from 1, slots 0 to 119)";
+          slot < 0 || slot > CSaveData::kQuickSlot) {
+        error = arg + " takes FRAME:SLOT (frames from 1, slots 0 to 120; 120 is the quick save of F6)";
         return false;
       }
       (arg == "--quick-save" ? o.quickSaves : o.quickLoads).emplace_back(n, static_cast<int>(slot));

@@ -275,6 +275,7 @@ TEST(CommandLine, ValuesComeAttachedOrSeparateAndMistakesAreNamed) {
       {{"--frames=many"}, false, "--frames takes a number"},
       {{"--data"}, false, "--data needs a value"},
       {{"--colour=red"}, false, "unknown option --colour"},
+      {{"--quick-load", "3:121"}, false, "--quick-load takes FRAME:SLOT"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"orvalle"};

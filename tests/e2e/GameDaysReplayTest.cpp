@@ -78,4 +78,33 @@ TEST(GameDaysReplay, ASaveOnTheTownMapLoadsBackOntoTheTownMap) {
   EXPECT_EQ(FrameOf(second.stdoutText, "公園のベンチで、少し休もうか。"), 159) << second.stdoutText;
 }
 
+TEST(GameDaysReplay, TheCommandLinesSaveOnTheTownMapIsTheQuickSave) {
+  // On the third day's town map, --quick-save into slot 5 and F6 in the same moment: the two
+  // slots hold the same game (the save time aside), which loads back onto the town map.
+  Replay replay;
+  replay.Arg("--new-game").Arg("--trace").Arg("--quick-save").Arg("860:5");
+  replay.Input(ThroughTheFirstDaysInTown() + "861 key f6\n").Frames(870);
+  SReplayResult first = replay.Run();
+  ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+  const std::string fromCommandLine = replay.Dir().Read("sav/data5.sav"), quick = replay.Dir().Read("sav/data120.sav");
+  ASSERT_EQ(fromCommandLine.size(), 84160u);
+  ASSERT_EQ(quick.size(), 84160u);
+  // GAMESTATUS starts at 96; its bytes 32..63 are the save time.
+  long long differing = 0;
+  for (std::size_t i = 0; i < quick.size(); ++i)
+    if (fromCommandLine[i] != quick[i] && !(i >= 96 + 32 && i < 96 + 64)) ++differing;
+  EXPECT_EQ(differing, 0);
+
+  // Each loaded from the command line (slot 120 is the F6 slot) on another run: 公園 on the map
+  // leads to its scene, on the third of April.
+  for (int slot : {5, 120}) {
+    replay.Reset().Arg("--trace").Arg("--quick-load").Arg("95:" + std::to_string(slot));
+    replay.Input(ClickAt(140, 570, 330)).Frames(170);
+    SReplayResult second = replay.Run();
+    ASSERT_EQ(second.exitCode, 0) << second.stderrText;
+    EXPECT_EQ(second.stderrText.find("cannot load"), std::string::npos) << second.stderrText;
+    EXPECT_EQ(FrameOf(second.stdoutText, "公園のベンチで、少し休もうか。"), 159) << "slot " << slot << ": " << second.stdoutText;
+  }
+}
+
 }  // namespace
