@@ -5,7 +5,7 @@
 #include "script/CSceneTable.h"
 
 namespace {
-// Seen x 100 / total over groups first..last; 0 only when nothing is seen, at least 1 otherwise.
+// Completion over groups first..last.
 template <class Count, class Seen>
 int CompletionOver(int first, int last, Count count, Seen isSeen) {
   int seen = 0, total = 0;
@@ -14,9 +14,7 @@ int CompletionOver(int first, int last, Count count, Seen isSeen) {
     total += n;
     for (int i = 0; i < n; ++i) seen += isSeen(g, i) ? 1 : 0;
   }
-  if (total == 0) total = 1;
-  const int p = static_cast<int>(static_cast<long long>(seen) * 100 / total);
-  return (p == 0 && seen > 0) ? 1 : p;
+  return CGalleryControl::CompletionPercent(seen, total);
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/CGame.h"
 
-#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 
 #include "config/ModeNumbers.h"
 #include "engine/CModeTable.h"
@@ -14,6 +15,7 @@
 #include "graphics/CSystemPictures.h"
 #include "platform/CInputState.h"
 #include "platform/CPlatform.h"
+#include "platform/CTextCodec.h"
 #include "platform/Geometry.h"
 #include "save/CSettings.h"
 #include "script/CGameCalendar.h"
@@ -52,6 +54,11 @@ CGame::CGame(const SParts& parts) : m_parts(parts) {
 }
 
 void CGame::SetGameVariables(int easyMode, int daysLeft, int showDaysLeft, int optionOff) {
+  // A new game reads the flag after clearing the story's variables; kept among them it is always 0.
+  if (CVariableStore::IsStoryVariable(easyMode))
+    DebugOutputf("%s is variable %d, which a new game clears: every new game starts the breeding table on its "
+                 "normal half (keep the flag below 100 or in 200..299)",
+                 SJ("イージーモードフラグ"), easyMode);
   m_easyModeVar = easyMode;
   m_daysLeftVar = daysLeft;
   m_showDaysLeftVar = showDaysLeft;
@@ -104,10 +111,14 @@ void CGame::DrawOverlays() {
     m_parts.stage.Sprites().Place(kSpriteCalendar, kCalendarX, kCalendarY);
     CBackBuffer::AddDirtyRect(kCalendarX, kCalendarY, kCalendarW, kCalendarH);
     const int date = m_parts.variables.DateVariable() >= 0 ? m_parts.variables.Date() : 101;
-    const int month = std::clamp(date / 100, 1, 12), day = std::clamp(date % 100, 1, 31);
-    const int weekday = std::clamp(CGameCalendar::WeekdayOf(date), 0, 6);
-    if (CPicture* p = Picture(kPicCldMonth)) p->Draw(kCalendarX, kCalendarY, (month - 1) * 60, 0, 60, 36, 1);
-    if (CPicture* p = Picture(kPicCldDay)) p->Draw(68, 13, (day - 1) * 35, 0, 35, 33, 1);
+    // As on the calendar page: a month past December is drawn as the month of its round (13 is
+    // January), and a month or day outside the sheets is left off.
+    const int month = CGameCalendar::MonthOfYear(date / 100), day = date % 100;
+    const int weekday = CGameCalendar::WeekdayOf(date);
+    if (month >= 1 && month <= 12)
+      if (CPicture* p = Picture(kPicCldMonth)) p->Draw(kCalendarX, kCalendarY, (month - 1) * 60, 0, 60, 36, 1);
+    if (day >= 1 && day <= 31)
+      if (CPicture* p = Picture(kPicCldDay)) p->Draw(68, 13, (day - 1) * 35, 0, 35, 33, 1);
     if (CPicture* p = Picture(kPicCldWeek)) p->Draw(105, 28, weekday * 43, 0, 43, 21, 1);
   }
   m_calendarRedraw = false;

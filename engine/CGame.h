@@ -30,7 +30,8 @@ class CGame : public COverlayControl {
   };
   explicit CGame(const SParts& parts);
 
-  // The variables the game looks up by name (-1 when var.txt lacks them).
+  // The variables the game looks up by name (-1 when var.txt lacks them); an easy flag that a
+  // new game would clear is reported.
   void SetGameVariables(int easyMode, int daysLeft, int showDaysLeft, int optionOff);
 
   // --- COverlayControl ---
@@ -64,7 +65,7 @@ class CGame : public COverlayControl {
   void PrepareGameScreen(int screen);
   // The calendar shows the date variable and, when "残り日数表示" is set, "残り日数".
   void PrepareCalendar();
-  // "イージーモードフラグ": read before a new game clears the story's variables.
+  // "イージーモードフラグ": read after a new game has cleared the story's variables.
   [[nodiscard]] bool IsEasyMode() const;
   // A new game: the breeding table starts again on the half the easy flag chooses.
   void ResetGameScreens(bool easy);

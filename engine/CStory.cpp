@@ -27,15 +27,15 @@ bool CStory::IsReplaying() const { return m_parts.runner.IsReplaying(); }
 void CStory::SetReplayMode(bool on) { m_parts.runner.SetReplaying(on); }
 
 void CStory::StartGame(bool quiet) {
-  // The easy flag may live among the variables a new game clears: read it first.
-  const bool easy = m_parts.game.IsEasyMode();
   m_parts.variables.ClearStory();
   m_parts.stage.SetMessageFrameHidden(false);
   m_parts.sound.SetVoicesSuppressed(quiet);
   m_parts.game.ClearOverlayRequests();
   m_parts.runner.SetFastForward(false);
   m_parts.runner.SetReplaying(false);
-  m_parts.game.ResetGameScreens(easy);
+  // Read after the clearing, so nothing of the last story carries over: a flag kept among the
+  // cleared variables reads 0 here (the author was told so at start).
+  m_parts.game.ResetGameScreens(m_parts.game.IsEasyMode());
   // A new story starts on an empty scene, not on the layers the previous one left.
   m_parts.stage.ResetLayers();
   m_parts.runner.Restart();

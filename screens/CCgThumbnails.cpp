@@ -9,14 +9,6 @@ bool CCgThumbnails::IsUsableName(const char* name) {
   return std::strstr(name, "..") == nullptr;
 }
 
-int CCgThumbnails::Percent(int seen, int total) {
-  if (total < 1) total = 1;
-  if (seen <= 0) return 0;
-  if (seen >= total) return 100;
-  const int p = static_cast<int>(static_cast<long long>(seen) * 100 / total);
-  return p < 1 ? 1 : (p > 99 ? 99 : p);
-}
-
 bool CCgThumbnails::Read(const CGalleryControl& galleries, int group) {
   const int count = galleries.CgCount(group);
   m_entries = m_thumbnails = 0;
@@ -57,12 +49,6 @@ int CCgThumbnails::ThumbnailOf(int entry) const {
   for (int t = 0; t < m_thumbnails; ++t)
     if (entry >= Start(t) && entry < Start(t + 1)) return t;
   return -1;
-}
-
-int CCgThumbnails::Completion() const {
-  int seen = 0;
-  for (int e = 0; e < m_entries; ++e) seen += m_unlocked[e] ? 1 : 0;
-  return Percent(seen, m_entries);
 }
 
 int CCgThumbnails::Step(int from, int direction) const {

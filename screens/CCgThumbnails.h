@@ -15,8 +15,6 @@ class CCgThumbnails {
   // The viewer finds a picture in the folder named by the first two characters of its name; a
   // name too short for that, or one reaching out of the data tree, never becomes a path.
   static bool IsUsableName(const char* name);
-  // s of n as a whole percentage: 0 only for none, at least 1 for some, 100 only for all.
-  static int Percent(int seen, int total);
 
   // Reads the group's list and unlock flags; a list longer than the pages hold is cut to what
   // fits. Answers whether it was cut.
@@ -34,7 +32,6 @@ class CCgThumbnails {
   int FirstUnlocked(int t) const;
   // The thumbnail holding an entry, -1 when none does.
   int ThumbnailOf(int entry) const;
-  int Completion() const;
   // The next (direction 1) or previous (-1) unlocked entry after `from`, cyclically; `from` itself
   // when no other is unlocked.
   int Step(int from, int direction) const;

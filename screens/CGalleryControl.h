@@ -7,6 +7,16 @@ class CGalleryControl {
  public:
   virtual ~CGalleryControl() = default;
 
+  // The galleries' one rule for completion: seen of total in whole percent, rounded down, but 0
+  // only when nothing is seen and 100 only when everything is (a total below 1 counts as 1).
+  static int CompletionPercent(int seen, int total) {
+    if (total < 1) total = 1;
+    if (seen <= 0) return 0;
+    if (seen >= total) return 100;
+    const int p = static_cast<int>(static_cast<long long>(seen) * 100 / total);
+    return p < 1 ? 1 : (p > 99 ? 99 : p);
+  }
+
   [[nodiscard]] virtual int CgGroup() const = 0;
   virtual void SetCgGroup(int group) = 0;
   [[nodiscard]] virtual int CgIndex() const = 0;

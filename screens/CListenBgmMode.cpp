@@ -126,12 +126,12 @@ void CListenBgmMode::OnEnter() {
   // The story's piece is forgotten too, or a level change below would start it again.
   if (m_room) m_room->StopPiece();
   m_sound.SetMusic(-1, 0, false);
+  // A player who turned the music off still hears the room: it raises the line to 1, without
+  // keeping it, so the settings hold the player's level whichever way the room is left (the
+  // window closed from here included).
   m_savedVolume = m_sound.Volume(EVolume::kMusic);
-  m_appliedVolume = m_savedVolume;
-  if (m_appliedVolume == 0) {
-    m_sound.SetVolume(EVolume::kMusic, 1);
-    m_appliedVolume = 1;
-  }
+  m_appliedVolume = std::max(m_savedVolume, 1);
+  if (m_appliedVolume != m_savedVolume && m_room) m_room->PutMusicLevel(m_appliedVolume);
   m_volume.SetValue(m_appliedVolume);
   std::fill(std::begin(m_drawnLook), std::end(m_drawnLook), -1);
   CBackBuffer::RequestFullRedraw();
@@ -163,9 +163,7 @@ void CListenBgmMode::Stop() {
 }
 
 int CListenBgmMode::Leave() {
-  // The level the player had comes back even when it was 0; it goes onto the line as well,
-  // since the bar may have moved the line without changing the kept level.
-  m_sound.SetVolume(EVolume::kMusic, m_savedVolume);
+  // The settings never changed; the line gets back the level the player had, 0 included.
   if (m_room) {
     m_room->PutMusicLevel(m_savedVolume);
     m_room->StopPiece();

@@ -104,7 +104,12 @@ void CPrintCgMode::Draw() {
   if (!m_loaded) {
     CBackBuffer::ClearScreen(0, 0, 0);
   } else {
-    m_workPicture->Draw(0, 0, Offset(0), Offset(1), CBackBuffer::Width(), CBackBuffer::Height(), 0);
+    const int w = CBackBuffer::Width(), h = CBackBuffer::Height();
+    m_workPicture->Draw(0, 0, Offset(0), Offset(1), w, h, 0);
+    // A picture smaller than the screen stands on black, not on the screen shown before it.
+    const int pw = std::min(m_workPicture->Width(), w), ph = std::min(m_workPicture->Height(), h);
+    if (pw < w) CBackBuffer::FillScreenRect(pw, 0, w - pw, h, 0, 0, 0);
+    if (ph < h) CBackBuffer::FillScreenRect(0, ph, pw, h - ph, 0, 0, 0);
   }
   if (scrolling) CBackBuffer::RequestFullRedraw();
 }

@@ -34,7 +34,9 @@ void CSelectCgMode::OnEnter() {
   }
   const int thumbnail = m_galleries ? m_list.ThumbnailOf(m_galleries->CgIndex()) : -1;
   const int page = thumbnail < 0 ? 0 : thumbnail / kCells;
-  OpenPages(m_list.ThumbnailCount(), page, m_list.Completion(), group);
+  // The group's completion as the group list shows it: over the whole list, not only the part
+  // the pages hold.
+  OpenPages(m_list.ThumbnailCount(), page, m_galleries ? m_galleries->CgGroupCompletion(group) : 0, group);
 }
 
 bool CSelectCgMode::IsOpen(int item) const { return m_list.UnlockedCount(item) > 0; }

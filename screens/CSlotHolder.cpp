@@ -14,6 +14,7 @@
 #include "screens/CKeyFocus.h"
 #include "screens/CSoundControl.h"
 #include "screens/UpDownButtonGroup.h"
+#include "script/CGameCalendar.h"
 
 namespace {
 constexpr int kPageDigitsX = 361, kPageCountX = 418, kPageDigitsY = 526;
@@ -167,7 +168,8 @@ void CSlotHolder::DrawSlotContents(const CSaveData& slot, int slotX, int slotY) 
     if (sheet) sheet->Draw(slotX + x, slotY + y, 7 * g, 0, 7, glyphHeight, 1);
   };
   const auto state = [&](int offset) { return slot.StateInt(offset); };
-  number(small, 9, 5, 5, state(CSaveData::kMonth), 2);
+  // The story may count its months on past December; the slot shows the month of the year.
+  number(small, 9, 5, 5, CGameCalendar::MonthOfYear(state(CSaveData::kMonth)), 2);
   glyph(small, 9, 19, 5, 11);
   number(small, 9, 26, 5, state(CSaveData::kDay), 2);
   number(large, 11, 5, 87, state(CSaveData::kSaveTime), 4);

@@ -1,5 +1,7 @@
 #include "script/CGameCalendar.h"
 
+#include <climits>
+
 namespace {
 constexpr int kMonths = 12;
 constexpr int kFirstWeekday[kMonths + 1] = {0, 6, 2, 3, 6, 1, 4, 6, 2, 5, 0, 3, 5};
@@ -11,10 +13,12 @@ constexpr int kHolidays[][2] = {{1, 1},  {1, 10}, {2, 11}, {3, 20}, {4, 29},  {5
 int CGameCalendar::MonthOfYear(int month) { return month > kMonths ? (month - 1) % kMonths + 1 : month; }
 
 int CGameCalendar::WeekdayOf(int date) {
-  const int month = MonthOfYear(date / 100), day = date % 100;
+  const int month = date / 100, day = date % 100;
   // Month 0 (and the nonsense below it) starts on a Sunday.
-  const int first = month >= 0 ? kFirstWeekday[month] : 0;
-  const int w = (first + day - 1) % 7;
+  const int first = month > 0 ? kFirstWeekday[MonthOfYear(month)] : 0;
+  // Each round of the year before this one moves its weekdays on by 366 mod 7 = 2.
+  const int rounds = month > kMonths ? (month - 1) / kMonths : 0;
+  const int w = (first + day - 1 + 2 * rounds) % 7;
   return w < 0 ? w + 7 : w;
 }
 
@@ -31,9 +35,10 @@ int CGameCalendar::MonthLength(int month) {
 }
 
 int CGameCalendar::NormaliseDate(int date) {
-  const int month = MonthOfYear(date / 100), day = date % 100;
+  const int month = date / 100, day = date % 100;
   const int length = MonthLength(month);
-  if (day > length) return MonthOfYear(month + 1) * 100 + (day - length);
-  // A date written past December comes back as the same day of its month in the year.
-  return month * 100 + day;
+  if (day <= length) return date;
+  // A date so far on that the next month cannot be written stays as it is.
+  const long long next = (static_cast<long long>(month) + 1) * 100 + (day - length);
+  return next <= INT_MAX ? static_cast<int>(next) : date;
 }

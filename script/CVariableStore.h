@@ -47,6 +47,9 @@ class CVariableStore {
 
   // Clears every variable of the story (100..199 and 300..999).
   void ClearStory();
+  [[nodiscard]] static bool IsStoryVariable(int number) {
+    return number >= kFirstStory && number < kCount && (number < kFirstSystem || number >= kFirstSystem + kSystemCount);
+  }
   void Clear();
   // The system window as the system file keeps it (index 0 is variable 200).
   [[nodiscard]] std::int32_t SystemVariable(int index) const { return Stored(kFirstSystem + index); }

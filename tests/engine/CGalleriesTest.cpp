@@ -45,8 +45,8 @@ TEST_F(GalleriesTest, CompletionPercentages) {
   for (int i = 0; i < 128; ++i) systemFile.SetCgBit(1, i);
   EXPECT_EQ(g.CgGroupCompletion(1), 64);  // the system file holds 128 pictures per group
   EXPECT_EQ(g.CgGroupCompletion(40), 0) << "a group that does not exist is empty";
-  // Over all groups: 129 of the 3 + 200 + 9 * 3 pictures.
-  EXPECT_EQ(g.CgCompletion(), 129 * 100 / 230);
+  // Over all groups: 129 of the 3 + 200 + 9 * 3 = 230 pictures, 56.08 %.
+  EXPECT_EQ(g.CgCompletion(), 56);
   EXPECT_EQ(g.CgName(0, 2, false), std::string("c"));
   EXPECT_EQ(g.CgName(2, 2, true), std::string("cg3"));  // "@" stripped
   EXPECT_EQ(g.CgName(2, 2, false), std::string("@cg3"));

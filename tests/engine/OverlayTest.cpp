@@ -25,6 +25,7 @@ class OverlayTest : public GameFixture {
       std::vector<std::uint32_t> px(static_cast<std::size_t>(cells) * w * h);
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < cells * w; ++x) px[static_cast<std::size_t>(y) * cells * w + x] = 0x100000u + static_cast<std::uint32_t>(x / w) + 1;
+      px[0] = 0xFF00FF;  // the colour key
       return px;
     };
     text_test::WriteDwq(data, "sys/ta_cld_month", sheet(12, 60, 36), 720, 36, false);
@@ -62,19 +63,31 @@ TEST_F(OverlayTest, TheMenuButtonAnswersOnItsOpaquePixelsWhileTheScriptAllowsIt)
 TEST_F(OverlayTest, TheCalendarPlateAndThePointerAreDrawnOverTheFrame) {
   CEngine& g = MakeGame();
   const int date = g.Variables().Find("date");
-  g.Variables().Set(date, 412);  // 12 April
-  g.Game().SetCalendarRedraw(1);
+  // The cells hold their number + 1: month m at 0x100000 + m, weekday w at 0x100000 + w + 1.
+  const struct {
+    int date;
+    std::uint32_t month, day, weekday;
+  } cases[] = {
+      {412, 4, 12, 4},   // 12 April, a Wednesday
+      {1231, 12, 31, 1},  // a Sunday
+      {1301, 1, 1, 2},    // the day after: January, a Monday
+  };
   platform.SetCursor(300, 200);
-  g.StepFrame(50);
-  EXPECT_EQ(At(7 + 30, 13 + 18), 0x100000u + 4) << "month 4";
-  EXPECT_EQ(At(68 + 17, 13 + 16), 0x100000u + 12) << "day 12";
-  EXPECT_EQ(At(105 + 20, 28 + 10), 0x100000u + 1 + static_cast<std::uint32_t>(CGameCalendar::WeekdayOf(412)));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    g.Variables().Set(date, c.date);
+    g.Game().SetCalendarRedraw(1);
+    g.StepFrame(50);
+    EXPECT_EQ(At(7 + 30, 13 + 18), 0x100000u + c.month) << "the month";
+    EXPECT_EQ(At(68 + 17, 13 + 16), 0x100000u + c.day) << "the day";
+    EXPECT_EQ(At(105 + 20, 28 + 10), 0x100000u + c.weekday) << "the weekday";
+  }
   EXPECT_EQ(At(310, 210), 0xABCDEFu);
   // Next frame the sprites put the scene back; a pointer outside the screen is not drawn.
   platform.SetCursor(900, 200);
   g.StepFrame(50);
   EXPECT_NE(At(310, 210), 0xABCDEFu);
-  EXPECT_NE(At(7 + 30, 13 + 18), 0x100000u + 4);
+  EXPECT_NE(At(7 + 30, 13 + 18), 0x100000u + 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The breeding screen driven through the engine: clicks on the slots, the looks of the slot
-// buttons, the decide button, the menus, the description and the companion.
+// buttons, the care marks, the stocks, the harvest and growth shows, the decide button, the
+// menus, the description and the companion.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -22,7 +23,18 @@ constexpr int kStock = CBreedingRules::kFirstStockVariable, kGrowth = CBreedingR
 // Colours of the test pictures; every picture's top-left pixel is its colour key.
 constexpr std::uint32_t kKey = 0x000000, kBackground = 0x102030, kGrownButton = 0x80C040,
                         kGrowingButton = 0x4080C0, kWindow = 0x303090, kCompanion = 0xE0A0A0, kMark = 0xFFFF00,
-                        kBarOn = 0x00FF00, kBarOff = 0x404040;
+                        kBarOn = 0x00FF00, kBarOff = 0x404040, kPointOn = 0xF0C000, kPointOff = 0x605040,
+                        kPointsBar = 0x302010, kStockLabel = 0xA0A0F0, kGrowingLabel = 0x60F060, kInsect = 0xE06020;
+// Glyph g of the stock digits is a block of this colour + g + 1.
+constexpr std::uint32_t kDigit = 0x500000;
+
+// floor((s * t + d * (256 - t)) / 256) per channel, t = level * 256 / 100: a faded blit.
+std::uint32_t Fade(std::uint32_t s, std::uint32_t d, int level) {
+  const std::uint32_t t = static_cast<std::uint32_t>(level * 256 / 100);
+  std::uint32_t r = 0;
+  for (int sh = 0; sh < 24; sh += 8) r |= ((((s >> sh) & 0xFF) * t + ((d >> sh) & 0xFF) * (256 - t)) >> 8) << sh;
+  return r;
+}
 
 // The story as the screen sees it, noting each request to let the script run.
 class WatchedStory : public RecordingStory {
@@ -49,6 +61,13 @@ class BreedingScreenTest : public GameFixture {
     Picture("ta_iku_baroff", 100, 9, [](int, int) { return kBarOff; });
     Picture("ta_iku_kettei", 116, 38, [](int x, int) { return x < 58 ? 0x111111u : 0x222222u; });
     Picture("ta_menubtn", 108, 54, [](int, int) { return 0x5050A0u; });
+    Picture("ta_iku_on", 10, 20, [](int, int) { return kPointOn; });
+    Picture("ta_iku_off", 10, 20, [](int, int) { return kPointOff; });
+    Picture("ta_iku_bar", 292, 14, [](int, int) { return kPointsBar; });
+    Picture("ta_iku_syoyu", 50, 18, [](int, int) { return kStockLabel; });
+    Picture("ta_ikusei", 50, 18, [](int, int) { return kGrowingLabel; });
+    Picture("ta_font_iku", 100, 18, [](int x, int) { return kDigit + static_cast<std::uint32_t>(x / 10) + 1; });
+    Picture("ta_iku_mushi", 96, 50, [](int, int) { return kInsect; });
   }
 
   // A paletted picture in dwq/sys whose top-left pixel is the key.
@@ -306,6 +325,89 @@ TEST_F(BreedingScreenTest, TheCompanionAndHerMarks) {
   EXPECT_EQ(screen->HoverCount(), 12);
   EXPECT_EQ(Pixel(512 + 40, 198 + 50), kMark);
   EXPECT_EQ(Pixel(575, 250), kCompanion);
+}
+
+TEST_F(BreedingScreenTest, TheCareMarksShowThePointsLeft) {
+  Open();
+  for (int points : {0, 3, 10}) {
+    SCOPED_TRACE(points);
+    SetVar(kPoints, points);
+    FullFrame();
+    for (int k = 0; k < 10; ++k) {
+      EXPECT_EQ(Pixel(31 + 32 * k + 5, 555 + 10), k < points ? kPointOn : kPointOff) << k;
+      // The bar (36..327) shows between the marks.
+      if (k < 9) {
+        EXPECT_EQ(Pixel(31 + 32 * k + 20, 559 + 7), kPointsBar) << "the bar after mark " << k;
+      }
+    }
+  }
+}
+
+// Grown slots show their stock (two digits, no leading zero, at most 99) after its label;
+// growing slots show the growing label and no number.
+TEST_F(BreedingScreenTest, GrownSlotsShowTheirStockGrowingSlotsTheirLabel) {
+  Open();  // the normal half: slots 0, 4, 8 and 11 start grown
+  SetVar(kStock + 4, 37);
+  SetVar(kStock + 8, 99);
+  SetVar(kStock + 11, 150);
+  FullFrame();
+  auto digit = [](int g) { return kDigit + static_cast<std::uint32_t>(g) + 1; };
+  const struct {
+    int slot;
+    std::uint32_t label, tens, ones;  // at x + 51, x + 111, x + 121 (x + 71 for the growing label)
+  } cases[] = {
+      {0, kStockLabel, kBackground, digit(5)},
+      {4, kStockLabel, digit(3), digit(7)},
+      {8, kStockLabel, digit(9), digit(9)},
+      {11, kStockLabel, digit(9), digit(9)},  // 150 is shown as 99
+      {1, kGrowingLabel, kGrowingLabel, kBackground},  // the label reaches over the tens place
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    const SRect b = CBreedingMode::SlotButton(c.slot);
+    const int y = b.y + 57 + 9;
+    EXPECT_EQ(Pixel(b.x + (c.label == kStockLabel ? 51 : 71) + 5, y), c.label);
+    EXPECT_EQ(Pixel(b.x + 111 + 5, y), c.tens);
+    EXPECT_EQ(Pixel(b.x + 121 + 5, y), c.ones);
+  }
+}
+
+// A harvest sends the insect up out of its slot, two pixels a frame, fading as it goes.
+TEST_F(BreedingScreenTest, TheHarvestShowFliesUpAndFades) {
+  Open();
+  const SRect b = CBreedingMode::SlotButton(4);
+  const int x = b.x + 18 + 48;
+  ClickAt(b.x + 60, b.y + 30);
+  ASSERT_EQ(screen->HarvestShowSlot(), 4);
+  for (int n = 10; n >= 1; --n) {
+    SCOPED_TRACE(n);
+    const int top = b.y - 2 * n;
+    EXPECT_EQ(Pixel(x, top), Fade(kInsect, kBackground, n * 5 + 20));
+    EXPECT_EQ(Pixel(x, top - 1), kBackground);
+    g->StepFrame(50);
+  }
+  EXPECT_EQ(screen->HarvestShowSlot(), -1);
+  EXPECT_EQ(Pixel(x, b.y - 2), kBackground) << "gone with the show";
+}
+
+// A slot grown to 100 gets its insect for twenty frames, rising a pixel a frame and blinking in
+// a cycle of four levels.
+TEST_F(BreedingScreenTest, TheCompleteShowRisesAndBlinks) {
+  Open();
+  SetVar(kGrowth + 5, 90);
+  const SRect b = CBreedingMode::SlotButton(5);
+  ClickAt(b.x + 60, b.y + 30);
+  ASSERT_EQ(screen->CompleteShowSlot(), 5);
+  Point(5, 5);  // off the slots: the button is drawn untinted under the insect
+  const int x = b.x + 18 + 10;
+  for (int n = 19; n >= 12; --n) {
+    SCOPED_TRACE(n);
+    g->StepFrame(50);
+    const int level = ((n % 4 == 3 ? 1 : n % 4) * 3 + 3) * 10;
+    EXPECT_EQ(Pixel(x, b.y + 20), Fade(kInsect, kGrownButton, level));
+    EXPECT_EQ(Pixel(x, b.y + n - 20), Fade(kInsect, kBackground, level)) << "its top row";
+    EXPECT_EQ(Pixel(x, b.y + n - 21), kBackground);
+  }
 }
 
 }  // namespace

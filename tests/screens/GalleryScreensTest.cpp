@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/CGalleries.h"
@@ -82,7 +83,7 @@ TEST_F(GalleryScreensTest, PercentagesRoundDownButShowAnyProgressAndOnlyCompleti
     int seen, total, percent;
   } cases[] = {{0, 300, 0}, {1, 300, 1}, {299, 300, 99}, {300, 300, 100}, {150, 300, 50}, {2, 3, 66}, {0, 0, 0}};
   for (const auto& c : cases)
-    EXPECT_EQ(CCgThumbnails::Percent(c.seen, c.total), c.percent) << c.seen << " of " << c.total;
+    EXPECT_EQ(CGalleryControl::CompletionPercent(c.seen, c.total), c.percent) << c.seen << " of " << c.total;
 }
 
 TEST_F(GalleryScreensTest, GroupScreenCellsFollowTheirPatternAndOpenTheChosenGroup) {
@@ -146,6 +147,76 @@ TEST_F(GalleryScreensTest, GroupScreenPrintsEachGroupsPercentageInItsCell) {
   EXPECT_EQ(Pixel(x + 42 + 8, y + 95 + 10), kGroupBackground) << "no hundreds digit";
   EXPECT_EQ(Pixel(x + 90 + 8, y + 95 + 10), 13 * 0x010101u) << "the percent sign";
   EXPECT_EQ(Pixel(CGroupListMode::CellX(0) + 74 + 8, CGroupListMode::CellY(0) + 105), 1 * 0x010101u) << "0 %";
+}
+
+// Both screens show a group's completion by one rule: the group's cell on the list and the top of
+// its page agree, also for a list longer than the pages hold. Each cell of a page counts its
+// entries and the unlocked ones among them.
+TEST_F(GalleryScreensTest, ThePageShowsTheGroupsPercentageAndEachCellItsCounts) {
+  // Digit sheets whose glyph g is a block of colour base + g + 1; the top-left pixel is the key.
+  auto digits = [&](const char* name, int w, int h, int glyphs, std::uint32_t base) {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * glyphs * h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w * glyphs; ++x)
+        px[static_cast<std::size_t>(y) * w * glyphs + x] = base + static_cast<std::uint32_t>(x / w) + 1;
+    px[0] = 0xFF00FF;
+    text_test::WriteDwq(data, name, px, w * glyphs, h, false);
+  };
+  constexpr std::uint32_t kListDigit = 0x100000, kPageDigit = 0x200000, kCount = 0x300000;
+  digits("sys/ta_font_cgm1", 16, 22, 13, kListDigit);
+  digits("sys/ta_font_cg1", 16, 22, 13, kPageDigit);
+  digits("sys/ta_sl_font3", 21, 27, 12, kCount);
+  std::string plain;
+  for (int i = 0; i < 150; ++i) plain += "n" + std::to_string(i) + " ";
+  data.Write("kvrdir/cglist01.txt", plain);  // more than the pages hold
+  // Group 1: a picture with eleven variants, one alone, one with a variant.
+  std::string gathered = "a00";
+  for (int i = 1; i < 12; ++i) gathered += " @a" + std::to_string(i);
+  data.Write("kvrdir/cglist02.txt", gathered + " b00 c00 @c1");
+  Seen(0, {98, 99, 120});
+  Seen(1, {1, 2, 5, 14});
+  Make();
+  auto glyph = [](std::uint32_t base, int g) { return base + static_cast<std::uint32_t>(g) + 1; };
+  const struct {
+    int group;
+    int tens, ones;  // the percentage's digits, -1 for none
+  } groups[] = {
+      {0, -1, 2},  // 3 of 150
+      {1, 2, 6},   // 4 of 15
+  };
+  for (const auto& c : groups) {
+    SCOPED_TRACE(c.group);
+    Open(kModeSelectCgChara, kModeExtras);
+    Frames(1);
+    const int x = CGroupListMode::CellX(c.group), y = CGroupListMode::CellY(c.group) + 95 + 10;
+    EXPECT_EQ(Pixel(x + 74 + 8, y), glyph(kListDigit, c.ones)) << "the list's ones";
+    EXPECT_EQ(Pixel(x + 58 + 8, y), c.tens < 0 ? kGroupBackground : glyph(kListDigit, c.tens)) << "the list's tens";
+    Galleries().SetCgGroup(c.group);
+    Galleries().SetCgIndex(0);
+    Open(kModeSelectCg, kModeSelectCgChara);
+    Frames(1);
+    EXPECT_EQ(Pixel(720 + 8, 25 + 10), glyph(kPageDigit, c.ones)) << "the page's ones";
+    EXPECT_EQ(Pixel(704 + 8, 25 + 10), c.tens < 0 ? kPage : glyph(kPageDigit, c.tens)) << "the page's tens";
+    EXPECT_EQ(Pixel(688 + 8, 25 + 10), kPage) << "no hundreds";
+    EXPECT_EQ(Pixel(736 + 8, 25 + 10), glyph(kPageDigit, 12)) << "the percent sign";
+  }
+
+  // Group 1's cells: "unlocked / entries". Two-digit entry counts move the unlocked count left.
+  const struct {
+    int cell;
+    std::vector<std::pair<int, int>> glyphs;  // (x from the cell's left, glyph), -1: the lid
+  } cells[] = {
+      {0, {{17 + 10, -1}, {38 + 10, 3}, {59 + 10, 11}, {80 + 10, 1}, {101 + 10, 2}}},  // 3 / 12
+      {1, {{38 + 10, -1}, {59 + 10, 0}, {80 + 10, 11}, {101 + 10, 1}}},                // 0 / 1
+      {2, {{59 + 10, 1}, {80 + 10, 11}, {101 + 10, 2}}},                               // 1 / 2
+  };
+  for (const auto& c : cells) {
+    SCOPED_TRACE(c.cell);
+    for (const auto& [dx, g] : c.glyphs)
+      EXPECT_EQ(Pixel(CThumbnailPageMode::CellX(c.cell) + dx, CThumbnailPageMode::CellY(c.cell) + 70 + 13),
+                g < 0 ? kLid : glyph(kCount, g))
+          << dx;
+  }
 }
 
 TEST_F(GalleryScreensTest, ThumbnailsGatherAPictureWithItsVariants) {
@@ -357,6 +428,36 @@ TEST_F(GalleryScreensTest, AWidePictureShowsItsFarEndThenSlidesToItsNearEdge) {
   }
 }
 
+// A picture smaller than the screen stands at the top left on black, not on what the screen
+// showed before: the page the viewer was opened from, or a larger picture.
+TEST_F(GalleryScreensTest, ASmallPictureStandsOnBlack) {
+  data.Write("kvrdir/cglist01.txt", "big small");
+  Fill("bi/big", 800, 600, 0x00FF00);
+  Fill("sm/small", 400, 300, 0x0000FF);
+  Seen(0, {0, 1});
+  Make();
+  for (int entry : {1, 0}) {
+    SCOPED_TRACE(entry);
+    Galleries().SetCgGroup(0);
+    Galleries().SetCgIndex(0);
+    Open(kModeSelectCg, kModeSelectCgChara);
+    Frames(1);
+    ASSERT_EQ(Pixel(600, 450), kPage);
+    View(entry);
+    Frames(1);
+    if (entry == 0) {
+      // From the large picture to the small one.
+      EXPECT_EQ(Pixel(600, 450), 0x00FF00u);
+      ClickAt(400, 300);
+      Frames(2);
+      ASSERT_EQ(Galleries().CgIndex(), 1);
+    }
+    EXPECT_EQ(Pixel(200, 150), 0x0000FFu);
+    for (const auto& [x, y] : {std::pair{600, 450}, std::pair{600, 100}, std::pair{100, 450}, std::pair{400, 150}})
+      EXPECT_EQ(Pixel(x, y), 0u) << x << "," << y;
+  }
+}
+
 TEST_F(GalleryScreensTest, NamesThatCannotBePathsCountAsLocked) {
   data.Write("kvrdir/cglist01.txt", "x ../../up ok1 @..v ok2");
   Fill("ok/ok1", 800, 600, 0x00FF00);
@@ -370,7 +471,6 @@ TEST_F(GalleryScreensTest, NamesThatCannotBePathsCountAsLocked) {
     bool unlocked;
   } entries[] = {{0, false}, {1, false}, {2, true}, {3, false}, {4, true}};
   for (const auto& e : entries) EXPECT_EQ(list.IsUnlocked(e.entry), e.unlocked) << e.entry;
-  EXPECT_EQ(list.Completion(), 40);
 
   // The viewer opened on such an entry shows nothing and steps past the others.
   CPrintCgMode& viewer = View(1);
@@ -399,14 +499,13 @@ TEST_F(GalleryScreensTest, ListsLongerThanThePagesAreCutToWhatFitsAndToldOnce) {
   Seen(0, {98, 99, 120});
   Make();
   const struct {
-    int group, entries, thumbnails, completion;
-  } cases[] = {{0, 99, 99, 1}, {1, 100, 1, 0}};
+    int group, entries, thumbnails;
+  } cases[] = {{0, 99, 99}, {1, 100, 1}};
   for (const auto& c : cases) {
     CCgThumbnails list;
     EXPECT_TRUE(list.Read(Galleries(), c.group)) << c.group;
     EXPECT_EQ(list.EntryCount(), c.entries) << c.group;
     EXPECT_EQ(list.ThumbnailCount(), c.thumbnails) << c.group;
-    EXPECT_EQ(list.Completion(), c.completion) << c.group;
   }
   Galleries().SetCgGroup(0);
   Galleries().SetCgIndex(98);

@@ -2,13 +2,17 @@
 // while the room is open, where a piece's length comes from, and leaving.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "audio/CMixer.h"
 #include "audio/CMusicPlayer.h"
+#include "graphics/CBackBuffer.h"
 #include "platform/audio/CSoftMixer.h"
 #include "platform/audio/CWavWriter.h"
 #include "screens/CListenBgmMode.h"
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/screens/MenuFixture.h"
+#include "tests/support/TextTestSupport.h"
 
 using namespace audiotest;
 
@@ -217,19 +221,59 @@ TEST_F(MusicRoomTest, TheVolumeBarCountsOnlyWhileTheRoomIsOpen) {
     MakeGame();
     ASSERT_EQ(MidiLine(), CMixer::LevelToValue(c.saved));
     OpenRoom();
-    EXPECT_EQ(game->Sound().Volume(EVolume::kMusic), c.saved == 0 ? 1 : c.saved);
+    EXPECT_EQ(game->Sound().Volume(EVolume::kMusic), c.saved) << "a level of 0 is raised on the line only";
     EXPECT_EQ(MidiLine(), CMixer::LevelToValue(c.saved == 0 ? 1 : c.saved));
+    EXPECT_EQ(TheRoom().VolumeBarValue(), c.saved == 0 ? 1 : c.saved);
     ClickAt(53 + c.barX, 470);
     Frames(2);
     EXPECT_EQ(MidiLine(), CMixer::LevelToValue(c.levelInRoom));
     EXPECT_EQ(TheRoom().VolumeBarValue(), c.levelInRoom);
-    EXPECT_EQ(game->Sound().Volume(EVolume::kMusic), c.saved == 0 ? 1 : c.saved) << "the kept level does not follow the bar";
+    EXPECT_EQ(game->Sound().Volume(EVolume::kMusic), c.saved) << "the kept level does not follow the bar";
     RightClick();
     ASSERT_LT(FramesUntilLeaves(kRoom), 60);
     EXPECT_EQ(game->Modes().Current(), kModeExtras);
     EXPECT_EQ(game->Sound().Volume(EVolume::kMusic), c.saved);
     EXPECT_EQ(systemFile.GetInt(CSystemFile::kWaveMusicLevel), c.saved);
     EXPECT_EQ(MidiLine(), CMixer::LevelToValue(c.saved));
+    m_heldBits = 0;
+  }
+}
+
+// Whichever way the player leaves the room, the settings keep the level the player had (0 here),
+// and the line gets it back when the game goes on.
+TEST_F(MusicRoomTest, EveryWayOutKeepsThePlayersLevel) {
+  enum Way { kBackButton, kRightClick, kEscape, kCloseWindow };
+  const struct {
+    const char* what;
+    Way way;
+  } cases[] = {{"back button", kBackButton},
+               {"right click", kRightClick},
+               {"Escape", kEscape},
+               {"window closed", kCloseWindow}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    systemFile.SetInt(CSystemFile::kWaveMusicLevel, 0);
+    game.reset();
+    MakeGame();
+    OpenRoom();
+    ClickRow(1);
+    Frames(1);  // two clicks need a frame between them
+    ClickAt(53 + 169, 470);  // the bar to 50
+    Frames(2);
+    ASSERT_EQ(MidiLine(), CMixer::LevelToValue(50));
+    switch (c.way) {
+      case kBackButton: ClickAt(687 + 27, 524 + 19); break;
+      case kRightClick: RightClick(); break;
+      case kEscape: Key(VK_ESCAPE); break;
+      case kCloseWindow: Send(WM_CLOSE); break;
+    }
+    if (c.way != kCloseWindow) {
+      ASSERT_LT(FramesUntilLeaves(kRoom), 60);
+      EXPECT_EQ(game->Modes().Current(), kModeExtras);
+      EXPECT_EQ(MidiLine(), CMixer::LevelToValue(0));
+    }
+    EXPECT_EQ(game->Sound().Volume(EVolume::kMusic), 0);
+    EXPECT_EQ(systemFile.GetInt(CSystemFile::kWaveMusicLevel), 0);
     m_heldBits = 0;
   }
 }
@@ -338,7 +382,7 @@ TEST_F(MusicRoomTest, AListTooLongOrUnpairedIsCutAndLoggedOnce) {
   EXPECT_EQ(logged, 2);
 }
 
-// The list scrolls to keep the selection in view; a click on an empty row does nothing.
+// The list scrolls to keep the selection in view.
 TEST_F(MusicRoomTest, TheListKeepsTheSelectionInView) {
   std::string list;
   for (int i = 0; i < 12; ++i) list += "p" + std::to_string(i) + " t" + std::to_string(i) + " ";
@@ -360,6 +404,61 @@ TEST_F(MusicRoomTest, TheListKeepsTheSelectionInView) {
   EXPECT_EQ(TheRoom().Selected(), 0);
   EXPECT_EQ(TheRoom().Top(), 0);
   EXPECT_EQ(TheRoom().Playing(), 0);
+}
+
+// A click on a row below the last piece neither selects nor stops nor starts anything.
+TEST_F(MusicRoomTest, AClickOnAnEmptyRowDoesNothing) {
+  OpenRoom();  // four pieces: rows 4..7 are empty
+  ClickRow(1);
+  ASSERT_EQ(TheRoom().Playing(), 1);
+  Frames(10);
+  const int before = Music().GetPositionMs();
+  ClickRow(5);
+  Frames(4);
+  EXPECT_EQ(TheRoom().Selected(), 1);
+  EXPECT_EQ(TheRoom().Playing(), 1);
+  EXPECT_EQ(TheRoom().State(), Room::kPlaying);
+  EXPECT_GE(Music().GetPositionMs(), before + 200) << "the piece was neither stopped nor started again";
+}
+
+// The number and the remaining time as the digits show them: the number without a leading zero,
+// minutes and two-digit seconds, the fields cleared before each print.
+TEST_F(MusicRoomTest, TheTimeAndNumberDigits) {
+  // Glyph g is a block of colour 0x400000 + g + 1; the top-left pixel is the key.
+  std::vector<std::uint32_t> sheet(16 * 10 * 22);
+  for (int y = 0; y < 22; ++y)
+    for (int x = 0; x < 160; ++x)
+      sheet[static_cast<std::size_t>(y) * 160 + x] = 0x400000u + static_cast<std::uint32_t>(x / 16) + 1;
+  sheet[0] = 0xFF00FF;
+  constexpr std::uint32_t kBackground = 0x102030;
+  text_test::WriteDwq(data, "sys/ta_bgm_num1", sheet, 160, 22, false);
+  text_test::WriteDwq(data, "sys/bgm_bg", std::vector<std::uint32_t>(800 * 600, kBackground), 800, 600, false);
+  // Piece 0 has no file: its length comes from the game's table (1:25 and a second).
+  data.Write("kvrdir/bgmlist.txt", SjisFromUtf8("none 無し one 一番"));
+  auto shown = [](int x) {
+    const std::uint32_t p = CBackBuffer::Pixels()[(101 + 11) * 800 + x + 8];
+    return p == kBackground ? -1 : static_cast<int>(p - 0x400000u) - 1;
+  };
+  struct Digits {
+    int numberTens, numberOnes, minutesTens, minutesOnes, secondsTens, secondsOnes;
+  };
+  auto digits = [&] { return Digits{shown(162), shown(178), shown(276), shown(292), shown(334), shown(350)}; };
+  auto expect = [&](Digits want, const char* what) {
+    SCOPED_TRACE(what);
+    const Digits d = digits();
+    EXPECT_EQ(d.numberTens, want.numberTens);
+    EXPECT_EQ(d.numberOnes, want.numberOnes);
+    EXPECT_EQ(d.minutesTens, want.minutesTens);
+    EXPECT_EQ(d.minutesOnes, want.minutesOnes);
+    EXPECT_EQ(d.secondsTens, want.secondsTens);
+    EXPECT_EQ(d.secondsOnes, want.secondsOnes);
+  };
+  OpenRoom();
+  expect({-1, 1, -1, 1, 2, 6}, "piece 1 selected: 1:26");
+  ClickRow(1);
+  expect({-1, 2, -1, 0, 0, 8}, "piece 2 plays: 0:08");
+  Frames(60);
+  expect({-1, 2, -1, 0, 0, 5}, "three seconds on: 0:05");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "graphics/CBackBuffer.h"
 #include "save/CSaveData.h"
@@ -11,6 +12,7 @@
 #include "screens/CSlotHolder.h"
 #include "tests/screens/MenuFixture.h"
 #include "tests/support/ScriptProject.h"
+#include "tests/support/TextTestSupport.h"
 
 namespace {
 
@@ -176,6 +178,33 @@ TEST_F(SaveLoadTest, LoadingResumesTheGameAtTheSavedMessage) {
   EXPECT_EQ(game->Variables().Get(150), 7);
   EXPECT_EQ(game->Story().State().messageNumber, 1);
   EXPECT_TRUE(platform.Boxes().empty());
+}
+
+// A slot shows the date the game was saved on; a month the story counted on past December is
+// shown as the month of its round, as on the calendar.
+TEST_F(SaveLoadTest, ASlotShowsADatePastDecemberInItsMonth) {
+  // Glyph g of the slot's small digits is a 7 x 9 block of colour 0x600000 + g + 1.
+  std::vector<std::uint32_t> sheet(7 * 12 * 9);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 84; ++x)
+      sheet[static_cast<std::size_t>(y) * 84 + x] = 0x600000u + static_cast<std::uint32_t>(x / 7) + 1;
+  sheet[0] = 0xFF00FF;
+  text_test::WriteDwq(data, "sys/ta_sl_font", sheet, 84, 9, false);
+  CEngine& g = Started();
+  g.Variables().SetDate(1302);
+  CSaveData writer;
+  ASSERT_EQ(writer.SaveSlot(0, g.SavedGame()), 0) << writer.LastError();
+  Open(kLoad, kMessage);
+  Frames(1);
+  auto digit = [](int index, int dx) {
+    const int x = CSlotHolder::SlotX(index) + dx + 3, y = CSlotHolder::SlotY(index) + 5 + 4;
+    const std::uint32_t p = CBackBuffer::Pixels()[y * 800 + x];
+    return static_cast<int>(p) - 0x600000 - 1;
+  };
+  EXPECT_EQ(digit(0, 5), 0) << "the month's tens";
+  EXPECT_EQ(digit(0, 12), 1) << "the month's ones";
+  EXPECT_EQ(digit(0, 26), 0) << "the day's tens";
+  EXPECT_EQ(digit(0, 33), 2) << "the day's ones";
 }
 
 TEST_F(SaveLoadTest, SlotsThatCannotBeLoadedAreShownAndRefused) {
