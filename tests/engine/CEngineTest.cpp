@@ -286,4 +286,49 @@ TEST_F(EngineTest, DataErrorsGetADialogEachAndMissingPartsOneNotice) {
             "kvrdir\\namecol.txt; 変数 rnd, イージーモードフラグ");
 }
 
+// What an author wrote that the game would pass over in silence is told at start, by file and
+// line, in the one notice: no dialog, and nothing more while the game runs.
+TEST_F(EngineTest, LayoutMistakesAreToldOnceByFileAndLine) {
+  data.Write("init/title.xtx", "menuPrintX 560\nmenuPritnX 300\n");
+  data.Write("kvrdir/bgmlist.txt", SjisFromUtf8("title タイトル\r\nday\r\nnight 夜\r\n"));
+  data.Write("kvrdir/namecol.txt", SjisFromUtf8("アキ 255 2OO 200\n"));
+  data.Write("init/Breeding.xtx", SjisFromUtf8("desc0_0 ハナバチ\ndesc0_3 x\n"));
+  SetLanguage(ELanguage::kEnglish);
+  CEngine& g = MakeGame();
+  SetLanguage(ELanguage::kJapanese);
+  EXPECT_TRUE(platform.Boxes().empty());
+  ASSERT_EQ(platform.Notices().size(), 1u);
+  const std::string notice = Utf8FromSjis(platform.Notices()[0]);
+  EXPECT_EQ(notice.find("The layout files and lists hold what the game does not read; it goes on with defaults:\n"), 0u)
+      << notice;
+  for (const char* note : {"\nkvrdir\\bgmlist.txt:2: this line leaves a row unfinished (1 cell; a row is 2: a file name and a title)",
+                           "\ninit\\title.xtx:2: unknown key 'menuPritnX' (did you mean 'menuPrintX'?)",
+                           "\nkvrdir\\namecol.txt:1: '2OO' is not a colour level 0..255 (the green of 'アキ')",
+                           "\ninit\\Breeding.xtx:2: key 'desc0_3' is beyond the numbers the screen reads (0..11 and 0..2)"})
+    EXPECT_NE(notice.find(note), std::string::npos) << note << "\n" << notice;
+  for (int frame = 0; frame < 40; ++frame) g.StepFrame(50);
+  EXPECT_EQ(platform.Notices().size(), 1u);
+  EXPECT_TRUE(platform.Boxes().empty());
+}
+
+// Every key a screen reads is one the layout checks know, or a key the game uses would be told to
+// the author as a mistake. The layouts switch every optional part on, so that each key is read.
+TEST_F(EngineTest, EveryKeyTheScreensReadIsOneTheLayoutChecksKnow) {
+  data.Write("init/logo.xtx",
+             "logoNumber 2 useCustomBGColorFlag 1 useCustomFileFlag 1 useCustomSkipFlag 1 useCustomTimeFlag 1 "
+             "useCustomColorFlag 1");
+  data.Write("init/Config.xtx",
+             "radioButtonCustomFlag 1 voiceCutButtonFlag 1 voiceCutButtonNumber 2 voiceCheckBoxCustomFlag 1 "
+             "autoSpeedPrintX 1 autoSpeedPrintY 1");
+  data.Write("init/PrintMessage.xtx", "customMessageSpeed 1");
+  MakeGame();
+  int read = 0;
+  for (const std::string& line : platform.DebugLines()) {
+    read += line.find("layout:") == 0;
+    EXPECT_EQ(line.find("which the layout checks do not know"), std::string::npos) << line;
+  }
+  EXPECT_EQ(read, 0);
+  EXPECT_TRUE(platform.Notices().empty());
+}
+
 }  // namespace

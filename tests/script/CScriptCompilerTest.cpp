@@ -12,6 +12,7 @@
 #include "script/CSceneTable.h"
 #include "script/CScriptVM.h"
 #include "tests/script/ScriptTestSupport.h"
+#include "tools/scriptc/CLayoutTree.h"
 #include "tools/scriptc/CScriptDisassembler.h"
 
 using namespace script;
@@ -818,6 +819,33 @@ TEST(DemoScriptsTest, SystemScriptHandsTheDayToTheStory) {
     EXPECT_EQ(host.vars[100], 405);
   }
   CDataPaths::SetDataRoot(".");
+}
+
+// The layout files and lists of a game's sources, as the compiler checks them for orvalle-build-game:
+// each note names its file and line.
+TEST(LayoutTreeTest, NotesNameTheFileAndLine) {
+  TempDir src;
+  src.Write("init/title.xtx", "\xEF\xBB\xBFmenuPrintX 560\nmenuPritnX 300\n");  // a byte-order mark is no part of a key
+  src.Write("init/Tilte.xtx", "menuPrintX 560\n");
+  src.Write("init/readme.txt", "not a layout");
+  src.Write("kvrdir/selist.txt", "door 扉\nstep\nbell 鐘\n");
+  src.Write("kvrdir/cglist01.txt", "cg_a\ncg_b two\n");
+  std::string text;
+  for (const SDiagnostic& d : CLayoutTree::Check(src.path())) text += d.Format() + "\n";
+  const std::string dir = src.path();
+  EXPECT_EQ(text, dir + "/init/Tilte.xtx:1: warning: no screen reads a layout file of this name (did you mean 'title.xtx'?)\n" +
+                      dir + "/init/title.xtx:2: warning: unknown key 'menuPritnX' (did you mean 'menuPrintX'?)\n" + dir +
+                      "/kvrdir/selist.txt:2: warning: this line leaves a row unfinished (1 cell; a row is 2: a file name and "
+                      "a title), so every row after it is read out of step\n");
+}
+
+// The demo's own layout files and lists hold nothing the game would pass over.
+TEST(LayoutTreeTest, TheDemosLayoutsAreAsTheGameReadsThem) {
+  const char* source = std::getenv("ORVALLE_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::string text;
+  for (const SDiagnostic& d : CLayoutTree::Check(std::string(source) + "/demo/data")) text += d.Format() + "\n";
+  EXPECT_EQ(text, "");
 }
 
 }  // namespace
