@@ -192,6 +192,24 @@ TEST_P(DamagedScriptTest, IsToldOnceAndTheProgramGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(CutShortOrGarbled, DamagedScriptTest, ::testing::Bool());
 
+// A picture the story loads that is not there: the dialog names the file, and the script and the
+// place in it (as the compiler's listing numbers it), so the author finds the line.
+TEST_F(EngineTest, AMissingPictureNamesTheScriptAndThePlace) {
+  ASSERT_TRUE(CompileProject(data, {{"orvalle.orp", std::string("script sys\nscript day01\n") + kBaseProjectDeclarations},
+                                    {"sys.ors", "load day01\nyield\n"},
+                                    {"day01.ors", "layers reset\nlayer 3 load \"ch_nobody\"\n: \"one\"\nyield\n"}}));
+  CEngine& g = MakeGame();
+  g.Story().StartNewGameAtBoot();
+  for (int frame = 0; frame < 3; ++frame) {
+    g.Runner().SetRunning(1);
+    g.StepFrame(50);
+  }
+  ASSERT_EQ(platform.Boxes().size(), 1u);
+  EXPECT_EQ(platform.Boxes()[0].caption, "SystemCommand LOADDWQ ERROR");
+  // The header is 11 words and "layers reset" 3: the load stands at word 14.
+  EXPECT_EQ(platform.Boxes()[0].text, "ch\\ch_nobody (spt\\day01.spt, at 000014)");
+}
+
 // Quitting asks once while a story runs (the window's close button, F9), and the answer counts;
 // at the title, in a menu opened from it, or headless, the program closes without asking.
 TEST_F(EngineTest, QuittingAsksOnlyWhileAStoryRuns) {
