@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "config/CLayoutCheck.h"
 
 CDataLists::CDataLists() {
   for (auto& list : m_lists) list = std::make_unique<CTextList>(1000);
@@ -14,11 +17,17 @@ CDataLists::~CDataLists() = default;
 void CDataLists::ReadVariableNames(CProblemList& problems) { m_lists[kVarList]->Read("kvrdir\\var.txt", problems); }
 
 void CDataLists::ReadOthers(CProblemList& problems) {
-  m_lists[kBgmList]->Read("kvrdir\\bgmlist.txt", problems);
+  // The lists taken two cells at a time are checked row by row as they are read.
+  auto readRows = [&](EList list, const char* name) {
+    const std::string path = std::string("kvrdir\\") + name;
+    if (m_lists[list]->Read(path.c_str(), problems))
+      CLayoutCheck::CheckRowsFile(path.c_str(), *CLayoutCheck::FindRowList(name), problems);
+  };
+  readRows(kBgmList, "bgmlist.txt");
   m_lists[kSystemSe]->Read("kvrdir\\systemse.txt", problems);
-  m_lists[kSeList]->Read("kvrdir\\selist.txt", problems);
+  readRows(kSeList, "selist.txt");
   m_lists[kProject]->Read("kvrdir\\project.txt", problems);
-  m_lists[kCharaName]->Read("kvrdir\\charaname.txt", problems);
+  readRows(kCharaName, "charaname.txt");
   m_lists[kFunction]->Read("kvrdir\\function.txt", problems);
   m_lists[kCommand]->Read("kvrdir\\command.txt", problems);
   m_lists[kSceneVoice]->Read("kvrdir\\scenevoice.txt", problems);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 
+#include "config/ListTokens.h"
 #include "platform/CMessages.h"
 #include "platform/CDataPaths.h"
 #include "platform/CFileHandle.h"
@@ -17,18 +18,8 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
-bool IsSeparator(char c) { return IsBlank(c) || c == ',' || c == '\0'; }
-
 char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Decimal conversion as atoi does it, but clamped instead of overflowing.
-int DecimalValue(const char* s) {
-  long long v = std::strtoll(s, nullptr, 10);
-  if (v > 2147483647LL) return 2147483647;
-  if (v < -2147483648LL) return -2147483647 - 1;
-  return static_cast<int>(v);
-}
 
 bool EqualNoCase(const char* a, const char* b) {
   while (*a && *b) {
@@ -90,17 +81,10 @@ bool CTextList::ReadFromMemory(const char* data, std::size_t size, CProblemList&
 
 bool CTextList::Tokenise(const char* data, std::size_t size, CProblemList& problems) {
   Clear();
-  std::size_t pos = 0;
-  const std::size_t end = size;
-  for (;;) {
-    if (pos < end && data[pos] == ',') ++pos;
-    while (pos < end && IsBlank(data[pos])) ++pos;
-    if (pos >= end || data[pos] == '\0') break;
-    std::size_t len = 0;
-    while (pos + len < end && !IsSeparator(data[pos + len])) ++len;
+  ForEachListToken(data, size, [&](std::size_t pos, std::size_t len, int) {
     if (len > kCellSize - 1) {
       problems.Add(MessageText(EMessage::kVariableLength), "ERROR");
-      break;
+      return false;
     }
     try {
       m_starts.push_back(static_cast<std::uint32_t>(m_text.size()));
@@ -109,12 +93,11 @@ bool CTextList::Tokenise(const char* data, std::size_t size, CProblemList& probl
     } catch (const std::bad_alloc&) {
       m_starts.resize(static_cast<std::size_t>(m_count));
       problems.Add(MessageText(EMessage::kOutOfMemory), "ERROR");
-      break;
+      return false;
     }
     ++m_count;
-    pos += len;
-    if (m_count >= m_capacity && !Expand(100, problems)) break;
-  }
+    return m_count < m_capacity || Expand(100, problems);
+  });
   m_cursor = 0;
   return true;
 }
@@ -137,6 +120,13 @@ bool CTextList::Expand(int cells, CProblemList& problems) {
   }
   m_capacity += cells;
   return true;
+}
+
+int CTextList::DecimalValue(const char* s) {
+  long long v = std::strtoll(s, nullptr, 10);
+  if (v > 2147483647LL) return 2147483647;
+  if (v < -2147483648LL) return -2147483647 - 1;
+  return static_cast<int>(v);
 }
 
 const char* CTextList::GetCell(int index) const {

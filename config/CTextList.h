@@ -39,6 +39,9 @@ class CTextList {
   bool GetInt(int& out, const char* key) const;
   bool GetString(std::string& out, const char* key) const;
   bool GetString(char* out, std::size_t outSize, const char* key) const;
+  // What GetInt makes of a value: decimal conversion as atoi does it (digits up to the first
+  // other character, 0 for none), clamped instead of overflowing.
+  static int DecimalValue(const char* cell);
 
  private:
   bool Tokenise(const char* data, std::size_t size, CProblemList& problems);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "effects/CEffect.h"
 #include "effects/EffectKinds.h"
@@ -231,7 +232,7 @@ void CEffectManager::DrawOverlap(int kind, CPicture* before, CPicture* after, in
 
 // --- Commands --------------------------------------------------------------------------------
 
-void CEffectManager::LoadPictureCommand(int slot, const char* name) {
+void CEffectManager::LoadPictureCommand(int slot, const char* name, const char* origin) {
   if (slot < 0 || slot >= kLayers) {
     DebugOutputf("layer picture %s: slot %d is not 0..15", name ? name : "", slot);
     return;
@@ -247,7 +248,7 @@ void CEffectManager::LoadPictureCommand(int slot, const char* name) {
     path[k] = c;
   }
   if (!named || std::strlen(name) + 3 >= sizeof path || !m_pictures[slot]->Load(path))
-    ShowMessageBox(path, "SystemCommand LOADDWQ ERROR");
+    ShowMessageBox(origin ? (std::string(path) + " (" + origin + ")").c_str() : path, "SystemCommand LOADDWQ ERROR");
   AttachPicture(slot, slot);
 }
 

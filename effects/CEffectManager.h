@@ -55,8 +55,9 @@ class CEffectManager {
   void DrawOverlap(int kind, CPicture* before, CPicture* after, int step, int time);
 
   // The layer command: loads "<first two letters>\<name>" into a slot and attaches it to the
-  // layer of the same number; a missing file shows "SystemCommand LOADDWQ ERROR".
-  void LoadPictureCommand(int slot, const char* name);
+  // layer of the same number; a missing file shows "SystemCommand LOADDWQ ERROR", with `origin`
+  // (where the command came from) after the path when given.
+  void LoadPictureCommand(int slot, const char* name, const char* origin = nullptr);
   // The layer-position command: destination = move start = first rectangle, move end = second.
   void LayerRectCommand(int layer, const std::int32_t* rects);
 

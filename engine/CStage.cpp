@@ -60,8 +60,8 @@ void CStage::ResetLayer(int layer) {
   CBackBuffer::RequestFullRedraw();
 }
 
-void CStage::LoadPicture(int slot, const char* name) {
-  m_effects->LoadPictureCommand(slot, name);
+void CStage::LoadPicture(int slot, const char* name, const char* origin) {
+  m_effects->LoadPictureCommand(slot, name, origin);
   CBackBuffer::RequestFullRedraw();
 }
 

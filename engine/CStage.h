@@ -57,7 +57,8 @@ class CStage : public CSceneControl {
   void ResetLayers();
   void LayerEffect(int count, const std::int32_t* words);
   void ResetLayer(int layer);
-  void LoadPicture(int slot, const char* name);
+  // `origin`: where the command stands, for the dialog when the picture is missing.
+  void LoadPicture(int slot, const char* name, const char* origin = nullptr);
   void LayerRect(int count, const std::int32_t* words);
   // The screen as it is becomes the overlap's "before" picture.
   void Capture();

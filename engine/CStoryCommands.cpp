@@ -1,6 +1,8 @@
 #include "engine/CStoryCommands.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "config/CDataLists.h"
 #include "config/CRunOptions.h"
@@ -118,7 +120,16 @@ void CStoryCommands::ResetLayer(const SCommandCall& call) {
   if (HasWords(call, 1)) m_parts.stage.ResetLayer(call.words[0]);
 }
 
-void CStoryCommands::LoadPicture(const SCommandCall& call) { m_parts.stage.LoadPicture(call.count, call.text); }
+void CStoryCommands::LoadPicture(const SCommandCall& call) {
+  // A missing picture names the script and the command's place, as the compiler's listing does.
+  std::string origin;
+  if (call.vm && !call.vm->ScriptName().empty()) {
+    char at[32];
+    std::snprintf(at, sizeof at, ", at %06d", call.vm->GetPosition());
+    origin = call.vm->ScriptName() + at;
+  }
+  m_parts.stage.LoadPicture(call.count, call.text, origin.empty() ? nullptr : origin.c_str());
+}
 void CStoryCommands::LayerRect(const SCommandCall& call) { m_parts.stage.LayerRect(call.count, call.words); }
 void CStoryCommands::HideWindow(const SCommandCall&) { m_parts.stage.SetMessageFrameHidden(true); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "config/CLayoutCheck.h"
 #include "config/CTextList.h"
 #include "config/ModeNumbers.h"
 #include "graphics/CBackBuffer.h"
@@ -54,6 +55,7 @@ constexpr int kTintRed = 192, kTintGreen = 192, kTintBlue = 64;
 constexpr int kNotGrowableLevel = 50;
 
 const char* const kDescriptionFile = "init\\Breeding.xtx";
+constexpr int kDescriptionCells = 256;
 
 SRect Intersect(const SRect& a, const SRect& b) {
   const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -93,13 +95,16 @@ CBreedingMode::~CBreedingMode() = default;
 void CBreedingMode::ReadDescriptions() {
   // The descriptions are game content: "desc<slot>_<line>" keys with the line's text as value.
   // Without the file (or a key) the lines stay empty; the screen works without them.
-  CTextList list(256);
+  CTextList list(kDescriptionCells);
   CProblemList problems;
   if (!list.Read(kDescriptionFile, problems)) {
     DebugOutputf("breeding: no descriptions in %s", kDescriptionFile);
     return;
   }
-  // A line too long for its cell is the author's fault: reported like a layout file's.
+  // A line too long for its cell is the author's fault: reported like a layout file's, and so is
+  // a key the screen does not read.
+  CLayoutCheck::CheckSettingsFile(kDescriptionFile, "Breeding", CTextList::kCellSize * std::size_t{kDescriptionCells} - 2,
+                                  problems);
   if (m_problems)
     for (const auto& p : problems) m_problems->Add(p);
   for (int slot = 0; slot < CBreedingRules::kSlotCount; ++slot)

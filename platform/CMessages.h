@@ -34,6 +34,8 @@ enum class EMessage {
   kMissingSummary,     // %s: what is missing
   kMissingFiles,       // %s: the file names
   kMissingVariables,   // %s: the variable names
+  kLayoutNotes,        // %s: the notes, each on a line of its own
+  kMoreLayoutNotes,    // %s: how many more
   kBadScene,
   kScriptCannotRun,    // %s: the script, %s: the reason
   // The story and the saves.

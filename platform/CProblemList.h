@@ -9,8 +9,9 @@
 class CProblemList {
  public:
   // A missing file or variable the game can do without is told in one summary line with the
-  // others of its kind; any other problem gets a dialog of its own.
-  enum class EKind { kMessage, kMissingFile, kMissingVariable };
+  // others of its kind, and what an author got wrong in a layout file or list ("path:line: what")
+  // in the same notice; any other problem gets a dialog of its own.
+  enum class EKind { kMessage, kMissingFile, kMissingVariable, kLayoutNote };
   struct SProblem {
     std::string text, caption;
     EKind kind = EKind::kMessage;
@@ -19,6 +20,7 @@ class CProblemList {
   void Add(std::string text, std::string caption);
   void AddMissingFile(std::string name);
   void AddMissingVariable(std::string name);
+  void AddLayoutNote(std::string note);
   void Add(const SProblem& problem) { m_problems.push_back(problem); }
   [[nodiscard]] bool IsEmpty() const { return m_problems.empty(); }
   [[nodiscard]] std::size_t Count() const { return m_problems.size(); }
@@ -32,5 +34,6 @@ class CProblemList {
 };
 
 // The top level's way of telling the player: one OK message box per problem, in order, then one
-// notice that names every missing file and variable.
+// notice that names every missing file and variable and the first layout notes (all of them go
+// to the diagnostic lines).
 void ShowProblems(const CProblemList& problems);

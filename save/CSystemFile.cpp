@@ -39,9 +39,6 @@ void PutLE(std::uint8_t* p, std::int32_t v) {
   p[3] = static_cast<std::uint8_t>(u >> 24);
 }
 
-// The player's names a fresh file starts with.
-const char* DefaultSurname() { return SJ("御影"); }
-const char* DefaultGivenName() { return SJ("晴"); }
 
 void CopyFileAside(const char* from, const char* to) {
   std::FILE* in = DataOpen(from, "rb");
@@ -55,6 +52,9 @@ void CopyFileAside(const char* from, const char* to) {
 }
 
 }  // namespace
+
+const char* CSystemFile::DefaultSurname() { return SJ("御影"); }
+const char* CSystemFile::DefaultGivenName() { return SJ("晴"); }
 
 CSystemFile::CSystemFile() {
   for (int i = 0; i < 32; ++i) m_masks[i] = 1u << i;

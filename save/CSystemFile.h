@@ -55,6 +55,10 @@ class CSystemFile {
 
   CSystemFile();
 
+  // The player's names a fresh file starts with (Shift-JIS).
+  static const char* DefaultSurname();
+  static const char* DefaultGivenName();
+
   // True when the file (or its fallback copy) was read or recovered, false when neither exists
   // and the contents were made from nothing. The fallback copy is looked for in the save folder,
   // then in the data tree's own "sav" folder, where a game ships it. A damaged file is replaced

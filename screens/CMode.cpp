@@ -2,8 +2,11 @@
 
 #include <cstdio>
 
+#include "config/CLayoutCheck.h"
 #include "config/CTextList.h"
+#include "config/LayoutKeys.h"
 #include "platform/CInputState.h"
+#include "platform/CPlatform.h"
 #include "platform/CProblemList.h"
 
 CMode::CMode(const SScreenServices& services)
@@ -22,15 +25,32 @@ void CMode::Enter() {
 
 void CMode::ReadSettings(const char* name, int size) {
   m_layout = std::make_unique<CTextList>(2 * size);
+  // The reader takes no more than its cells can hold at first.
+  const std::size_t readLimit = static_cast<std::size_t>(CTextList::kCellSize) * m_layout->Capacity() - 2;
+  m_layoutKeys = FindLayoutFile(name);
   char path[300];
   std::snprintf(path, sizeof path, "init\\%s.xtx", name);
   CProblemList unreported;
-  m_layout->Read(path, m_problems ? *m_problems : unreported);
+  CProblemList& problems = m_problems ? *m_problems : unreported;
+  // What the author wrote that the screen would pass over in silence is told once, at start.
+  if (m_layout->Read(path, problems))
+    CLayoutCheck::CheckSettingsFile(path, name, readLimit, problems);
 }
 
-bool CMode::GetInt(int& out, const char* key) const { return m_layout && m_layout->GetInt(out, key); }
+void CMode::CheckKnownKey(const char* key) const {
+  // A key the layout checks do not know would be reported to the author as a mistake.
+  bool inRange = false;
+  if (m_layoutKeys && key && (!FindLayoutKey(*m_layoutKeys, key, inRange) || !inRange))
+    DebugOutputf("layout: the screen of %s reads '%s', which the layout checks do not know", m_layoutKeys->screen, key);
+}
+
+bool CMode::GetInt(int& out, const char* key) const {
+  CheckKnownKey(key);
+  return m_layout && m_layout->GetInt(out, key);
+}
 
 bool CMode::GetString(std::string& out, const char* key) const {
+  CheckKnownKey(key);
   return m_layout && m_layout->GetString(out, key);
 }
 

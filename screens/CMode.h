@@ -11,6 +11,7 @@ class CBacklog;
 class CChoiceList;
 class CMessageWindow;
 class CTextList;
+struct SLayoutFile;
 
 class CMode {
  public:
@@ -74,4 +75,10 @@ class CMode {
   std::unique_ptr<CTextList> m_layout;
   int m_parameter = 0;
   int m_modeNumber = -1;
+
+ private:
+  // Says in the diagnostic lines when the screen asks for a key its layout's key list lacks.
+  void CheckKnownKey(const char* key) const;
+
+  const SLayoutFile* m_layoutKeys = nullptr;  // every key the screen may read from its layout
 };

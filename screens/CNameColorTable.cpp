@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "config/CLayoutCheck.h"
 #include "config/CTextList.h"
 
 namespace {
@@ -18,6 +19,8 @@ std::uint32_t Component(const char* cell) {
 bool CNameColorTable::Read(const char* fileName, CProblemList& problems) {
   CTextList list(kCells);
   const bool ok = list.Read(fileName, problems);
+  // Whatever the layout calls it, the file is read four cells at a time.
+  if (ok) CLayoutCheck::CheckRowsFile(fileName, *CLayoutCheck::FindRowList("namecol.txt"), problems);
   Take(list);
   return ok;
 }

@@ -19,6 +19,8 @@ class CTransitionEffect : public CEffect {
   void DrawOverlap(int kind, CPicture* before, CPicture* after, int step, int time);
   // The step drawn at the layer's count (after the percent curve), of n = limit - 1.
   static void Step(const EffectLayer& layer, int& s, int& n);
+  // Whether a wipe kind draws anything.
+  bool HasWipe(int kind) const { return kind >= 0 && kind < kWipes && m_wipes[kind] != nullptr; }
 
  private:
   std::unique_ptr<CWipe> m_wipes[kWipes];

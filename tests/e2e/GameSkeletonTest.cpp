@@ -134,6 +134,43 @@ TEST_F(GameSkeleton, BuildFailuresNameTheFileAndLine) {
   }
 }
 
+// What builds but will not work as written is told by file and line, and the build goes on: a
+// picture the story loads that the tree lacks (the compiler is given the data tree), a key no
+// screen reads, a list row that puts the rows after it out of step.
+TEST_F(GameSkeleton, BuildWarningsNameTheFileAndLine) {
+  auto lines = [](const std::string& file) {
+    const std::string text = ReadText(fs::path(Game()) / file);
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  };
+  const struct {
+    const char* what;
+    const char* file;  // appended to
+    std::string append;
+    std::string expected;  // in the build's error output
+  } cases[] = {
+      {"a picture that is not there", "story.ors", "layer 1 load \"bg_none\"\n",
+       "story.ors:" + std::to_string(lines("story.ors") + 1) +
+           ":14: warning: picture 'bg_none' is not in the data tree (dwq/bg/bg_none.dwq)"},
+      {"a misspelt key", "init/title.xtx", "menuPritnX 3\n",
+       "init/title.xtx:" + std::to_string(lines("init/title.xtx") + 1) +
+           ": warning: unknown key 'menuPritnX' (did you mean 'menuPrintX'?)"},
+      {"a music row without its title", "kvrdir/bgmlist.txt", "rain\n",
+       "kvrdir/bgmlist.txt:" + std::to_string(lines("kvrdir/bgmlist.txt") + 1) + ": warning: this line leaves a row unfinished (1 cell"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir scratch;
+    fs::copy(Game(), scratch / "game", fs::copy_options::recursive);
+    const fs::path file = fs::path(scratch / "game") / c.file;
+    const std::string old = ReadText(file);
+    std::ofstream(file, std::ios::binary) << old + c.append;
+    const SToolRun run = RunTool({ORVALLE_BUILD_GAME, scratch / "game", scratch / "data"}, scratch);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    // The file named is the author's own, not its copy in the data tree.
+    EXPECT_NE(run.err.find(scratch / "game/" + c.expected), std::string::npos) << run.err;
+  }
+}
+
 // The complete example of the script language's guide: each "`NAME`:" line followed by a fenced
 // block is one file. It compiles, and it is the skeleton's own game, so the guide tells the truth
 // about what orvalle-newgame writes.

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "effects/CEffect.h"
+#include "effects/EffectKindNumbers.h"
+#include "effects/kinds/CTransitionEffect.h"
 #include "platform/Endian.h"
 #include "tests/effects/EffectsFixture.h"
 
@@ -300,5 +302,19 @@ TEST_F(EffectsTest, HostileSavedRecordsNeverReachOutside) {
     for (int frame = 0; frame < 3; ++frame) Frame();
     fx->FinishEffects();
     Draw();
+  }
+}
+
+// The script compiler warns about kinds by these numbers: they must be the kinds the table makes.
+TEST_F(EffectsTest, TheKindNumbersAreTheKindsTheTableMakes) {
+  for (int kind = -2; kind < 258; ++kind) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(fx->Effect(kind) != nullptr, EffectKindNumbers::IsKind(kind));
+  }
+  const auto* transition = dynamic_cast<const CTransitionEffect*>(fx->Effect(EffectKindNumbers::kTransitionKind));
+  ASSERT_NE(transition, nullptr);
+  for (int wipe = -2; wipe < 258; ++wipe) {
+    SCOPED_TRACE(wipe);
+    EXPECT_EQ(transition->HasWipe(wipe), EffectKindNumbers::IsWipe(wipe));
   }
 }

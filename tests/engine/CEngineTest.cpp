@@ -192,6 +192,24 @@ TEST_P(DamagedScriptTest, IsToldOnceAndTheProgramGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(CutShortOrGarbled, DamagedScriptTest, ::testing::Bool());
 
+// A picture the story loads that is not there: the dialog names the file, and the script and the
+// place in it (as the compiler's listing numbers it), so the author finds the line.
+TEST_F(EngineTest, AMissingPictureNamesTheScriptAndThePlace) {
+  ASSERT_TRUE(CompileProject(data, {{"orvalle.orp", std::string("script sys\nscript day01\n") + kBaseProjectDeclarations},
+                                    {"sys.ors", "load day01\nyield\n"},
+                                    {"day01.ors", "layers reset\nlayer 3 load \"ch_nobody\"\n: \"one\"\nyield\n"}}));
+  CEngine& g = MakeGame();
+  g.Story().StartNewGameAtBoot();
+  for (int frame = 0; frame < 3; ++frame) {
+    g.Runner().SetRunning(1);
+    g.StepFrame(50);
+  }
+  ASSERT_EQ(platform.Boxes().size(), 1u);
+  EXPECT_EQ(platform.Boxes()[0].caption, "SystemCommand LOADDWQ ERROR");
+  // The header is 11 words and "layers reset" 3: the load stands at word 14.
+  EXPECT_EQ(platform.Boxes()[0].text, "ch\\ch_nobody (spt\\day01.spt, at 000014)");
+}
+
 // Quitting asks once while a story runs (the window's close button, F9), and the answer counts;
 // at the title, in a menu opened from it, or headless, the program closes without asking.
 TEST_F(EngineTest, QuittingAsksOnlyWhileAStoryRuns) {
@@ -284,6 +302,51 @@ TEST_F(EngineTest, DataErrorsGetADialogEachAndMissingPartsOneNotice) {
   EXPECT_EQ(Utf8FromSjis(platform.Notices()[0]),
             "見つからないものがありますが、既定の値で続けます: ファイル kvrdir\\selist.txt, init\\nothing.xtx, "
             "kvrdir\\namecol.txt; 変数 rnd, イージーモードフラグ");
+}
+
+// What an author wrote that the game would pass over in silence is told at start, by file and
+// line, in the one notice: no dialog, and nothing more while the game runs.
+TEST_F(EngineTest, LayoutMistakesAreToldOnceByFileAndLine) {
+  data.Write("init/title.xtx", "menuPrintX 560\nmenuPritnX 300\n");
+  data.Write("kvrdir/bgmlist.txt", SjisFromUtf8("title タイトル\r\nday\r\nnight 夜\r\n"));
+  data.Write("kvrdir/namecol.txt", SjisFromUtf8("アキ 255 2OO 200\n"));
+  data.Write("init/Breeding.xtx", SjisFromUtf8("desc0_0 ハナバチ\ndesc0_3 x\n"));
+  SetLanguage(ELanguage::kEnglish);
+  CEngine& g = MakeGame();
+  SetLanguage(ELanguage::kJapanese);
+  EXPECT_TRUE(platform.Boxes().empty());
+  ASSERT_EQ(platform.Notices().size(), 1u);
+  const std::string notice = Utf8FromSjis(platform.Notices()[0]);
+  EXPECT_EQ(notice.find("The layout files and lists hold what the game does not read; it goes on with defaults:\n"), 0u)
+      << notice;
+  for (const char* note : {"\nkvrdir\\bgmlist.txt:2: this line leaves a row unfinished (1 cell; a row is 2: a file name and a title)",
+                           "\ninit\\title.xtx:2: unknown key 'menuPritnX' (did you mean 'menuPrintX'?)",
+                           "\nkvrdir\\namecol.txt:1: '2OO' is not a colour level 0..255 (the green of 'アキ')",
+                           "\ninit\\Breeding.xtx:2: key 'desc0_3' is beyond the numbers the screen reads (0..11 and 0..2)"})
+    EXPECT_NE(notice.find(note), std::string::npos) << note << "\n" << notice;
+  for (int frame = 0; frame < 40; ++frame) g.StepFrame(50);
+  EXPECT_EQ(platform.Notices().size(), 1u);
+  EXPECT_TRUE(platform.Boxes().empty());
+}
+
+// Every key a screen reads is one the layout checks know, or a key the game uses would be told to
+// the author as a mistake. The layouts switch every optional part on, so that each key is read.
+TEST_F(EngineTest, EveryKeyTheScreensReadIsOneTheLayoutChecksKnow) {
+  data.Write("init/logo.xtx",
+             "logoNumber 2 useCustomBGColorFlag 1 useCustomFileFlag 1 useCustomSkipFlag 1 useCustomTimeFlag 1 "
+             "useCustomColorFlag 1");
+  data.Write("init/Config.xtx",
+             "radioButtonCustomFlag 1 voiceCutButtonFlag 1 voiceCutButtonNumber 2 voiceCheckBoxCustomFlag 1 "
+             "autoSpeedPrintX 1 autoSpeedPrintY 1");
+  data.Write("init/PrintMessage.xtx", "customMessageSpeed 1");
+  MakeGame();
+  int read = 0;
+  for (const std::string& line : platform.DebugLines()) {
+    read += line.find("layout:") == 0;
+    EXPECT_EQ(line.find("which the layout checks do not know"), std::string::npos) << line;
+  }
+  EXPECT_EQ(read, 0);
+  EXPECT_TRUE(platform.Notices().empty());
 }
 
 }  // namespace

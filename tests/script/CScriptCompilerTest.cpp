@@ -12,6 +12,7 @@
 #include "script/CSceneTable.h"
 #include "script/CScriptVM.h"
 #include "tests/script/ScriptTestSupport.h"
+#include "tools/scriptc/CLayoutTree.h"
 #include "tools/scriptc/CScriptDisassembler.h"
 
 using namespace script;
@@ -36,6 +37,7 @@ scenes {
 }
 scenes {
 }
+command breed()
 )";
 
 const char* const kStory = R"(// a short story
@@ -291,6 +293,11 @@ TEST_F(ScriptCompilerTest, ScriptErrorsNameFileLineAndColumn) {
       {"TWO = 3\n", "p/story.ors:1:5: error: the left side of '=' must be a variable"},
       {"x = (1 + 2\n", "p/story.ors:1:11: error: expected ')' to close the parenthesis, found the end of the line"},
       {"choice {\n}\n", "p/story.ors:2:1: error: a choice needs at least one answer (a line with a string)"},
+      // An answer whose block is not closed is named at its own line, not where the choice ends.
+      {"choice {\n  \"はい\" {\n    x = 1\n  \"いいえ\" {\n    x = 2\n  }\n}\nx = 3\n",
+       "p/story.ors:2:3: error: the answer \"はい\" has no '}' before the next answer (line 4)"},
+      {"choice {\n  \"はい\" {\n    if x {\n      x = 1\n  \"いいえ\" {\n  }\n}\n",
+       "p/story.ors:3:10: error: this '{' has no '}' before the next answer (line 5)"},
       {"layer 0 spin\n", "p/story.ors:1:9: error: unknown layer command 'spin' (reset, load, effect or rect)"},
       {"sceneflag nothere\n", "p/story.ors:1:11: error: 'nothere' is not a scene entry of this script (nor a constant)"},
       {"x = 1 @\n", "p/story.ors:1:7: error: unexpected character '@'"},
@@ -419,7 +426,7 @@ TEST_F(ScriptCompilerTest, WarningsNameWhatCannotWork) {
     files["p/story.ors"] = "scene start\nscene later\n";
     ASSERT_TRUE(compiler.Compile("p/game.orp")) << compiler.ErrorText();
     EXPECT_EQ(compiler.WarningText(),
-              "p/game.orp:19:9: warning: 'hello' is not a game command the engine knows (battle, breed, printdate, "
+              "p/game.orp:20:9: warning: 'hello' is not a game command the engine knows (battle, breed, printdate, "
               "selectplace): the story would stop where it runs\n");
     files["p/game.orp"] = kProject;
   }
@@ -433,6 +440,150 @@ TEST_F(ScriptCompilerTest, WarningsNameWhatCannotWork) {
   EXPECT_EQ(compiler.WarningText(),
             "p/story.ors:1:5: warning: music 0 cannot play: the data tree has no kvrdir/bgmlist.txt\n"
             "p/story.ors:2:4: warning: sound 0 cannot play: the data tree has no kvrdir/selist.txt\n");
+}
+
+// The message window shows 25 characters a line: cells of 24 + 1 pixels in a 640-pixel line.
+// Half-width characters take a full cell, names and replacements take their texts' cells, colour
+// codes none, and #改 starts a new line. A longer line is cut where the window ends.
+TEST_F(ScriptCompilerTest, MessageLinesWiderThanTheWindowAreWarned) {
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const std::string full25 = repeat("あ", 25), full26 = repeat("あ", 26);
+  struct SCase {
+    std::string source;
+    std::string warnings;
+  };
+  const SCase cases[] = {
+      {": \"" + full25 + "\"\n", ""},
+      {": \"" + repeat("a", 25) + "\"\n", ""},
+      {": \"#赤" + full25 + "#白\"\n", ""},
+      {": \"" + repeat("あ", 20) + "#改" + repeat("い", 20) + "\"\n", ""},
+      {": \"#姓#名" + repeat("あ", 22) + "\"\n", ""},  // 御影 and 晴: three cells
+      {": \"" + full26 + "\"\n",
+       "p/story.ors:1:3: warning: this line is 26 characters wide; the message window shows 25 (640 pixels) and cuts "
+       "the rest\n"},
+      {": \"" + repeat("a", 30) + "\"\n",
+       "p/story.ors:1:3: warning: this line is 30 characters wide; the message window shows 25 (640 pixels) and cuts "
+       "the rest\n"},
+      {": \"#姓#名" + repeat("あ", 23) + "\"\n",
+       "p/story.ors:1:3: warning: this line is 26 characters wide; the message window shows 25 (640 pixels) and cuts "
+       "the rest\n"},
+      {": \"#花" + repeat("あ", 22) + "\"\n",
+       "p/story.ors:1:3: warning: this line is 26 characters wide; the message window shows 25 (640 pixels) and cuts "
+       "the rest\n"},
+      // The second string of a message, and the second line of a string, at their own places.
+      {": \"短い\" \"" + full26 + "\"\n",
+       "p/story.ors:1:8: warning: this line is 26 characters wide; the message window shows 25 (640 pixels) and "
+       "cuts the rest\n"},
+      {": \"短い\\n" + repeat("あ", 60) + "\"\n",
+       "p/story.ors:1:3: warning: this line is 50 or more characters wide; the message window shows 25 (640 pixels) "
+       "and cuts the rest\n"},
+      {"\"" + full26 + "\" [v01]: \"やあ\"\n",
+       "p/story.ors:1:1: warning: this speaker line is 26 characters wide; the message window shows 25 (640 pixels) "
+       "and cuts the rest\n"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.source);
+    CScriptCompiler compiler = Compiler();
+    ASSERT_EQ(CompileStory(c.source + "scene start\nscene later\n", &compiler), "");
+    EXPECT_EQ(compiler.WarningText(), c.warnings);
+  }
+}
+
+// Commands that name something the engine does not have, and variables the engine writes itself.
+TEST_F(ScriptCompilerTest, WarnsAboutKindsAndVariablesTheEngineDoesNotGiveTheStory) {
+  struct SCase {
+    const char* source;
+    const char* warnings;
+  };
+  const SCase cases[] = {
+      {"layer 0 effect 9, 20, 100\nlayer 0 effect -1\nlayer 1 effect 59, 13, 0\noverlap 0, 10\noverlap 9, 10\n", ""},
+      {"layer 0 effect 3, 20\n", "p/story.ors:1:16: warning: effect kind 3 does not exist; the layer keeps what it showed\n"},
+      {"layer 0 effect 256\n", "p/story.ors:1:16: warning: effect kind 256 does not exist; the layer keeps what it showed\n"},
+      {"layer 1 effect 59, 14, 0\n",
+       "p/story.ors:1:20: warning: transition kind 14 does not exist (0..13); the transition draws nothing\n"},
+      {"overlap 20, 10\n", "p/story.ors:1:9: warning: transition kind 20 does not exist (0..13); the overlap draws nothing\n"},
+      {"overlap -1, 10\n", "p/story.ors:1:9: warning: transition kind -1 does not exist (0..13); the overlap draws nothing\n"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.source);
+    CScriptCompiler compiler = Compiler();
+    ASSERT_EQ(CompileStory(std::string(c.source) + "scene start\nscene later\n", &compiler), "");
+    EXPECT_EQ(compiler.WarningText(), c.warnings);
+  }
+
+  // A game command in the system script: the engine opens game screens for the story only.
+  {
+    files["p/sys.ors"] = "battle(1)\nadjustdate()\nyield\n";
+    files["p/story.ors"] = "battle(1)\nscene start\nscene later\n";
+    CScriptCompiler compiler = Compiler();
+    ASSERT_TRUE(compiler.Compile("p/game.orp")) << compiler.ErrorText();
+    EXPECT_EQ(compiler.WarningText(),
+              "p/sys.ors:1:1: warning: 'battle' is a game command in the system script, where it does nothing: the "
+              "engine opens game screens only for the story scripts\n");
+    files["p/sys.ors"] = "yield\n";
+  }
+
+  // Variables: the breeding table a new game writes, the battle's own, the system window.
+  struct SVarCase {
+    const char* declarations;
+    bool withData;
+    const char* warnings;
+  };
+  const SVarCase vars[] = {
+      {"var 300 a\nvar 199 b\nvar 99 c\nvar 250 d\n", false, ""},
+      // Without the breeding screen, the numbers it keeps are still set by every new game.
+      {"var 105 好感度\n", false,
+       "p/game.orp:1:5: warning: variable 105 ('好感度') is the breeding screen's stock of slot 4: every new game sets "
+       "it, so it never starts at 0\n"},
+      {"var 129 a\nvar 190 b\nvar 124 c\nvar 125 d\n", false,
+       "p/game.orp:1:5: warning: variable 129 ('a') is the breeding screen's care points: every new game sets it, so "
+       "it never starts at 0\n"
+       "p/game.orp:2:5: warning: variable 190 ('b') is the breeding screen's table half: every new game sets it, so "
+       "it never starts at 0\n"
+       "p/game.orp:3:5: warning: variable 124 ('c') is the breeding screen's growth of slot 11: every new game sets "
+       "it, so it never starts at 0\n"},
+      // A game with the breeding screen names them on purpose.
+      {"command breed()\nvar 101 ハリアリの数\nvar 129 世話ポイント\n", false, ""},
+      // The battle writes its own while it runs.
+      {"command battle(e)\nvar 140 x\nvar 191 y\nvar 192 z\n", false,
+       "p/game.orp:2:5: warning: variable 140 ('x') is the battle's stat 0 of the player (raised): the battle writes "
+       "it while it runs\n"
+       "p/game.orp:3:5: warning: variable 191 ('y') is the battle's phase: the battle writes it while it runs\n"},
+      {"var 140 x\n", false, ""},
+      // Story variables the engine looks up, kept in the system window, outlast a new game.
+      {"var 250 date\nvar 251 残り日数\n", false,
+       "p/game.orp:1:5: warning: variable 250 ('date') is in 200..299, which the system file keeps: it outlasts a new "
+       "game and loading a save does not bring it back\n"
+       "p/game.orp:2:5: warning: variable 251 ('残り日数') is in 200..299, which the system file keeps: it outlasts a "
+       "new game and loading a save does not bring it back\n"},
+      // The easy-mode flag in a range a new game clears (told with the data tree).
+      {"var 150 イージーモードフラグ\n", false, ""},
+      {"var 150 イージーモードフラグ\n", true,
+       "p/game.orp:1:5: warning: 'イージーモードフラグ' is variable 150, which a new game clears: the breeding table "
+       "takes it at the start, but the story reads 0 afterwards; number it 0..99 or 200..299\n"},
+      {"var 350 イージーモードフラグ\n", true,
+       "p/game.orp:1:5: warning: 'イージーモードフラグ' is variable 350, which a new game clears: the breeding table "
+       "takes it at the start, but the story reads 0 afterwards; number it 0..99 or 200..299\n"},
+      {"var 201 イージーモードフラグ\nvar 5 e\n", true, ""},
+  };
+  files["p/story.ors"] = "scene start\nscene later\n";
+  for (const SVarCase& c : vars) {
+    SCOPED_TRACE(c.declarations);
+    // A project of its own, so that the lines count from the declarations.
+    files["p/game.orp"] = std::string(c.declarations) +
+                          "script sys\nscript story\nscenes {\n  story: start, later\n}\n";
+    CScriptCompiler compiler = Compiler();
+    CDataTreeIndex data;
+    data.LoadFromMemory({}, "", "");
+    if (c.withData) compiler.UseDataTree(data);
+    ASSERT_TRUE(compiler.Compile("p/game.orp")) << compiler.ErrorText();
+    EXPECT_EQ(compiler.WarningText(), c.warnings);
+  }
+  files["p/game.orp"] = kProject;
 }
 
 TEST_F(ScriptCompilerTest, ProjectErrors) {
@@ -532,7 +683,7 @@ TEST_F(ScriptCompilerTest, ListsAndSceneTable) {
   EXPECT_EQ(vars[102], "r");
   EXPECT_EQ(vars[199], "");
   EXPECT_EQ(Utf8FromSjis(vars[200]), "設定");
-  EXPECT_EQ(ReadCells(c.CommandList()), std::vector<std::string>({"battle", "1", "printdate", "0"}));
+  EXPECT_EQ(ReadCells(c.CommandList()), std::vector<std::string>({"battle", "1", "printdate", "0", "breed", "0"}));
   EXPECT_EQ(ReadCells(c.FunctionList()), std::vector<std::string>({"adjustdate", "0"}));
   EXPECT_EQ(ReadCells(c.ProjectList()), std::vector<std::string>({"sys", "story"}));
   for (const std::vector<std::string>& cells : std::vector<std::vector<std::string>>{
@@ -668,6 +819,33 @@ TEST(DemoScriptsTest, SystemScriptHandsTheDayToTheStory) {
     EXPECT_EQ(host.vars[100], 405);
   }
   CDataPaths::SetDataRoot(".");
+}
+
+// The layout files and lists of a game's sources, as the compiler checks them for orvalle-build-game:
+// each note names its file and line.
+TEST(LayoutTreeTest, NotesNameTheFileAndLine) {
+  TempDir src;
+  src.Write("init/title.xtx", "\xEF\xBB\xBFmenuPrintX 560\nmenuPritnX 300\n");  // a byte-order mark is no part of a key
+  src.Write("init/Tilte.xtx", "menuPrintX 560\n");
+  src.Write("init/readme.txt", "not a layout");
+  src.Write("kvrdir/selist.txt", "door 扉\nstep\nbell 鐘\n");
+  src.Write("kvrdir/cglist01.txt", "cg_a\ncg_b two\n");
+  std::string text;
+  for (const SDiagnostic& d : CLayoutTree::Check(src.path())) text += d.Format() + "\n";
+  const std::string dir = src.path();
+  EXPECT_EQ(text, dir + "/init/Tilte.xtx:1: warning: no screen reads a layout file of this name (did you mean 'title.xtx'?)\n" +
+                      dir + "/init/title.xtx:2: warning: unknown key 'menuPritnX' (did you mean 'menuPrintX'?)\n" + dir +
+                      "/kvrdir/selist.txt:2: warning: this line leaves a row unfinished (1 cell; a row is 2: a file name and "
+                      "a title), so every row after it is read out of step\n");
+}
+
+// The demo's own layout files and lists hold nothing the game would pass over.
+TEST(LayoutTreeTest, TheDemosLayoutsAreAsTheGameReadsThem) {
+  const char* source = std::getenv("ORVALLE_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::string text;
+  for (const SDiagnostic& d : CLayoutTree::Check(std::string(source) + "/demo/data")) text += d.Format() + "\n";
+  EXPECT_EQ(text, "");
 }
 
 }  // namespace

@@ -25,8 +25,9 @@ class GameFixture : public ::testing::Test {
     data.Write("kvrdir/var.txt", SjisFromUtf8("rnd week holiday date イージーモードフラグ 残り日数 残り日数表示 オプションオフ"));
     data.Write("kvrdir/command.txt", "battle 0 breed 0 printdate 0 selectplace 0");
     data.Write("kvrdir/function.txt", "calc 0 adjustdate 0");
-    for (const char* name : {"bgmlist", "systemse", "selist", "project", "charaname", "scenevoice"})
-      data.Write(std::string("kvrdir/") + name + ".txt", "x");
+    for (const char* name : {"systemse", "project", "scenevoice"}) data.Write(std::string("kvrdir/") + name + ".txt", "x");
+    // The lists of name and title pairs, a row each.
+    for (const char* name : {"bgmlist", "selist", "charaname"}) data.Write(std::string("kvrdir/") + name + ".txt", "x x");
     for (int g = 1; g <= 11; ++g) {
       char name[64];
       std::snprintf(name, sizeof name, "kvrdir/cglist%02d.txt", g);

@@ -1,10 +1,15 @@
 #include "tools/scriptc/CScriptCompiler.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "game/CBattleMode.h"
+#include "game/CBattleRules.h"
+#include "game/CBreedingRules.h"
 #include "platform/Endian.h"
+#include "script/CVariableStore.h"
 #include "script/CommandTable.h"
 #include "script/ScriptCodes.h"
 #include "script/ScriptFormat.h"
@@ -119,6 +124,7 @@ bool CScriptCompiler::ParseProject(const std::string& path, const std::string& t
         return cur.Fail(numberAt, "'" + std::string(name.text) + "' is computed by the engine and must be numbered below 100");
       m_vars[std::string(name.text)] = static_cast<int>(n);
       m_varByNumber[static_cast<int>(n)] = name.text;
+      m_varPlaces[static_cast<int>(n)] = numberAt;
     } else if (key.text == "command" || key.text == "function") {
       const SToken& name = cur.ExpectName("a name");
       if (cur.Failed() || !cellName(name, key.text == "command" ? "command" : "function")) return;
@@ -213,11 +219,82 @@ void CScriptCompiler::ForgetProject() {
   m_scriptIndex.clear();
   m_vars.clear();
   m_varByNumber.clear();
+  m_varPlaces.clear();
   m_commands.clear();
   m_functions.clear();
   m_consts.clear();
   m_sceneGroups.clear();
   m_sceneWords.clear();
+}
+
+bool CScriptCompiler::HasCommand(std::string_view name) const {
+  return std::any_of(m_commands.begin(), m_commands.end(), [name](const SCall& c) { return c.name == name; });
+}
+
+namespace {
+
+// What the breeding screen keeps in variable n (a new game sets them all), or "".
+std::string BreedingRole(int n) {
+  using R = CBreedingRules;
+  if (n >= R::kFirstStockVariable && n < R::kFirstStockVariable + R::kSlotCount)
+    return "stock of slot " + std::to_string(n - R::kFirstStockVariable);
+  if (n >= R::kFirstGrowthVariable && n < R::kFirstGrowthVariable + R::kSlotCount)
+    return "growth of slot " + std::to_string(n - R::kFirstGrowthVariable);
+  if (n == R::kPointsVariable) return "care points";
+  if (n == R::kHalfVariable) return "table half";
+  return "";
+}
+
+// What the battle keeps in variable n of its own (the stocks are the breeding screen's), or "".
+std::string BattleRole(int n) {
+  using R = CBattleRules;
+  if (n == CBattleMode::kPhaseVariable) return "phase";
+  const int first = R::kFirstBaseVariable, sides = 2;
+  if (n < first || n >= first + sides * R::kSideStride) return "";
+  const int side = (n - first) / R::kSideStride, offset = (n - first) % R::kSideStride;
+  const char* part = offset >= R::kLoweredOffset ? "lowered" : offset >= R::kRaisedOffset ? "raised" : "base";
+  return "stat " + std::to_string(offset % R::kRaisedOffset) + " of the " + (side == R::kPlayer ? "player" : "opponent") +
+         " (" + part + ")";
+}
+
+// Names the engine looks up for the story; kept in the system file, they would outlast a game.
+bool IsStoryName(std::string_view name) {
+  for (const char* story : {"date", "残り日数", "残り日数表示", "場所選択番号", "育成画面紫愛", "戦闘パターン", "戦闘相手番号",
+                            "対戦相手Ｈ度", "戦闘場所", "Ｈ蟲種類", "戦闘結果"})
+    if (name == story) return true;
+  return false;
+}
+
+}  // namespace
+
+void CScriptCompiler::CheckVariables() {
+  const bool breeding = HasCommand("breed"), battle = HasCommand("battle");
+  for (const auto& [n, name] : m_varByNumber) {
+    const SPlace& at = m_varPlaces[n];
+    auto warn = [&](const std::string& message) { m_warnings.push_back({m_projectFile, at.line, at.column, message, true}); };
+    const std::string which = "variable " + std::to_string(n) + " ('" + name + "')";
+    // A new game sets the breeding table whether or not the game has the screen; a game that
+    // has it names these numbers on purpose.
+    if (const std::string role = BreedingRole(n); !role.empty() && !breeding)
+      warn(which + " is the breeding screen's " + role + ": every new game sets it, so it never starts at 0");
+    if (const std::string role = BattleRole(n); !role.empty() && battle)
+      warn(which + " is the battle's " + role + ": the battle writes it while it runs");
+    const bool systemWindow =
+        n >= CVariableStore::kFirstSystem && n < CVariableStore::kFirstSystem + CVariableStore::kSystemCount;
+    if (systemWindow && IsStoryName(name))
+      warn(which + " is in 200..299, which the system file keeps: it outlasts a new game and loading a save does not "
+                   "bring it back");
+    // The flag is read before a new game clears the story's variables, and is 0 after it.
+    const bool cleared = n >= CVariableStore::kFirstStory && !systemWindow;
+    if (m_data.Loaded() && name == "イージーモードフラグ" && cleared)
+      warn("'" + name + "' is variable " + std::to_string(n) +
+           ", which a new game clears: the breeding table takes it at the start, but the story reads 0 afterwards; "
+           "number it 0..99 or 200..299");
+  }
+  // Only the project's warnings are there yet: keep them in the order of its lines.
+  std::stable_sort(m_warnings.begin(), m_warnings.end(), [](const SDiagnostic& a, const SDiagnostic& b) {
+                     return a.line != b.line ? a.line < b.line : a.column < b.column;
+                   });
 }
 
 void CScriptCompiler::ResolveScenes() {
@@ -280,6 +357,7 @@ bool CScriptCompiler::Compile(const std::string& projectPath) {
     m_parsedText = std::move(text);
     m_projectWarnings = m_warnings;
   }
+  CheckVariables();
   if (m_scriptDecls.empty()) {
     m_errors.push_back({projectPath, 1, 1, "the project lists no script"});
     return false;
@@ -298,7 +376,7 @@ bool CScriptCompiler::Compile(const std::string& projectPath) {
     if (m_errors.size() != before) continue;
     SCompiled compiled;
     compiled.name = decl.name;
-    CScriptParser parser(*this, path, tokens.tokens, m_errors, m_warnings);
+    CScriptParser parser(*this, path, tokens.tokens, m_errors, m_warnings, decl.name == "sys");
     parser.Parse(compiled);
     if (m_errors.size() != before) continue;
     const std::size_t room = decl.name == "sys" ? script::kSystemCapacity : script::kDefaultCapacity;

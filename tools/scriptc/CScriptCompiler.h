@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/scriptc/CDataTreeIndex.h"
@@ -85,6 +86,9 @@ class CScriptCompiler {
   bool ParseProject(const std::string& path, const std::string& text);
   void ForgetProject();
   void ResolveScenes();
+  // Variables whose numbers the engine uses itself; the easy-mode flag with the data tree.
+  void CheckVariables();
+  bool HasCommand(std::string_view name) const;
 
   SourceReader m_reader;
   std::uint32_t m_mask;
@@ -101,6 +105,7 @@ class CScriptCompiler {
   std::map<std::string, int, std::less<>> m_scriptIndex;
   std::map<std::string, int, std::less<>> m_vars;  // name -> number
   std::map<int, std::string> m_varByNumber;
+  std::map<int, SPlace> m_varPlaces;  // where each number was declared
   std::vector<SCall> m_commands, m_functions;
   std::map<std::string, std::int64_t, std::less<>> m_consts;
   std::vector<std::vector<SScene>> m_sceneGroups;

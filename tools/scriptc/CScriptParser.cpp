@@ -1,7 +1,12 @@
 #include "tools/scriptc/CScriptParser.h"
 
+#include <algorithm>
+
+#include "effects/EffectKindNumbers.h"
 #include "platform/CTextCodec.h"
 #include "platform/Endian.h"
+#include "save/CSystemFile.h"
+#include "screens/CTextLayout.h"
 #include "script/ScriptCodes.h"
 #include "tools/scriptc/CDataTreeIndex.h"
 #include "tools/scriptc/CSjisText.h"
@@ -102,13 +107,46 @@ EKeyword KeywordOf(std::string_view w) {
 }  // namespace
 
 CScriptParser::CScriptParser(const CScriptCompiler& project, std::string file, const std::vector<SToken>& tokens,
-                             std::vector<SDiagnostic>& errors, std::vector<SDiagnostic>& warnings)
+                             std::vector<SDiagnostic>& errors, std::vector<SDiagnostic>& warnings, bool systemScript)
     : m_project(project),
       m_cur(std::move(file), tokens, errors),
       m_expr(m_cur, [this](std::string_view name) { return Resolve(name); }),
       m_errors(errors),
-      m_warnings(warnings) {
+      m_warnings(warnings),
+      m_systemScript(systemScript) {
   m_code.assign(kHeaderWords, 0);
+}
+
+int CScriptParser::LineCells(const std::string& sjis) {
+  // The printer's own layout: half-width characters take full cells, names and replacements
+  // their texts, colour codes nothing, and #改 starts another line.
+  CTextLayout::SNames names;
+  names.surname = CSystemFile::DefaultSurname();
+  names.givenName = CSystemFile::DefaultGivenName();
+  int widest = 0;
+  CTextLayout::Layout(sjis.c_str(), -1, -1, -1, names, [&widest](const STextLine& line) { widest = std::max(widest, line.count); });
+  return widest;
+}
+
+void CScriptParser::CheckWidth(const SToken& at, const std::string& sjis, bool speaker) {
+  const int cells = LineCells(sjis);
+  if (cells <= kWindowCells) return;
+  const std::string wide = cells >= STextLine::kMaxCells ? std::to_string(STextLine::kMaxCells) + " or more" : std::to_string(cells);
+  Warn(at, std::string(speaker ? "this speaker line" : "this line") + " is " + wide +
+               " characters wide; the message window shows " + std::to_string(kWindowCells) +
+               " (640 pixels) and cuts the rest");
+}
+
+void CScriptParser::CheckEffectKind(const std::vector<std::int32_t>& values, const std::vector<SToken>& at) {
+  using namespace EffectKindNumbers;
+  const std::int32_t kind = values[0];
+  if (kind != kResetKind && !IsKind(kind)) {
+    Warn(at[0], "effect kind " + std::to_string(kind) + " does not exist; the layer keeps what it showed");
+    return;
+  }
+  if (kind == kTransitionKind && values.size() > 1 && !IsWipe(values[1]))
+    Warn(at[1], "transition kind " + std::to_string(values[1]) + " does not exist (0.." + std::to_string(kWipeCount - 1) +
+                    "); the transition draws nothing");
 }
 
 std::string CScriptParser::Sjis(const SToken& at, std::string_view utf8) {
@@ -219,10 +257,11 @@ std::int32_t CScriptParser::ConstInt(const char* what) {
   return static_cast<std::int32_t>(v);
 }
 
-std::vector<std::int32_t> CScriptParser::ConstList(const char* what, std::size_t atLeast) {
+std::vector<std::int32_t> CScriptParser::ConstList(const char* what, std::size_t atLeast, std::vector<SToken>* at) {
   std::vector<std::int32_t> v;
   if (!m_cur.AtLineEnd()) {
     do {
+      if (at) at->push_back(m_cur.Peek());
       v.push_back(ConstInt(what));
       if (m_cur.Failed()) return v;
     } while (m_cur.Accept(","));
@@ -340,23 +379,8 @@ void CScriptParser::Choice() {
   if (!m_cur.AtLineEnd()) return m_cur.Fail(m_cur.Peek(), "the answers of a choice start on the next line");
   m_cur.Next();
 
-  // The choices instruction comes first and names every answer, so look ahead for them: each
-  // line of the choice's own level that starts with a string is one answer.
   std::vector<SToken> answers;
-  bool lineStart = true;
-  for (int ahead = 0, depth = 0;; ++ahead) {
-    const SToken& t = m_cur.Peek(ahead);
-    if (t.kind == SToken::kEnd) break;
-    if (t.kind == SToken::kNewline) {
-      lineStart = true;
-      continue;
-    }
-    if (depth == 0 && lineStart && t.kind == SToken::kString) answers.push_back(t);
-    if (depth == 0 && lineStart && t.kind == SToken::kPunct && t.text == "}") break;
-    if (t.kind == SToken::kPunct && t.text == "{") ++depth;
-    if (t.kind == SToken::kPunct && t.text == "}") --depth;
-    lineStart = false;
-  }
+  if (!FindAnswers(answers)) return;
   if (answers.empty()) return m_cur.Fail(m_cur.Peek(), "a choice needs at least one answer (a line with a string)");
   if (answers.size() > kShownAnswers)
     Warn(answers[kShownAnswers], "a choice shows at most four answers; answer 5 and those after it are never offered");
@@ -393,6 +417,47 @@ void CScriptParser::Choice() {
   m_cur.ExpectLineEnd();
 }
 
+bool CScriptParser::FindAnswers(std::vector<SToken>& answers) {
+  // The choices instruction comes first and names every answer, so look ahead for them: each
+  // line of the choice's own level that starts with a string is one answer. A line of a string
+  // and '{' opens an answer; inside any block but a choice's it means the block before it was
+  // left open, and that block is named, not the end of the choice far below.
+  struct SOpen {
+    SToken at;  // the answer's string, or the '{'
+    bool answer = false, choice = false;
+  };
+  std::vector<SOpen> open;
+  const SToken* lineFirst = nullptr;
+  for (int ahead = 0;; ++ahead) {
+    const SToken& t = m_cur.Peek(ahead);
+    if (t.kind == SToken::kEnd) break;
+    if (t.kind == SToken::kNewline) {
+      lineFirst = nullptr;
+      continue;
+    }
+    const bool lineStart = lineFirst == nullptr;
+    if (lineStart) lineFirst = &t;
+    const bool opensAnswer = lineStart && t.kind == SToken::kString && m_cur.IsPunct("{", ahead + 1);
+    if (opensAnswer && !open.empty() && !open.back().choice) {
+      const SOpen& left = open.back();
+      const std::string next = " before the next answer (line " + std::to_string(t.line) + ")";
+      if (left.answer) m_cur.Fail(left.at, "the answer \"" + std::string(left.at.text) + "\" has no '}'" + next);
+      else m_cur.Fail(left.at, "this '{' has no '}'" + next);
+      return false;
+    }
+    if (open.empty() && lineStart && t.kind == SToken::kString) answers.push_back(t);
+    if (t.kind == SToken::kPunct && t.text == "}") {
+      if (open.empty() && lineStart) break;
+      if (!open.empty()) open.pop_back();
+    }
+    if (t.kind == SToken::kPunct && t.text == "{") {
+      const bool answer = lineFirst->kind == SToken::kString;
+      open.push_back({answer ? *lineFirst : t, answer, lineFirst->kind == SToken::kName && lineFirst->text == "choice"});
+    }
+  }
+  return true;
+}
+
 std::string CScriptParser::TextLines(std::vector<std::string>& lines) {
   std::string s;
   for (std::size_t i = 0; i < lines.size(); ++i) s += (i ? "\r\n" : "") + lines[i];
@@ -427,6 +492,7 @@ void CScriptParser::Message(std::uint32_t op) {
     if (m_cur.Failed()) return;
   }
   std::vector<std::string> lines;
+  std::vector<SToken> lineAt;  // the string each line comes from
   SToken textAt = m_cur.Peek();
   while (m_cur.Peek().kind == SToken::kString) {
     const SToken& t = m_cur.Next();
@@ -434,12 +500,14 @@ void CScriptParser::Message(std::uint32_t op) {
     for (char c : t.text) {
       if (c == '\n') {
         lines.push_back(line);
+        lineAt.push_back(t);
         line.clear();
       } else {
         line += c;
       }
     }
     lines.push_back(line);
+    lineAt.push_back(t);
   }
   if (lines.empty()) return m_cur.Fail(m_cur.Peek(), "expected the message text (a string)" + m_cur.Found());
   m_cur.ExpectLineEnd();
@@ -457,6 +525,9 @@ void CScriptParser::Message(std::uint32_t op) {
   }
   if (static_cast<int>(m_messages.size()) >= kMaxMessages)
     return m_cur.Fail(first, "a script holds at most " + std::to_string(kMaxMessages) + " messages");
+
+  if (!speaker.empty()) CheckWidth(first, sjisLines[0], true);
+  for (std::size_t i = 1; i < sjisLines.size(); ++i) CheckWidth(lineAt[i - 1], sjisLines[i], false);
 
   if (voiceRef >= 0) Emit(kClassSystem, kSysVoice, {static_cast<std::uint32_t>(voiceRef)});
   const auto number = static_cast<std::uint32_t>(m_messages.size());
@@ -485,6 +556,11 @@ void CScriptParser::GameCall(const CScriptCompiler::SCall& call, int number, boo
                                 (call.arity == 1 ? "" : "s") + ", not " + std::to_string(count));
   if (count > kMaxArguments) return m_cur.Fail(name, "at most 256 arguments");
   operands[0] = static_cast<std::uint32_t>(count);
+  // The engine acts on a game command's result only when the story script gives it.
+  if (command && m_systemScript)
+    Warn(name, "'" + call.name +
+                   "' is a game command in the system script, where it does nothing: the engine opens game screens "
+                   "only for the story scripts");
   Emit(command ? kClassGameCommand : kClassGameFunction, static_cast<std::uint32_t>(number), operands);
 }
 
@@ -560,9 +636,11 @@ void CScriptParser::Layer() {
     if (m_cur.Failed()) return;
     Emit(kClassSystem, kSysLoadPicture, {L, static_cast<std::uint32_t>(ref)});
   } else if (what.text == "effect") {
-    std::vector<std::int32_t> v = ConstList("effect value", 1);
+    std::vector<SToken> at;
+    std::vector<std::int32_t> v = ConstList("effect value", 1, &at);
     m_cur.ExpectLineEnd();
     if (m_cur.Failed()) return;
+    CheckEffectKind(v, at);
     std::vector<std::uint32_t> ops = {L};
     for (std::int32_t x : v) ops.push_back(static_cast<std::uint32_t>(x));
     Emit(kClassSystem, kSysLayerEffect, ops);
@@ -691,8 +769,14 @@ void CScriptParser::Statement() {
       }
       case EKeyword::kOverlap: {
         m_cur.Next();
+        const SToken kindAt = m_cur.Peek();
         ops.push_back(2);
-        if (values({"an overlap kind", "an overlap time"}, ops)) Emit(kClassMessage, kOpOverlap, ops);
+        if (!values({"an overlap kind", "an overlap time"}, ops)) return;
+        const auto kind = static_cast<std::int32_t>(ops[1]);
+        if (!EffectKindNumbers::IsWipe(kind))
+          Warn(kindAt, "transition kind " + std::to_string(kind) + " does not exist (0.." +
+                           std::to_string(EffectKindNumbers::kWipeCount - 1) + "); the overlap draws nothing");
+        Emit(kClassMessage, kOpOverlap, ops);
         return;
       }
       case EKeyword::kBgm: return Music();

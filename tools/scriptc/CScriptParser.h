@@ -13,8 +13,15 @@
 
 class CScriptParser {
  public:
+  // The system script runs for the whole game; game commands do nothing there.
   CScriptParser(const CScriptCompiler& project, std::string file, const std::vector<SToken>& tokens,
-                std::vector<SDiagnostic>& errors, std::vector<SDiagnostic>& warnings);
+                std::vector<SDiagnostic>& errors, std::vector<SDiagnostic>& warnings, bool systemScript = false);
+
+  // The message window prints its lines in cells of 24 + 1 pixels into a line 640 pixels wide.
+  static constexpr int kWindowCells = 640 / (24 + 1);
+  // The cells the widest line of one Shift-JIS message line takes in the window, with the names
+  // a new system file holds; the printer keeps 50 cells at most, so 50 means 50 or more.
+  static int LineCells(const std::string& sjis);
 
   // Parses the whole source; the result is complete only when no error was recorded.
   void Parse(CScriptCompiler::SCompiled& out);
@@ -47,7 +54,8 @@ class CScriptParser {
   // The operand words of the expression that starts here, valid until the next call.
   const std::vector<std::uint32_t>& Expression();
   std::int32_t ConstInt(const char* what);
-  std::vector<std::int32_t> ConstList(const char* what, std::size_t atLeast);
+  // `at`, when given, receives where each value was written.
+  std::vector<std::int32_t> ConstList(const char* what, std::size_t atLeast, std::vector<SToken>* at = nullptr);
   int NameRef(const SToken& at, std::string_view utf8);
   std::string FileNameArg(const char* what, SToken& at);
   std::string TextLines(std::vector<std::string>& lines);
@@ -57,6 +65,11 @@ class CScriptParser {
   // Music (or sound) n against the data tree's list and files, when the compiler has the tree.
   void CheckListed(const SToken& at, std::int32_t n, bool music);
   void CheckVoice(const SToken& at, const std::string& name);
+  void CheckWidth(const SToken& at, const std::string& sjis, bool speaker);
+  void CheckEffectKind(const std::vector<std::int32_t>& values, const std::vector<SToken>& at);
+  // The look-ahead over a choice's answers (after its '{'); false, with the error, when an
+  // answer's block is left open where the next answer starts.
+  bool FindAnswers(std::vector<SToken>& answers);
   void DefineLabel(std::vector<SLabel>& table, const SToken& name);
   CExprCompiler::SName Resolve(std::string_view name) const;
 
@@ -86,4 +99,5 @@ class CScriptParser {
   std::map<std::string, std::int64_t, std::less<>> m_consts;
   int m_choices = 0;
   int m_blockDepth = 0;  // blocks open around the statement being parsed
+  bool m_systemScript = false;
 };

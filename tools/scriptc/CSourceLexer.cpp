@@ -4,7 +4,9 @@
 #include <cstring>
 
 std::string SDiagnostic::Format() const {
-  return file + ":" + std::to_string(line) + ":" + std::to_string(column) + (warning ? ": warning: " : ": error: ") + message;
+  // Notes on layout files and lists name a line only.
+  const std::string at = line > 0 && column == 0 ? "" : ":" + std::to_string(column);
+  return file + ":" + std::to_string(line) + at + (warning ? ": warning: " : ": error: ") + message;
 }
 
 bool CSourceLexer::IsNameStart(unsigned char c) {

@@ -19,7 +19,7 @@ struct SDiagnostic {
   int line = 0, column = 0;
   std::string message;
   bool warning = false;  // compiles, but cannot work as written
-  std::string Format() const;  // "file:line:column: error: message" (or "warning:")
+  std::string Format() const;  // "file:line:column: error: message" (or "warning:"); column 0: "file:line: ..."
 };
 
 // A source's tokens. Their texts view the source, which must outlive them, or, for a string

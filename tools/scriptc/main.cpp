@@ -7,19 +7,22 @@
 #include <string>
 
 #include "script/ScriptFormat.h"
+#include "tools/scriptc/CLayoutTree.h"
 #include "tools/scriptc/CScriptCompiler.h"
 #include "tools/scriptc/CScriptDisassembler.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: orvalle-scriptc [--mask HEX] [--data DIR] [--werror] --spt DIR --kvrdir DIR PROJECT.orp\n"
+    "usage: orvalle-scriptc [--mask HEX] [--data DIR] [--layouts DIR] [--werror] --spt DIR --kvrdir DIR PROJECT.orp\n"
     "       orvalle-scriptc [--mask HEX] --disassemble FILE.spt\n"
     "Compiles the scripts a project file lists into spt files and the kvrdir lists.\n"
     "  --spt DIR          where the compiled NAME.spt files go\n"
     "  --kvrdir DIR       where var.txt, command.txt, function.txt, project.txt and scene.dat go\n"
     "  --data DIR         the game's data tree: warn about music and sound numbers beyond its lists\n"
-    "                     and pictures, music, sounds and voices it does not hold\n"
+    "                     and pictures, music, sounds and voices it does not hold; check its layout\n"
+    "                     files (init/*.xtx) and lists (kvrdir/) too\n"
+    "  --layouts DIR      check the layout files and lists under DIR instead (the game's sources)\n"
     "  --werror           treat warnings as errors (exit 1 when there is one)\n"
     "  --mask HEX         the word the spt files are scrambled with (default the engine's)\n"
     "  --disassemble FILE print a compiled script as a listing instead\n"
@@ -34,7 +37,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   std::uint32_t mask = script::kScriptScrambleMask;
-  std::string sptDir, kvrdirDir, dataDir, input;
+  std::string sptDir, kvrdirDir, dataDir, layoutDir, input;
   bool disassemble = false, werror = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -55,6 +58,9 @@ int main(int argc, char** argv) {
     } else if (a == "--data") {
       dataDir = value();
       if (dataDir.empty()) return Usage();
+    } else if (a == "--layouts") {
+      layoutDir = value();
+      if (layoutDir.empty()) return Usage();
     } else if (a == "--werror") {
       werror = true;
     } else if (a == "--disassemble") {
@@ -97,8 +103,16 @@ int main(int argc, char** argv) {
     std::fputs(compiler.ErrorText().c_str(), stderr);
     return 1;
   }
-  if (werror && !compiler.Warnings().empty()) {
-    std::fprintf(stderr, "orvalle-scriptc: %zu warning(s) and --werror: nothing written\n", compiler.Warnings().size());
+  // The layout files and lists are the game's too: what the game would pass over in silence.
+  if (layoutDir.empty()) layoutDir = dataDir;
+  std::size_t warnings = compiler.Warnings().size();
+  if (!layoutDir.empty()) {
+    const std::vector<SDiagnostic> notes = CLayoutTree::Check(layoutDir);
+    for (const SDiagnostic& d : notes) std::fprintf(stderr, "%s\n", d.Format().c_str());
+    warnings += notes.size();
+  }
+  if (werror && warnings > 0) {
+    std::fprintf(stderr, "orvalle-scriptc: %zu warning(s) and --werror: nothing written\n", warnings);
     return 1;
   }
   std::string error;
