@@ -107,11 +107,13 @@ void CSavedGame::SyncState(CChunkSerializer& chunk) {
   chunk.Int(CSaveData::kResumeMode, story.resumeMode);
   if (loading) {
     m_parts.modes.SetCurrent(story.resumeMode);
+    // Both counts come back whatever the screen, as both screens get the texts: a game loaded on
+    // the town map and saved again keeps the message it was saved with.
     if (window) {
       window->SetMessageId(scriptNumber * 65536 + (story.messageNumber & 0xFFFF));
-      if (story.resumeMode == kModePrintMessage) window->SetLineCount(story.lineCount);
+      window->SetLineCount(story.lineCount);
     }
-    if (choices && story.resumeMode == kModeSelectMessage) choices->SetChoiceCount(story.choiceCount);
+    if (choices) choices->SetChoiceCount(story.choiceCount);
   }
 
   // The date is shown on the slot page; loading takes it from the variables.

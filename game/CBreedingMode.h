@@ -32,6 +32,11 @@ class CBreedingMode : public CMode {
   int Compute() override;
   void Draw() override;
   void OnEnter() override;
+  // The harvest and growth shows are not kept by a save: loaded, the insect would be gone in
+  // mid-flight. They last a second at most.
+  bool MaySaveNow() const override {
+    return m_harvest.count == 0 && !m_harvest.pending && m_complete.count == 0 && !m_complete.pending;
+  }
 
   // The slot under (x, y), or -1 (the gaps between the buttons belong to none).
   static int SlotAt(int x, int y);

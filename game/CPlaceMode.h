@@ -25,6 +25,8 @@ class CPlaceMode : public CMode {
   int Compute() override;
   void Draw() override;
   void OnEnter() override;
+  // Once a place is chosen its zoom runs to the story; a save would bring back the bare map.
+  bool MaySaveNow() const override { return m_chosen < 0; }
 
   // Places are numbered 1..10 as the script sees them; -1 for none.
   int PlaceAt(int x, int y) const;

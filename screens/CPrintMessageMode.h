@@ -56,6 +56,9 @@ class CPrintMessageMode : public CMode, public CMessageWindow {
   int DroppedSteps() override { return m_droppedSteps; }
   void ResetStepCount() override { m_droppedSteps = 0; }
   CMessageWindow* AsMessageWindow() override { return this; }
+  // A timed wait of the script is not kept by a save: loaded, it would come back as the last
+  // message waiting for a click. Nothing of the window reaches the menus during a wait either.
+  bool MaySaveNow() const override { return m_kind != kKindWait; }
 
   // --- What the screen is doing, for the engine and tests ---
   Kind GetKind() const { return m_kind; }

@@ -12,6 +12,7 @@
 #include "engine/CQuickSave.h"
 #include "platform/CTextCodec.h"
 #include "save/CSaveData.h"
+#include "screens/CMessageWindow.h"
 #include "script/CScriptRunner.h"
 #include "script/CVariableStore.h"
 #include "tests/support/GameFixture.h"
@@ -81,6 +82,43 @@ TEST_F(QuickSaveTest, WorksOnlyWhereThePlayerIsInTheStory) {
   g.Runner().SetReplaying(true);
   EXPECT_FALSE(g.QuickSave().MaySave());
   g.Runner().SetReplaying(false);
+}
+
+// A timed wait of the script is kept by no save: loaded, the last message would come back waiting
+// for a click. F6 is refused with a note until the next message.
+TEST_F(QuickSaveTest, AScriptsWaitIsNotSaved) {
+  CEngine& g = StartStory();
+  ASSERT_NE(g.Modes().MessageWindow(), nullptr);
+  g.Modes().MessageWindow()->SetWait(20);
+  Key(VK_F6);
+  EXPECT_FALSE(QuickFileExists());
+  EXPECT_EQ(LastNotice(), "いまはセーブできません");
+  g.Modes().MessageWindow()->SetText(0, "two");
+  Key(VK_F6);
+  EXPECT_TRUE(QuickFileExists());
+}
+
+// A game saved on another screen than the message window keeps the window's message and the
+// last choices' count through a load: saved again, the slot is the same.
+TEST_F(QuickSaveTest, ALoadedGameSavedAgainKeepsItsMessageAndChoiceCounts) {
+  CEngine& g = StartStory();
+  ASSERT_EQ(g.Modes().Current(), kModePrintMessage);
+  g.Modes().SetCurrent(kModeBreeding);
+  Key(VK_F6);
+  const std::string first = save.Read("data120.sav");
+  ASSERT_EQ(first.size(), 84160u);
+  CSaveData header;
+  ASSERT_TRUE(header.ReadSlotHeader(CSaveData::kQuickSlot));
+  EXPECT_EQ(header.StateInt(CSaveData::kLineCount), 2) << "the speaker line and the text";
+  g.Modes().MessageWindow()->SetLineCount(0);
+  Key(VK_F7);
+  EXPECT_EQ(g.Modes().MessageWindow()->GetLineCount(), 2);
+  Key(VK_F6);
+  const std::string again = save.Read("data120.sav");
+  ASSERT_EQ(again.size(), first.size());
+  // All but the time of the save (GAMESTATUS bytes 32..63).
+  EXPECT_EQ(again.substr(0, 96 + 32), first.substr(0, 96 + 32));
+  EXPECT_EQ(again.substr(96 + 64), first.substr(96 + 64));
 }
 
 TEST_F(QuickSaveTest, LoadingWithoutAQuickSaveOrFromADamagedOneChangesNothing) {

@@ -173,12 +173,17 @@ TEST_F(BreedingScreenTest, ClicksOnTheSlots) {
 
 TEST_F(BreedingScreenTest, ShowsRunTheirFramesAndEnd) {
   Open();
+  EXPECT_TRUE(screen->MaySaveNow());
   SetVar(kGrowth + 4, 90);
   ClickAt(60, 390);
   for (int n = 1; n < CBreedingMode::kShowCompleteFrames; ++n) g->StepFrame(50);
   EXPECT_EQ(screen->CompleteShowSlot(), 4);
+  EXPECT_FALSE(screen->MaySaveNow()) << "a show is no moment a save keeps";
   g->StepFrame(50);
   EXPECT_EQ(screen->CompleteShowSlot(), -1);
+  // Its last drawing takes the insect away; then the screen may be saved again.
+  g->StepFrame(50);
+  EXPECT_TRUE(screen->MaySaveNow());
 }
 
 TEST_F(BreedingScreenTest, ButtonLooksFollowTheRulesAndThePoints) {

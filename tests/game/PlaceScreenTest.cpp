@@ -178,9 +178,11 @@ TEST_F(PlaceScreenTest, TheCursorFollowsThePointer) {
 
 TEST_F(PlaceScreenTest, ChoosingAPlaceStoresItsNumberAfterTheZoom) {
   Open();
+  EXPECT_TRUE(screen->MaySaveNow());
   ClickAt(592 + 60, 92 + 50);
   Frames(1);
   EXPECT_EQ(screen->Chosen(), 4);
+  EXPECT_FALSE(screen->MaySaveNow()) << "the zoom is no moment a save keeps";
   Frames(10);  // countdown 10: halfway, both pictures at half strength
   EXPECT_EQ(screen->Countdown(), 10);
   EXPECT_EQ(Pixel(579, 220), Fade(ButtonColour(4), kMap, 50));
