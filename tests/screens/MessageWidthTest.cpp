@@ -96,9 +96,10 @@ TEST_F(MessageWidthTest, TheCompilersLimitIsWhereTheWindowCutsTheLine) {
     const int shown = printer->PrintLine(kTextX, kTextY, sjis.c_str(), 24, 255, 255, 255, 1, 30, 0) + 1000;
     EXPECT_EQ(shown, std::min(cells, CScriptParser::kWindowCells));
     EXPECT_FALSE(Ink(kTextX + CScriptParser::kWindowCells * kAdvance, kScreenWidth)) << "nothing past the 25th cell";
-    if (cells >= CScriptParser::kWindowCells)
+    if (cells >= CScriptParser::kWindowCells) {
       EXPECT_TRUE(Ink(kTextX + (CScriptParser::kWindowCells - 1) * kAdvance, kTextX + CScriptParser::kWindowCells * kAdvance))
           << "the 25th cell is drawn";
+    }
   }
 }
 
