@@ -36,4 +36,29 @@ inline std::string RiverCapture() {
   return input + ClickAt(700, 92, 540) + ClickAt(800);
 }
 
+// The whole demo from a new game to the title: the first day and its effects scene, the river's
+// capture on the second, the breeding screen and the school's battle (won) on the third, and on
+// the fourth the harbour, where "それでも戦う" leads into a battle that ends with no insects left.
+// The system script then ends the game and the title comes back at frame kWholeDemoEnd.
+inline constexpr long long kWholeDemoEnd = 2300;
+inline std::string WholeDemo() {
+  std::string input = RiverCapture();
+  // The capture line, the day's last line; the calendar, the breeding screen (harvest, decide).
+  for (int frame : {820, 840, 930}) input += ClickAt(frame);
+  input += ClickAt(960, 90, 290) + ClickAt(990, 760, 570);
+  for (int frame : {1010, 1030}) input += ClickAt(frame);
+  // 学校 on the map, two lines, and the pill bug beaten with the first button.
+  input += ClickAt(1050, 353, 374);
+  for (int frame : {1090, 1110}) input += ClickAt(frame);
+  for (int frame : {1140, 1240, 1340, 1440}) input += ClickAt(frame, 110, 420);
+  for (int frame : {1530, 1550, 1640}) input += ClickAt(frame);
+  // 港 on the map, three lines and the choice; the battle runs out of insects.
+  input += ClickAt(1660, 572, 536);
+  for (int frame : {1700, 1720, 1740}) input += ClickAt(frame);
+  input += ClickAt(1760, 200, 466);
+  for (int frame : {1800, 1900, 2000, 2100}) input += ClickAt(frame, 110, 420);
+  for (int frame : {2270, 2290}) input += ClickAt(frame);
+  return input;
+}
+
 }  // namespace demo_input
