@@ -130,7 +130,7 @@ class DamagedTreeTest : public ::testing::Test {
     std::vector<std::string> args = Program(ORVALLE_DEMO_DATA, goodSaves);
     args.resize(args.size() - 2);
     args.push_back("--quick-save");
-    args.push_back("400:1");
+    args.push_back("590:1");  // on the first town map
     const std::string err = dir / "err.txt";
     const child::SEnd end = child::Wait(child::Spawn(args, dir / "out.txt", err), std::chrono::seconds(300));
     ASSERT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0) << child::ReadAll(err);
