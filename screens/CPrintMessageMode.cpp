@@ -350,9 +350,11 @@ void CPrintMessageMode::RequestCornerButton() {
 }
 
 void CPrintMessageMode::Draw() {
-  const bool full = CBackBuffer::IsFullRedraw();
   m_replay = m_story.IsReplaying();
   m_scene.DrawEffects(0);
+  // Read after the pass below the window: a moving or animated layer makes this frame a full
+  // redraw there, and the scene it repainted covers the window and its text.
+  const bool full = CBackBuffer::IsFullRedraw();
 
   if (m_kind == kKindWait) {
     RequestCornerButton();
