@@ -112,6 +112,51 @@ TEST_F(PrintMessageTest, MessagesSplitIntoTheSpeakerAndTextLines) {
   EXPECT_EQ(std::string(screen->GetLine(1)), "");
 }
 
+// The window's lines hold 25 characters: 24-pixel characters a pixel apart fill 625 of the 640
+// pixels a line is drawn in. A longer line is cut there, and the author is told where, once.
+TEST_F(PrintMessageTest, AnOverLongLineIsReportedWhereTheWindowCutsIt) {
+  data.Write("kvrdir/project.txt", "sys day01");
+  Make();
+  const std::string full = "あいうえおかきくけこさしすせそたちつてとなにぬねの";  // 25 characters
+  const struct {
+    std::string line;  // the message's second line (its first text line)
+    const char* report;  // what the author is told; empty: nothing
+  } cases[] = {
+      {full, ""},
+      {"#赤" + full, ""},  // codes take no room
+      {full + "はみ", "day01 message 9, text line 1: 27 characters; the window shows 25 (625 pixels) and cuts from character 26 at byte 50: \"はみ\""},
+      {"あいうえおかきくけこさしすせそたちつてと" + std::string("ABCDEFG"), "cuts from character 26 at byte 45: \"FG\""},
+      {"#姓" + full, "cuts from character 26 at byte 49: \"ねの\""},  // the player's surname takes two
+  };
+  g->Settings().SetNames(SjisFromUtf8("山田").c_str(), SjisFromUtf8("太郎").c_str());
+  int message = 7;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::size_t before = platform.DebugLines().size();
+    SetText(("アキ\r\n" + c.line).c_str(), message++);
+    const auto& lines = platform.DebugLines();
+    if (*c.report == '\0') {
+      EXPECT_EQ(lines.size(), before);
+      continue;
+    }
+    ASSERT_EQ(lines.size(), before + 1);
+    EXPECT_NE(lines.back().find(SjisFromUtf8(c.report)), std::string::npos) << Utf8FromSjis(lines.back());
+    EXPECT_EQ(screen->GetLine(1), SjisFromUtf8(c.line)) << "the line itself is kept whole";
+  }
+
+  // Once per message and line: shown again, it is not told again; the speaker line and the
+  // lines past the window's four count too, and a line longer than its 126 bytes says so.
+  const std::size_t before = platform.DebugLines().size();
+  SetText(("アキ\r\n" + full + "はみ").c_str(), 9);
+  EXPECT_EQ(platform.DebugLines().size(), before);
+  SetText((full + "の人\r\n一\r\n二\r\n三\r\n" + std::string(128, 'x')).c_str(), 20);
+  ASSERT_EQ(platform.DebugLines().size(), before + 2);
+  EXPECT_NE(Utf8FromSjis(platform.DebugLines()[before]).find("message 20, the speaker line: 27 characters"), std::string::npos)
+      << Utf8FromSjis(platform.DebugLines()[before]);
+  EXPECT_NE(platform.DebugLines()[before + 1].find("message 20, text line 4 (backlog only): 128 bytes, kept to 126"), std::string::npos)
+      << platform.DebugLines()[before + 1];
+}
+
 TEST_F(PrintMessageTest, RevealSpeedFollowsTheSetting) {
   struct {
     int setting;
