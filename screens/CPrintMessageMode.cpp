@@ -98,8 +98,7 @@ void CPrintMessageMode::SetText(int id, const char* text) {
     std::memcpy(line, p, n);
     line[n] = line[n + 1] = '\0';
     ReportCutLine(m_lineCount, static_cast<std::size_t>(end - p));
-    std::uint32_t colour = CNameColorTable::kWhite;
-    if (m_lineCount == 0 && m_nameColourFlag) colour = m_nameColours.Lookup(line);
+    const std::uint32_t colour = m_lineCount == 0 ? SpeakerColour() : CNameColorTable::kWhite;
     m_story.AddBacklogText(line, static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
                      static_cast<int>(colour & 0xFF));
     ++m_lineCount;
@@ -108,6 +107,10 @@ void CPrintMessageMode::SetText(int id, const char* text) {
     if (*p == '\n') ++p;
   }
   m_lineCount = std::min(m_lineCount, kShownLines);
+}
+
+std::uint32_t CPrintMessageMode::SpeakerColour() const {
+  return m_nameColourFlag ? m_nameColours.Lookup(m_lines[0]) : CNameColorTable::kWhite;
 }
 
 int CPrintMessageMode::CellsOf(const char* text) const {
@@ -199,8 +202,7 @@ void CPrintMessageMode::RestoreMessage() {
   m_budget = kShowAll;
   m_windowHidden = false;
   for (int i = 0; i < m_lineCount; ++i) {
-    std::uint32_t colour = CNameColorTable::kWhite;
-    if (i == 0 && m_nameColourFlag) colour = m_nameColours.Lookup(m_lines[0]);
+    const std::uint32_t colour = i == 0 ? SpeakerColour() : CNameColorTable::kWhite;
     m_story.AddBacklogText(m_lines[i], static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
                      static_cast<int>(colour & 0xFF));
   }
@@ -439,7 +441,10 @@ void CPrintMessageMode::Draw() {
   if (m_windowKind == kWindowMessage && !m_windowHidden) {
     m_scene.DrawMessageFrame(full);
     if ((full || !m_nameDrawn) && m_lineCount >= 1) {
-      m_printer.PrintLine(kTextX, kTextY, m_lines[0], kTextSize, 255, 255, 255, kTextSpacing, 20, 0);
+      // The speaker in the colour the backlog gives the same line.
+      const std::uint32_t colour = SpeakerColour();
+      m_printer.PrintLine(kTextX, kTextY, m_lines[0], kTextSize, static_cast<int>(colour >> 16 & 0xFF),
+                          static_cast<int>(colour >> 8 & 0xFF), static_cast<int>(colour & 0xFF), kTextSpacing, 20, 0);
       m_nameDrawn = true;
     }
     for (int i = 1; i < m_lineCount; ++i) {

@@ -87,6 +87,9 @@ class CPrintMessageMode : public CMode, public CMessageWindow {
   // Tells the author, once per message and line, where the window cuts line i: past the bytes a
   // line keeps (its text had `sourceBytes`), or past the characters the window is wide enough for.
   void ReportCutLine(int i, std::size_t sourceBytes);
+  // The speaker line's colour from the name colour list (white with nameColorChangeFlag 0), in
+  // the window as in the backlog.
+  std::uint32_t SpeakerColour() const;
   // The glyph cells of the widest line the text is laid out in, names put in as shown.
   int CellsOf(const char* text) const;
 

@@ -157,6 +157,42 @@ TEST_F(PrintMessageTest, AnOverLongLineIsReportedWhereTheWindowCutsIt) {
       << platform.DebugLines()[before + 1];
 }
 
+// The name colour list colours the speaker line in the window as it does in the backlog, as
+// long as nameColorChangeFlag is on; with it off both are white.
+TEST_F(PrintMessageTest, TheSpeakerLineHasTheSameColourInTheWindowAndTheBacklog) {
+  const struct {
+    const char* settings;
+    const char* speaker;
+    int colour;
+  } cases[] = {
+      {"nameColorChangeFlag 1", "アキ", 0xFFAAC8},
+      {"", "アキ", 0xFFAAC8},  // on by default
+      {"nameColorChangeFlag 1", "誰か", 0xFFFFFF},
+      {"nameColorChangeFlag 0", "アキ", 0xFFFFFF},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.settings) + " " + c.speaker);
+    data.Write("init/PrintMessage.xtx", c.settings);
+    game.reset();  // one engine at a time: they share the back buffer
+    Make();
+    SetText((std::string(c.speaker) + "\r\nおはよう").c_str());
+    Frame();
+    ASSERT_FALSE(story->backlog.empty());
+    EXPECT_EQ(story->backlog[0].colour, c.colour);
+    // The glyphs' inner pixels are the text's colour itself.
+    int own = 0, other = 0;
+    const std::uint32_t* px = CBackBuffer::Pixels();
+    for (int y = CPrintMessageMode::kTextY; y < CPrintMessageMode::kTextY + CPrintMessageMode::kTextSize; ++y)
+      for (int x = CPrintMessageMode::kTextX; x < CPrintMessageMode::kTextX + 60; ++x) {
+        const std::uint32_t p = px[y * CBackBuffer::Width() + x] & 0xFFFFFF;
+        own += p == static_cast<std::uint32_t>(c.colour);
+        other += p == (c.colour == 0xFFFFFF ? 0xFFAAC8u : 0xFFFFFFu);
+      }
+    EXPECT_GT(own, 20);
+    EXPECT_EQ(other, 0);
+  }
+}
+
 TEST_F(PrintMessageTest, RevealSpeedFollowsTheSetting) {
   struct {
     int setting;
