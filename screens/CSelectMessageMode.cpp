@@ -76,7 +76,8 @@ void CSelectMessageMode::RestoreChoices() {
   for (int i = 0; i < m_count; ++i) m_story.AddBacklogText(m_text[i], 255, 255, 255);
   m_picked = false;
   m_hidden = false;
-  m_hovered = m_hoveredBefore = m_keyFocus = -1;
+  m_hovered = m_hoveredBefore = -1;
+  ChooseFirstAnswer();
 }
 
 SRect CSelectMessageMode::ChoiceRect(int i) const {
@@ -92,9 +93,16 @@ int CSelectMessageMode::ChoiceAt(int x, int y) const {
 // --- Per frame -----------------------------------------------------------------------------------
 
 void CSelectMessageMode::OnEnter() {
-  m_hovered = m_hoveredBefore = m_keyFocus = -1;
+  m_hovered = m_hoveredBefore = -1;
   m_hidden = false;
-  if (m_input) m_lastX = m_input->X(), m_lastY = m_input->Y();
+  ChooseFirstAnswer();
+}
+
+void CSelectMessageMode::ChooseFirstAnswer() {
+  m_keyFocus = -1;
+  if (!m_input) return;
+  m_lastX = m_input->X(), m_lastY = m_input->Y();
+  if (m_count > 0 && ChoiceAt(m_lastX, m_lastY) < 0) m_keyFocus = 0;
 }
 
 void CSelectMessageMode::SetHidden(bool hidden) {
@@ -157,8 +165,12 @@ int CSelectMessageMode::Compute() {
     Pick(pointed);
     return -1;
   }
-  if (m_input->IsKeyPressed(EKey::kEnter) && m_hovered >= 0) {
-    Pick(m_hovered);
+  if (m_input->IsKeyPressed(EKey::kEnter)) {
+    // With nothing chosen (the pointer moved off the answers), Enter chooses the first one.
+    if (m_hovered >= 0)
+      Pick(m_hovered);
+    else
+      m_hovered = m_keyFocus = 0;
     return -1;
   }
   if (rightClick || space) {

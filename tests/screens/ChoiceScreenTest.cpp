@@ -42,7 +42,7 @@ class ChoiceScreenTest : public GameFixture {
                                       {"day01.ors", ChoiceStory(answers)}}));
   }
   // Starts the story and clicks through its first message to the choice.
-  void ToChoice(const std::vector<std::string>& answers = {"一つ目", "二つ目", "三つ目"}) {
+  void ToChoice(const std::vector<std::string>& answers = {"一つ目", "二つ目", "三つ目"}, bool pointAway = true) {
     Compile(answers);
     g = &MakeGame();
     g->Story().StartNewGameAtBoot();
@@ -54,7 +54,7 @@ class ChoiceScreenTest : public GameFixture {
     backlog = dynamic_cast<CBackLogMode*>(g->Modes().Get(kModeBackLog));
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(backlog, nullptr);
-    Point(700, 100);  // away from the answers
+    if (pointAway) Point(700, 100);  // away from the answers
   }
   void Point(int x, int y) {
     platform.SetCursor(x, y);
@@ -141,10 +141,28 @@ TEST_F(ChoiceScreenTest, EachAnswerJumpsToItsCaseAndIsMarkedInTheBacklog) {
   }
 }
 
+// Freshly shown answers have the first one chosen unless the pointer is on another, so Enter
+// picks at once. Once the pointer has moved off, Enter chooses the first answer again, and the
+// next Enter picks it.
+TEST_F(ChoiceScreenTest, TheFirstAnswerIsChosenWhenTheAnswersShow) {
+  ToChoice({"一つ目", "二つ目", "三つ目"}, false);
+  g->StepFrame(50);
+  EXPECT_EQ(screen->Hovered(), 0);
+  Press(VK_RETURN);
+  EXPECT_EQ(g->Variables().Get(150), 1);
+  game.reset();
+
+  ToChoice();
+  EXPECT_EQ(screen->Hovered(), -1) << "the pointer moved: the mouse chooses";
+  Press(VK_RETURN);
+  EXPECT_EQ(screen->Hovered(), 0);
+  EXPECT_EQ(g->Modes().Current(), kModeSelectMessage) << "Enter chose, it did not pick";
+  Press(VK_RETURN);
+  EXPECT_EQ(g->Variables().Get(150), 1);
+}
+
 TEST_F(ChoiceScreenTest, TheKeysChooseAndEnterPicks) {
   ToChoice();
-  Press(VK_RETURN);
-  EXPECT_EQ(g->Modes().Current(), kModeSelectMessage) << "Enter with nothing chosen does nothing";
   const struct {
     int vk, hovered;
   } steps[] = {{VK_DOWN, 0}, {VK_DOWN, 1}, {VK_RIGHT, 2}, {VK_DOWN, 0}, {VK_LEFT, 2}, {VK_LEFT, 1}};
