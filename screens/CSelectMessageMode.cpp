@@ -182,17 +182,24 @@ int CSelectMessageMode::Compute() {
     m_modes->SetModeParam(kModeBackLog, kSelf);
     return kModeBackLog;
   }
-  // Escape (a pad's B) opens the system menu over the answers: keyboard and pad players have no
-  // other way to it here. The menu keys stay as they were (nothing); the menu knows this caller.
-  if (!m_story.IsReplaying() && m_input->IsKeyPressed(EKey::kEscape)) {
+  // The corner button works as over a message: the menu button (or Escape, a pad's B) opens the
+  // system menu over the answers, which it knows as its caller; in a replayed scene the
+  // scene-back button returns to the scene list. The menu keys stay as they were (nothing).
+  if (m_story.IsReplaying()) {
+    if (m_overlays.HitSceneButton(x, y) && click) {
+      m_sound.PlaySystemSoundMapped(1);
+      return kModeSelectScene;
+    }
+    return -1;
+  }
+  const bool onMenuButton = m_overlays.HitMenuButton(x, y);
+  if ((onMenuButton && click) || m_input->IsKeyPressed(EKey::kEscape)) {
     m_sound.PlaySystemSoundMapped(0);
     m_story.SetResumeMode(kSelf);
     m_scene.MakeThumbnail();
     for (int n : {kModeSave, kModeLoad, kModeConfig, kModeSystemMenu}) m_modes->SetModeParam(n, kSelf);
     return kModeSystemMenu;
   }
-  // The menu button lights up under the pointer, but a click on it does nothing here.
-  if (!m_story.IsReplaying()) m_overlays.HitMenuButton(x, y);
   return -1;
 }
 

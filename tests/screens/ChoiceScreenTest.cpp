@@ -209,9 +209,8 @@ TEST_F(ChoiceScreenTest, HiddenAnswersComeBackOnAnyClickWithoutAPick) {
   EXPECT_EQ(g->Modes().Current(), kModeSelectMessage) << "no backlog while hidden";
   Press(VK_SPACE);
   EXPECT_FALSE(screen->IsHidden());
-  // A click beside the answers, the menu button and the menu keys do nothing here.
+  // A click beside the answers and the menu keys do nothing here.
   Click(700, 100);
-  Click(750, 30);
   for (int vk : {'L', 'S', 'C', 'M', 'O'}) Press(vk);
   EXPECT_EQ(g->Modes().Current(), kModeSelectMessage);
   EXPECT_EQ(g->Variables().Get(150), 0);
@@ -261,6 +260,29 @@ TEST_F(ChoiceScreenTest, EscapeOpensTheSystemMenuAndItsBackReturnsToTheAnswers) 
   EXPECT_EQ(screen->GetChoiceCount(), 3);
   ClickAnswer(2);
   EXPECT_EQ(g->Variables().Get(150), 3);
+}
+
+// The corner's menu button opens the system menu as Escape does; in a replayed scene its
+// scene-back button returns to the scene list, as it does over a message.
+TEST_F(ChoiceScreenTest, TheCornerButtonWorksOverTheAnswers) {
+  // Button sheets whose top-left pixel is their transparent colour.
+  std::vector<std::uint32_t> button(108 * 54, 0x3366CC);
+  button[0] = 0;
+  CDwqWriter::Bytes bytes;
+  ASSERT_TRUE(CDwqWriter::Write('0', button.data(), nullptr, 108, 54, bytes));
+  for (const char* name : {"dwq/sys/ta_menubtn.dwq", "dwq/sys/ta_sceneback_btn.dwq"})
+    data.Write(name, std::string(bytes.begin(), bytes.end()));
+  ToChoice();
+  Click(759, 38);
+  ASSERT_EQ(g->Modes().Current(), kModeSystemMenu);
+  EXPECT_EQ(g->Modes().Get(kModeSystemMenu)->Param(), kModeSelectMessage);
+  EXPECT_EQ(g->Modes().Get(kModeLoad)->Param(), kModeSelectMessage);
+  game.reset();
+
+  ToChoice();
+  g->Story().SetReplayMode(true);
+  Click(759, 38);
+  EXPECT_EQ(g->Modes().Current(), kModeSelectScene);
 }
 
 // The screen has four places: a fifth and sixth answer are left out, logged, and kept out of the
