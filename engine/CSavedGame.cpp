@@ -106,7 +106,7 @@ void CSavedGame::SyncState(CChunkSerializer& chunk) {
 
   chunk.Int(CSaveData::kResumeMode, story.resumeMode);
   if (loading) {
-    m_parts.modes.SetCurrent(story.resumeMode);
+    m_parts.modes.ResumeAt(story.resumeMode);
     if (window) {
       window->SetMessageId(scriptNumber * 65536 + (story.messageNumber & 0xFFFF));
       if (story.resumeMode == kModePrintMessage) window->SetLineCount(story.lineCount);

@@ -51,11 +51,15 @@ TEST(MenuReplay, SaveIntoTheSecondPageAndLoadItBackFromTheTitle) {
   SReplayResult second = replay.Run();
   ASSERT_EQ(second.exitCode, 0) << second.stderrText;
   EXPECT_EQ(second.stderrText.find("] "), std::string::npos) << "no dialog: " << second.stderrText;
-  // The load resumes the message window at once; it is the next screen to hand over.
-  const std::size_t toLoad = second.stderrText.find("mode 4 -> 5"), loaded = second.stderrText.find("mode 10 -> ", toLoad);
+  // The load resumes the message window at once, and says so as every change of screen does;
+  // it is the next screen to hand over.
+  const std::size_t toLoad = second.stderrText.find("mode 4 -> 5"), resumed = second.stderrText.find("mode 5 -> 10"),
+                    loaded = second.stderrText.find("mode 10 -> ", toLoad);
   EXPECT_NE(toLoad, std::string::npos) << second.stderrText;
+  EXPECT_NE(resumed, std::string::npos) << "the load's change of screen\n" << second.stderrText;
   EXPECT_NE(loaded, std::string::npos) << "the loaded story's message window\n" << second.stderrText;
-  EXPECT_LT(toLoad, loaded);
+  EXPECT_LT(toLoad, resumed);
+  EXPECT_LT(resumed, loaded);
   EXPECT_GT(FrameOf(second.stdoutText, "message #1"), 115) << second.stdoutText;
   EXPECT_TRUE(replay.MatchesGolden("load_page", "menus_load_page2"));
 }
