@@ -440,6 +440,7 @@ void CPrintMessageMode::Draw() {
 
   if (m_windowKind == kWindowMessage && !m_windowHidden) {
     m_scene.DrawMessageFrame(full);
+    m_scene.DrawSpeakerMark(full && m_lineCount >= 1 && m_lines[0][0] != '\0');
     if ((full || !m_nameDrawn) && m_lineCount >= 1) {
       // The speaker in the colour the backlog gives the same line.
       const std::uint32_t colour = SpeakerColour();

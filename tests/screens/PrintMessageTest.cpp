@@ -193,6 +193,40 @@ TEST_F(PrintMessageTest, TheSpeakerLineHasTheSameColourInTheWindowAndTheBacklog)
   }
 }
 
+// The window's speaker mark (ta_meswin_name, drawn with the frame at its corner) shows only while
+// someone speaks: not under an empty speaker line, nor during a wait.
+TEST_F(PrintMessageTest, TheSpeakerMarkShowsOnlyWhenSomeoneSpeaks) {
+  constexpr std::uint32_t kFrame = 0x203040, kMark = 0xC08040;
+  // Pictures whose top-left pixel is their transparent colour.
+  std::vector<std::uint32_t> frame(768 * 174, kFrame), mark(100 * 60, kMark);
+  frame[0] = mark[0] = 0;
+  text_test::WriteDwq(data, "sys/ta_meswin", frame, 768, 174, false);
+  text_test::WriteDwq(data, "sys/ta_meswin_name", mark, 100, 60, false);
+  Make();
+  auto markPixels = [] {
+    int n = 0;
+    for (int y = 426; y < 486; ++y)
+      for (int x = 16; x < 116; ++x) n += (CBackBuffer::Pixels()[y * CBackBuffer::Width() + x] & 0xFFFFFF) == kMark;
+    return n;
+  };
+  const struct {
+    const char* text;  // empty: a wait
+    bool marked;
+  } steps[] = {{"アキ\r\nおはよう", true}, {"\r\n地の文", false}, {"アキ\r\nまたね", true}, {nullptr, false}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.text ? step.text : "a wait");
+    if (step.text)
+      SetText(step.text);
+    else
+      screen->SetWait(10);
+    CBackBuffer::RequestFullRedraw();  // as entering the screen does
+    Frame();
+    EXPECT_EQ(markPixels() > 1000, step.marked) << markPixels();
+    Frame();
+    EXPECT_EQ(markPixels() > 1000, step.marked) << "it stays";
+  }
+}
+
 TEST_F(PrintMessageTest, RevealSpeedFollowsTheSetting) {
   struct {
     int setting;
