@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/Endian.h"
 #include "tests/support/Replay.h"
@@ -38,6 +39,24 @@ TEST(MenuReplay, SaveIntoTheSecondPageAndLoadItBackFromTheTitle) {
   EXPECT_NE(first.stderrText.find("mode 6 -> 10"), std::string::npos) << "back to the message, not the menu";
   EXPECT_EQ(replay.Dir().Read("sav/data14.sav").size(), 84160u);
   EXPECT_EQ(FrameOf(first.stdoutText, "message #1"), -1) << "the story waited at its first message";
+  // The menu's panel is whole: its gold rim runs along its top, below the screen's edge.
+  {
+    std::vector<std::uint32_t> px;
+    std::vector<std::uint8_t> alpha;
+    int w = 0, h = 0;
+    ASSERT_TRUE(CPngFile::Read(replay.ShotPath("menu"), px, alpha, w, h));
+    int rim = 0;
+    for (int x = 580; x < 780; ++x) {
+      bool gold = false;
+      for (int y = 0; y < 8; ++y) {
+        const std::uint32_t p = px[static_cast<std::size_t>(y) * w + x];
+        const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+        gold |= r > 180 && g > 150 && b < 150;
+      }
+      rim += gold;
+    }
+    EXPECT_EQ(rim, 200) << "columns of the menu's top with its rim";
+  }
   EXPECT_TRUE(replay.MatchesGolden("menu_sliding", "menus_system_sliding"));
   EXPECT_TRUE(replay.MatchesGolden("menu", "menus_system"));
   EXPECT_TRUE(replay.MatchesGolden("saved", "menus_saved_slot14"));
