@@ -152,9 +152,18 @@ TEST_F(GameSkeleton, MessagesShowWholeOverEveryAnimatedKind) {
       {"discs (51)", "layer 14 effect 51, 9999", "layer 14 reset"},
       {"magnifier (74)", "layer 14 effect 74, 9999, 300, 200, 120", "layer 14 reset"},
       {"fade (9)", "layer 0 effect 9, 9999, 40, 100", "layer 0 effect 0"},
+      {"fade in from a colour (10)", "layer 14 effect 10, 9999, 0, 0, 64", "layer 14 reset"},
+      {"fade out to a colour (11)", "layer 14 effect 11, 9999, 255", "layer 14 reset"},
+      {"flash (17)", "layer 14 effect 17, 9999, 1, 2, 255", "layer 14 reset"},
       {"shake (18)", "layer 14 effect 18, 9999", "layer 14 reset"},
       {"colour cast (20)", "layer 14 effect 20, 9999, 64, 24, -32", "layer 14 reset"},
       {"wobble (23)", "layer 14 effect 23, 9999", "layer 14 reset"},
+      {"colour iris (28)", "layer 14 effect 28, 9999", "layer 14 reset"},
+      {"negative (31)", "layer 14 effect 31, 9999", "layer 14 reset"},
+      {"smear (32)", "layer 14 effect 32, 9999", "layer 14 reset"},
+      {"relief (33)", "layer 14 effect 33, 9999", "layer 14 reset"},
+      {"zoom from a rectangle (36)", "layer 0 effect 36, 9999", "layer 0 effect 0"},
+      {"timed plain picture (55)", "layer 0 effect 55", "layer 0 effect 0"},
       {"a layer in motion", "layer 0 rect 0, 0, 800, 600 to 40, 0, 800, 600", "layer 0 rect 0, 0, 800, 600"},
   };
   constexpr int kCaseCount = static_cast<int>(std::size(cases));
