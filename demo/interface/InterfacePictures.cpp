@@ -1,8 +1,8 @@
 // Draws the demo game's interface pictures as PNG files (our own procedural drawings): the
 // message window with its speaker mark and its click-wait cursors, the mouse pointer, the menu
 // corner with its buttons, the calendar plate's sheets, the error picture, the font's text canvas
-// and its sheet of special glyphs. Labels are drawn with the host's Japanese font through the engine's own font layer. The
-// build turns the PNG files into DWQ files with orvalle-dwq.
+// and its sheet of special glyphs. Labels are drawn with the host's Japanese font through the
+// engine's own font layer. The build turns the PNG files into DWQ files with orvalle-dwq.
 #include "demo/interface/InterfacePictures.h"
 
 #include <algorithm>
