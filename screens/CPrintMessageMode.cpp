@@ -157,7 +157,7 @@ void CPrintMessageMode::ReportCutLine(int i, std::size_t sourceBytes) {
       if (CellsOf(prefix) > kShownCells) break;
       fits = at = next;
     }
-    char part[96];
+    char part[128];
     std::snprintf(part, sizeof part, "%d characters; the window shows %d (%d pixels) and cuts from character %d at byte %zu: \"",
                   cells, kShownCells, kShownCells * kAdvance, kShownCells + 1, fits);
     text = part + std::string(line + fits) + "\"";
