@@ -123,7 +123,7 @@ CEngine::CEngine(HWND window, HINSTANCE instance, CSystemFile* systemFile, int w
 
   m_pictures = std::make_unique<CSystemPictures>();
   CSystemPictures::Install(m_pictures.get());
-  m_stage->SetMessageFramePicture(m_pictures->Get("ta_meswin"));
+  m_stage->SetMessageFramePictures(m_pictures->Get("ta_meswin"), m_pictures->Get("ta_meswin_name"));
   m_textOut = std::make_unique<CTextOut>(*m_settings);
   m_textOut->SetNoteSink([this](const std::string& text) { ShowNote(text); });
   m_textOut->Start(STextOutOptions::FromRun());

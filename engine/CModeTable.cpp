@@ -29,6 +29,11 @@ bool CModeTable::SwitchToNext() {
   return true;
 }
 
+void CModeTable::ResumeAt(int number) {
+  DebugOutputf("mode %d -> %d (a loaded game)", m_current, number);
+  m_current = number;
+}
+
 void CModeTable::SetModeParam(int mode, int value) {
   if (CMode* m = Get(mode)) m->SetParam(value);
 }

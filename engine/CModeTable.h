@@ -23,8 +23,11 @@ class CModeTable : public CModeControl {
   [[nodiscard]] CMode* Get(int number) const;
 
   [[nodiscard]] int Current() const { return m_current; }
-  // Makes a mode current without entering it (a loaded game, or a story started at boot).
+  // Makes a mode current without entering it (a story started at boot).
   void SetCurrent(int number) { m_current = number; }
+  // A loaded game's screen becomes current at once, without waiting for the frame's end (the
+  // story enters it); the change is told as a switch is.
+  void ResumeAt(int number);
   [[nodiscard]] int Next() const { return m_next; }
   // The last value set in a frame wins; -1 means none.
   void SetNext(int number) { m_next = number; }

@@ -106,7 +106,7 @@ void CSavedGame::SyncState(CChunkSerializer& chunk) {
 
   chunk.Int(CSaveData::kResumeMode, story.resumeMode);
   if (loading) {
-    m_parts.modes.SetCurrent(story.resumeMode);
+    m_parts.modes.ResumeAt(story.resumeMode);
     // Both counts come back whatever the screen, as both screens get the texts: a game loaded on
     // the town map and saved again keeps the message it was saved with.
     if (window) {

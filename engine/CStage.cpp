@@ -108,6 +108,13 @@ void CStage::DrawMessageFrame(bool draw) {
   CBackBuffer::AddDirtyRect(kMessageFrame.x, kMessageFrame.y, kMessageFrame.w, kMessageFrame.h);
 }
 
+void CStage::DrawSpeakerMark(bool draw) {
+  if (!draw || IsEffectBusy() || m_messageHidden || !m_speakerMark || !m_speakerMark->IsLoaded()) return;
+  const int w = std::min(m_speakerMark->Width(), kMessageFrame.w), h = std::min(m_speakerMark->Height(), kMessageFrame.h);
+  m_speakerMark->Draw(kMessageFrame.x, kMessageFrame.y, 0, 0, w, h, 1);
+  CBackBuffer::AddDirtyRect(kMessageFrame.x, kMessageFrame.y, w, h);
+}
+
 void CStage::EraseSprites() { m_sprites->EraseSprites(); }
 void CStage::ForgetSprites() { m_sprites->ForgetSprites(); }
 

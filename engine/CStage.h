@@ -26,8 +26,12 @@ class CStage : public CSceneControl {
   CStage(const CStage&) = delete;
   CStage& operator=(const CStage&) = delete;
 
-  // The message window's frame picture, once the interface pictures are there.
-  void SetMessageFramePicture(CPicture* frame) { m_messageFrame = frame; }
+  // The message window's frame picture and its speaker mark, once the interface pictures are
+  // there.
+  void SetMessageFramePictures(CPicture* frame, CPicture* speakerMark) {
+    m_messageFrame = frame;
+    m_speakerMark = speakerMark;
+  }
 
   // --- CSceneControl ---
   void UpdateEffects() override;
@@ -37,6 +41,7 @@ class CStage : public CSceneControl {
   void DrawOverlap(int step) override;
   [[nodiscard]] int OverlapTime() const override { return m_overlapTime; }
   void DrawMessageFrame(bool draw) override;
+  void DrawSpeakerMark(bool draw) override;
   void EraseSprites() override;
   void MakeThumbnail() override;
 
@@ -91,6 +96,7 @@ class CStage : public CSceneControl {
   std::unique_ptr<CPicture> m_overlapBefore, m_overlapAfter;
   int m_overlapKind = 0, m_overlapTime = 0;
   CPicture* m_messageFrame = nullptr;
+  CPicture* m_speakerMark = nullptr;
   bool m_messageHidden = false;
   std::vector<std::uint8_t> m_pixelBuffer;
   std::vector<std::uint8_t> m_thumbnail;

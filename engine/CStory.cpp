@@ -107,3 +107,5 @@ void CStory::RecolourBacklogLine(int linesBack, int red, int green, int blue) {
 void CStory::ShowMessageWindow(bool show) {
   if (CMessageWindow* window = m_parts.modes.MessageWindow()) window->ShowWindow(show ? 1 : 0);
 }
+
+const char* CStory::ScriptName(int number) const { return m_parts.runner.ScriptName(number); }

@@ -55,6 +55,7 @@ class CStory : public CStoryControl {
   void AddBacklogText(const char* text, int red, int green, int blue) override;
   void RecolourBacklogLine(int linesBack, int red, int green, int blue) override;
   void ShowMessageWindow(bool show) override;
+  const char* ScriptName(int number) const override;
 
   // Starts the story at once, as the title's new-game button does (for authors and tests).
   void StartNewGameAtBoot();

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdio>
 
-#include "platform/CPlatform.h"
+#include "config/CRunOptions.h"
 #include "platform/CRandom.h"
 #include "platform/CTextCodec.h"
 #include "script/CVariableStore.h"
@@ -204,7 +205,11 @@ bool CBattleRules::CheckHit(int attacker, int move, int target) {
     case kKindAttack: return true;
     case kKindRaise:
     case kKindLower:
-      DebugOutput("CheckHit();");
+      // For the trace alone: a raise or lower move reached its stat test.
+      if (CRunOptions::Get().trace) {
+        std::printf("battle: CheckHit();\n");
+        std::fflush(stdout);
+      }
       for (int f = 1; f <= 5; ++f)
         if (StatEffectAmount(target, f, move) != 0) return true;
       return false;

@@ -6,7 +6,9 @@
 
 #include "config/ModeNumbers.h"
 #include "graphics/CBackBuffer.h"
+#include "graphics/CFont.h"
 #include "platform/CInputState.h"
+#include "platform/CPlatform.h"
 #include "platform/CProblemList.h"
 #include "save/CSettings.h"
 #include "screens/CFramePacing.h"
@@ -15,10 +17,22 @@
 #include "screens/CSceneControl.h"
 #include "screens/CSoundControl.h"
 #include "screens/CStoryControl.h"
+#include "screens/CTextLayout.h"
 
 namespace {
 constexpr int kModeSelf = kModePrintMessage;
 constexpr ESetting kAuto = ESetting::kAutoMessage;
+// Characters a line of the window shows: the whole cells the font's line of 640 pixels holds
+// (25 of 24 pixels a pixel apart: 625 pixels), at most the 50 a line is laid out in.
+constexpr int kAdvance = CPrintMessageMode::kTextSize + CPrintMessageMode::kTextSpacing;
+constexpr int kShownCells = std::min(STextLine::kMaxCells, CFont::kCanvasWidth / kAdvance);
+
+// The length of the character (or control code) at p, without passing the end.
+std::size_t CharacterBytes(const char* p) {
+  const auto c = static_cast<unsigned char>(*p);
+  const std::size_t n = c == '#' ? 3 : ((c >= 0x81 && c <= 0x9F) || c >= 0xE0) ? 2 : 1;
+  return strnlen(p, n);
+}
 }  // namespace
 
 CPrintMessageMode::CPrintMessageMode(const SScreenServices& services)
@@ -83,8 +97,8 @@ void CPrintMessageMode::SetText(int id, const char* text) {
     const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(end - p), kMaxLineText);
     std::memcpy(line, p, n);
     line[n] = line[n + 1] = '\0';
-    std::uint32_t colour = CNameColorTable::kWhite;
-    if (m_lineCount == 0 && m_nameColourFlag) colour = m_nameColours.Lookup(line);
+    ReportCutLine(m_lineCount, static_cast<std::size_t>(end - p));
+    const std::uint32_t colour = m_lineCount == 0 ? SpeakerColour() : CNameColorTable::kWhite;
     m_story.AddBacklogText(line, static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
                      static_cast<int>(colour & 0xFF));
     ++m_lineCount;
@@ -93,6 +107,67 @@ void CPrintMessageMode::SetText(int id, const char* text) {
     if (*p == '\n') ++p;
   }
   m_lineCount = std::min(m_lineCount, kShownLines);
+}
+
+std::uint32_t CPrintMessageMode::SpeakerColour() const {
+  return m_nameColourFlag ? m_nameColours.Lookup(m_lines[0]) : CNameColorTable::kWhite;
+}
+
+int CPrintMessageMode::CellsOf(const char* text) const {
+  CTextLayout::SNames names;
+  names.surname = m_settings.PlayerName(0);
+  names.givenName = m_settings.PlayerName(1);
+  int widest = 0;
+  CTextLayout::Layout(text, 255, 255, 255, names, [&](const STextLine& line) { widest = std::max(widest, line.count); });
+  return widest;
+}
+
+void CPrintMessageMode::ReportCutLine(int i, std::size_t sourceBytes) {
+  const char* line = m_lines[i];
+  const bool shown = i < kShownLines;
+  const int cells = shown ? CellsOf(line) : 0;
+  const bool tooWide = cells > kShownCells, tooLong = sourceBytes > kMaxLineText;
+  if (!tooWide && !tooLong) return;
+  // A message without a number is told each time it is shown.
+  if (m_messageId >= 0 && !m_reportedCuts.insert(static_cast<long long>(m_messageId) << 8 | i).second) return;
+
+  char where[160];
+  const char* script = m_messageId >= 0 ? m_story.ScriptName(m_messageId >> 16) : nullptr;
+  const int length = std::snprintf(where, sizeof where, "message window: %s%s", script ? script : "",
+                                   script ? " " : "");
+  if (m_messageId >= 0)
+    std::snprintf(where + length, sizeof where - length, "message %d", m_messageId & 0xFFFF);
+  else
+    std::snprintf(where + length, sizeof where - length, "a message without a number");
+  char which[48];
+  if (i == 0)
+    std::snprintf(which, sizeof which, "the speaker line");
+  else
+    std::snprintf(which, sizeof which, "text line %d%s", i, shown ? "" : " (backlog only)");
+
+  std::string text;
+  if (tooWide) {
+    // The cut falls after the longest beginning of the line that still fits.
+    std::size_t fits = 0;
+    char prefix[kLineBytes] = {};
+    for (std::size_t at = 0; line[at];) {
+      const std::size_t next = at + CharacterBytes(line + at);
+      std::memcpy(prefix, line, next);
+      prefix[next] = '\0';
+      if (CellsOf(prefix) > kShownCells) break;
+      fits = at = next;
+    }
+    char part[128];
+    std::snprintf(part, sizeof part, "%d characters; the window shows %d (%d pixels) and cuts from character %d at byte %zu: \"",
+                  cells, kShownCells, kShownCells * kAdvance, kShownCells + 1, fits);
+    text = part + std::string(line + fits) + "\"";
+  }
+  if (tooLong) {
+    char part[64];
+    std::snprintf(part, sizeof part, "%s%zu bytes, kept to %d", text.empty() ? "" : "; its ", sourceBytes, kMaxLineText);
+    text += part;
+  }
+  DebugOutputf("%s, %s: %s", where, which, text.c_str());
 }
 
 void CPrintMessageMode::SetWait(int steps) {
@@ -127,8 +202,7 @@ void CPrintMessageMode::RestoreMessage() {
   m_budget = kShowAll;
   m_windowHidden = false;
   for (int i = 0; i < m_lineCount; ++i) {
-    std::uint32_t colour = CNameColorTable::kWhite;
-    if (i == 0 && m_nameColourFlag) colour = m_nameColours.Lookup(m_lines[0]);
+    const std::uint32_t colour = i == 0 ? SpeakerColour() : CNameColorTable::kWhite;
     m_story.AddBacklogText(m_lines[i], static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
                      static_cast<int>(colour & 0xFF));
   }
@@ -350,9 +424,11 @@ void CPrintMessageMode::RequestCornerButton() {
 }
 
 void CPrintMessageMode::Draw() {
-  const bool full = CBackBuffer::IsFullRedraw();
   m_replay = m_story.IsReplaying();
   m_scene.DrawEffects(0);
+  // Read after the pass below the window: a moving or animated layer makes this frame a full
+  // redraw there, and the scene it repainted covers the window and its text.
+  const bool full = CBackBuffer::IsFullRedraw();
 
   if (m_kind == kKindWait) {
     RequestCornerButton();
@@ -364,8 +440,12 @@ void CPrintMessageMode::Draw() {
 
   if (m_windowKind == kWindowMessage && !m_windowHidden) {
     m_scene.DrawMessageFrame(full);
+    m_scene.DrawSpeakerMark(full && m_lineCount >= 1 && m_lines[0][0] != '\0');
     if ((full || !m_nameDrawn) && m_lineCount >= 1) {
-      m_printer.PrintLine(kTextX, kTextY, m_lines[0], kTextSize, 255, 255, 255, kTextSpacing, 20, 0);
+      // The speaker in the colour the backlog gives the same line.
+      const std::uint32_t colour = SpeakerColour();
+      m_printer.PrintLine(kTextX, kTextY, m_lines[0], kTextSize, static_cast<int>(colour >> 16 & 0xFF),
+                          static_cast<int>(colour >> 8 & 0xFF), static_cast<int>(colour & 0xFF), kTextSpacing, 20, 0);
       m_nameDrawn = true;
     }
     for (int i = 1; i < m_lineCount; ++i) {

@@ -4,7 +4,9 @@
 // click, the automatic-advance timer or skip mode before it lets the script run on. It also
 // carries out the script's timed wait, lets the player hide the window, and opens the backlog,
 // save, load, configuration and system menu screens. Every line it receives goes to the backlog.
+#include <cstddef>
 #include <cstdint>
+#include <set>
 
 #include "screens/CMessageWindow.h"
 #include "screens/CMode.h"
@@ -85,6 +87,14 @@ class CPrintMessageMode : public CMode, public CMessageWindow {
   // Opens the system menu over the message (a click on the menu button).
   int OpenSystemMenu();
   void RequestCornerButton();
+  // Tells the author, once per message and line, where the window cuts line i: past the bytes a
+  // line keeps (its text had `sourceBytes`), or past the characters the window is wide enough for.
+  void ReportCutLine(int i, std::size_t sourceBytes);
+  // The speaker line's colour from the name colour list (white with nameColorChangeFlag 0), in
+  // the window as in the backlog.
+  std::uint32_t SpeakerColour() const;
+  // The glyph cells of the widest line the text is laid out in, names put in as shown.
+  int CellsOf(const char* text) const;
 
   CStoryControl& m_story;
   CSceneControl& m_scene;
@@ -119,4 +129,6 @@ class CPrintMessageMode : public CMode, public CMessageWindow {
   int m_noVoiceWait = 20;
   bool m_nameColourFlag = true;
   CNameColorTable m_nameColours;
+  // Message and line of the cut lines already told (message id << 8 | line).
+  std::set<long long> m_reportedCuts;
 };

@@ -15,6 +15,9 @@ class CSceneControl {
   [[nodiscard]] virtual int OverlapTime() const = 0;
   // Draws the message window's frame unless the script hid it.
   virtual void DrawMessageFrame(bool draw) = 0;
+  // Draws the frame's speaker mark ("ta_meswin_name", at the frame's corner; a game may have
+  // none) over the frame, unless the script hid the frame. Only while someone speaks.
+  virtual void DrawSpeakerMark(bool draw) = 0;
   // Puts back what the pointer and the overlays covered.
   virtual void EraseSprites() = 0;
   // Shrinks the screen into the thumbnail of the next save.

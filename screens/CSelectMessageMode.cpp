@@ -76,7 +76,8 @@ void CSelectMessageMode::RestoreChoices() {
   for (int i = 0; i < m_count; ++i) m_story.AddBacklogText(m_text[i], 255, 255, 255);
   m_picked = false;
   m_hidden = false;
-  m_hovered = m_hoveredBefore = m_keyFocus = -1;
+  m_hovered = m_hoveredBefore = -1;
+  ChooseFirstAnswer();
 }
 
 SRect CSelectMessageMode::ChoiceRect(int i) const {
@@ -92,9 +93,16 @@ int CSelectMessageMode::ChoiceAt(int x, int y) const {
 // --- Per frame -----------------------------------------------------------------------------------
 
 void CSelectMessageMode::OnEnter() {
-  m_hovered = m_hoveredBefore = m_keyFocus = -1;
+  m_hovered = m_hoveredBefore = -1;
   m_hidden = false;
-  if (m_input) m_lastX = m_input->X(), m_lastY = m_input->Y();
+  ChooseFirstAnswer();
+}
+
+void CSelectMessageMode::ChooseFirstAnswer() {
+  m_keyFocus = -1;
+  if (!m_input) return;
+  m_lastX = m_input->X(), m_lastY = m_input->Y();
+  if (m_count > 0 && ChoiceAt(m_lastX, m_lastY) < 0) m_keyFocus = 0;
 }
 
 void CSelectMessageMode::SetHidden(bool hidden) {
@@ -157,8 +165,12 @@ int CSelectMessageMode::Compute() {
     Pick(pointed);
     return -1;
   }
-  if (m_input->IsKeyPressed(EKey::kEnter) && m_hovered >= 0) {
-    Pick(m_hovered);
+  if (m_input->IsKeyPressed(EKey::kEnter)) {
+    // With nothing chosen (the pointer moved off the answers), Enter chooses the first one.
+    if (m_hovered >= 0)
+      Pick(m_hovered);
+    else
+      m_hovered = m_keyFocus = 0;
     return -1;
   }
   if (rightClick || space) {
@@ -170,17 +182,24 @@ int CSelectMessageMode::Compute() {
     m_modes->SetModeParam(kModeBackLog, kSelf);
     return kModeBackLog;
   }
-  // Escape (a pad's B) opens the system menu over the answers: keyboard and pad players have no
-  // other way to it here. The menu keys stay as they were (nothing); the menu knows this caller.
-  if (!m_story.IsReplaying() && m_input->IsKeyPressed(EKey::kEscape)) {
+  // The corner button works as over a message: the menu button (or Escape, a pad's B) opens the
+  // system menu over the answers, which it knows as its caller; in a replayed scene the
+  // scene-back button returns to the scene list. The menu keys stay as they were (nothing).
+  if (m_story.IsReplaying()) {
+    if (m_overlays.HitSceneButton(x, y) && click) {
+      m_sound.PlaySystemSoundMapped(1);
+      return kModeSelectScene;
+    }
+    return -1;
+  }
+  const bool onMenuButton = m_overlays.HitMenuButton(x, y);
+  if ((onMenuButton && click) || m_input->IsKeyPressed(EKey::kEscape)) {
     m_sound.PlaySystemSoundMapped(0);
     m_story.SetResumeMode(kSelf);
     m_scene.MakeThumbnail();
     for (int n : {kModeSave, kModeLoad, kModeConfig, kModeSystemMenu}) m_modes->SetModeParam(n, kSelf);
     return kModeSystemMenu;
   }
-  // The menu button lights up under the pointer, but a click on it does nothing here.
-  if (!m_story.IsReplaying()) m_overlays.HitMenuButton(x, y);
   return -1;
 }
 

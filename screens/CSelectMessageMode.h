@@ -62,6 +62,9 @@ class CSelectMessageMode : public CMode, public CChoiceList {
   // The first answer whose box holds the point; -1 for none.
   int ChoiceAt(int x, int y) const;
   void SetHidden(bool hidden);
+  // Freshly shown answers: the first is chosen, as if by the keys, unless the pointer rests on
+  // one, so that Enter picks at once.
+  void ChooseFirstAnswer();
   void Pick(int i);
   void DrawBar(const SRect& box);
   CPicture* Cursor();

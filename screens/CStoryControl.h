@@ -26,4 +26,6 @@ class CStoryControl {
   virtual void AddBacklogText(const char* text, int red, int green, int blue) = 0;
   virtual void RecolourBacklogLine(int linesBack, int red, int green, int blue) = 0;
   virtual void ShowMessageWindow(bool show) = 0;
+  // The name of a story script by its number in the project list; null when there is none.
+  [[nodiscard]] virtual const char* ScriptName(int number) const = 0;
 };

@@ -1,8 +1,8 @@
 // Draws the demo game's interface pictures as PNG files (our own procedural drawings): the
-// message window and its click-wait cursors, the mouse pointer, the menu corner with its buttons,
-// the calendar plate's sheets, the error picture, the font's text canvas and its sheet of special
-// glyphs. Labels are drawn with the host's Japanese font through the engine's own font layer. The
-// build turns the PNG files into DWQ files with orvalle-dwq.
+// message window with its speaker mark and its click-wait cursors, the mouse pointer, the menu
+// corner with its buttons, the calendar plate's sheets, the error picture, the font's text canvas
+// and its sheet of special glyphs. Labels are drawn with the host's Japanese font through the
+// engine's own font layer. The build turns the PNG files into DWQ files with orvalle-dwq.
 #include "demo/interface/InterfacePictures.h"
 
 #include <algorithm>
@@ -24,20 +24,26 @@ using namespace DemoShapes;
 
 const SColour kNavy{22, 34, 70}, kDeepNavy{10, 16, 38}, kGold{226, 196, 120}, kCream{250, 244, 226}, kSky{120, 170, 230};
 
-// The message window: a deep blue panel with a gold rim and a fading rule under the speaker line.
+// The message window: a deep blue panel with a gold rim.
 CDemoCanvas MessageWindow() {
   CDemoCanvas im(768, 174);
   im.Paint(RoundRect(1, 1, 767, 173, 14), [](double, double y) { return Mix(kNavy, kDeepNavy, y / 174); });
   im.Paint(Minus(RoundRect(1, 1, 767, 173, 14), RoundRect(4, 4, 764, 170, 11)), Flat(kGold));
   im.Paint(Minus(RoundRect(8, 8, 760, 166, 8), RoundRect(9, 9, 759, 165, 7)), Flat(Mix(kGold, kNavy, 0.55)));
-  // The rule under the speaker line, which starts at (86, 31) in the window.
-  for (int x = 80; x < 380; ++x)
-    im.Paint(RoundRect(x, 57, x + 1, 58.5, 0), Flat(kGold), 1.0 - (x - 80) / 300.0, x, 56, x + 1, 59);
   // A sprig in the left margin.
   im.Paint(Circle(40, 50, 9), Flat({236, 150, 170}));
   im.Paint(Circle(40, 50, 3.5), Flat(kGold));
   im.Paint(RoundRect(39, 58, 41, 140, 1), Flat({110, 150, 100}));
   im.Paint(Circle(48, 96, 6), Flat({110, 150, 100}));
+  return im;
+}
+
+// The speaker mark, drawn over the window at its corner while someone speaks: a fading rule under
+// the speaker line, which starts at (86, 31) in the window.
+CDemoCanvas SpeakerMark() {
+  CDemoCanvas im(384, 60);
+  for (int x = 80; x < 380; ++x)
+    im.Paint(RoundRect(x, 57, x + 1, 58.5, 0), Flat(kGold), 1.0 - (x - 80) / 300.0, x, 56, x + 1, 59);
   return im;
 }
 
@@ -211,7 +217,8 @@ CDemoCanvas GlyphSheet() {
 bool DrawInterfacePictures(const CPictureFolder& folder) {
   CLabelWriter writer;
   // Without the font no picture is written.
-  bool ok = writer.Open(folder) && folder.Save("ta_meswin", MessageWindow(), true);
+  bool ok = writer.Open(folder) && folder.Save("ta_meswin", MessageWindow(), true) &&
+            folder.Save("ta_meswin_name", SpeakerMark(), true);
   ok = ok && folder.Save("ta_mes_cur", WaitCursor(false), true) && folder.Save("ta_mes_cur2", WaitCursor(true), true);
   ok = ok && folder.Save("ta_mouse", Pointer(), true);
   ok = ok && folder.Save("ta_menubase1", MenuBase1(), true) && folder.Save("ta_menubase2", MenuBase2(), true) &&

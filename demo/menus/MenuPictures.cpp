@@ -86,14 +86,15 @@ CDemoCanvas BrokenSlot(CLabelWriter& writer) {
   return im;
 }
 
-// The system menu's base, 264x321: a panel hanging from the top right with a gold rim.
+// The system menu's base, 264x321: a panel at the top right with a gold rim.
 CDemoCanvas MenuBase() {
   CDemoCanvas im(264, 321);
-  const Shape panel = RoundRect(8, -30, 290, 315, 22);
-  im.Paint(RoundRect(4, -30, 290, 320, 24), Flat({0, 0, 0}), 0.35);
+  // A whole panel, its rim in sight on every side: the first item lies 10 pixels below the top.
+  const Shape panel = RoundRect(8, 2, 261, 315, 20);
+  im.Paint(RoundRect(4, 0, 264, 320, 22), Flat({0, 0, 0}), 0.35);
   im.Paint(panel, Vertical(Mix(kNavy, kSky, 0.15), kDeepNavy, 0, 321), 0.94);
-  im.Paint(Frame(8, -30, 290, 315, 22, 2.5), Flat(kGold));
-  im.Paint(Frame(14, -30, 290, 309, 17, 1), Flat(Mix(kGold, kNavy, 0.5)));
+  im.Paint(Frame(8, 2, 261, 315, 20, 2.5), Flat(kGold));
+  im.Paint(Frame(14, 7, 255, 309, 15, 1), Flat(Mix(kGold, kNavy, 0.5)));
   for (int i = 0; i < 8; ++i)
     im.Paint(RoundRect(60, 40 + 30 * i, 240, 40.8 + 30 * i, 0), Flat(Mix(kGold, kNavy, 0.7)), 0.7);
   return im;

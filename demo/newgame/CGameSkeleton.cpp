@@ -170,8 +170,8 @@ const SPicture kInterface[] = {
     // The logo, the title and the extras menu.
     {"logo1", "5"}, {"title_bg", "5"}, {"title_bg2", "5"}, {"ta_title_bt1", "0"}, {"ta_title_bt2", "0"},
     // The message window, pointer, menu corner, calendar plate and the font's canvas and glyphs.
-    {"ta_meswin", "3"}, {"ta_mes_cur", "3"}, {"ta_mes_cur2", "3"}, {"ta_mouse", "3"}, {"ta_menubase1", "3"},
-    {"ta_menubase2", "3"}, {"ta_menubase3", "3"}, {"ta_menubtn", "3"}, {"ta_sceneback_btn", "3"},
+    {"ta_meswin", "3"}, {"ta_meswin_name", "3"}, {"ta_mes_cur", "3"}, {"ta_mes_cur2", "3"}, {"ta_mouse", "3"},
+    {"ta_menubase1", "3"}, {"ta_menubase2", "3"}, {"ta_menubase3", "3"}, {"ta_menubtn", "3"}, {"ta_sceneback_btn", "3"},
     {"ta_cld_month", "3"}, {"ta_cld_day", "3"}, {"ta_cld_week", "3"}, {"error", "3"},
     {"w640x32", "0 --mask-file"}, {"spfont24", "0"},
     // The choice bar.

@@ -46,13 +46,15 @@ TEST(ExtrasReplay, TheGalleryShowsWhatThePlayThroughUnlockedAndSlidesOverThePano
 TEST(ExtrasReplay, AReplayedSceneRunsToItsEndAndReturnsToTheSceneList) {
   Replay replay;
   PlayThrough(replay);
-  // The first group, then its second scene: the effects of the first day.
-  replay.Input(ToExtrasEntry(1) + ClickAt(140, 80, 150) + ClickAt(170, 300, 160));
-  replay.Arg("--verbose").Arg("--trace").Frames(460).Shot(165, "scenes").Shot(300, "replaying").Shot(450, "back");
+  // The first group, then its second scene: the effects of the first day. アキ's line in the
+  // snow shows at 297 and is clicked 20 frames later, where the scene's pause would end.
+  replay.Input(ToExtrasEntry(1) + ClickAt(140, 80, 150) + ClickAt(170, 300, 160) + ClickAt(318, 300, 160));
+  replay.Arg("--verbose").Arg("--trace").Frames(460).Shot(165, "scenes").Shot(310, "replaying").Shot(450, "back");
   const SReplayResult r = replay.Run();
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_NE(r.stderrText.find("mode 18 -> 10"), std::string::npos) << r.stderrText;
   EXPECT_NE(r.stderrText.find("mode 10 -> 18"), std::string::npos) << "back to the scene list\n" << r.stderrText;
+  EXPECT_EQ(FrameOf(r.stdoutText, "scn message #"), 297) << r.stdoutText;
   EXPECT_EQ(FrameOf(r.stdoutText, "scn -> segment end"), 417) << r.stdoutText;
   EXPECT_TRUE(replay.MatchesGolden("scenes", "extras_scenes"));
   EXPECT_TRUE(replay.MatchesGolden("replaying", "extras_scene_replaying"));

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/CPngFile.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Replay.h"
 #include "tests/support/TempDir.h"
@@ -89,6 +92,138 @@ TEST_F(GameSkeleton, PlaysItsPictureMessagesAndChoiceWithoutAComplaint) {
   // The title has its pictures (not a black screen); the choice shows over the story's picture.
   EXPECT_TRUE(replay.MatchesGolden("title", "skeleton_title"));
   EXPECT_TRUE(replay.MatchesGolden("choice", "skeleton_choice"));
+}
+
+// Pixels of a screenshot, 0x00RRGGBB.
+struct SShot {
+  std::vector<std::uint32_t> pixels;
+  int width = 0, height = 0;
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF; }
+};
+
+SShot ReadShot(const std::string& path) {
+  SShot shot;
+  std::vector<std::uint8_t> alpha;
+  std::string error;
+  EXPECT_TRUE(CPngFile::Read(path, shot.pixels, alpha, shot.width, shot.height, &error)) << path << ": " << error;
+  return shot;
+}
+
+// The inside of the message window (inside its rounded rim, left of the wait cursor): the
+// speaker line and the three text lines.
+constexpr int kWindowLeft = 30, kWindowTop = 440, kWindowRight = 706, kWindowBottom = 586;
+
+// Whether the window's inside is the same in two shots; where it first differs if not.
+::testing::AssertionResult SameWindow(const SShot& a, const SShot& b) {
+  if (a.width != 800 || b.width != 800 || a.height != 600 || b.height != 600)
+    return ::testing::AssertionFailure() << "not a screenshot of 800x600";
+  long long differing = 0;
+  int firstX = -1, firstY = -1;
+  for (int y = kWindowTop; y < kWindowBottom; ++y)
+    for (int x = kWindowLeft; x < kWindowRight; ++x)
+      if (a.At(x, y) != b.At(x, y) && differing++ == 0) firstX = x, firstY = y;
+  if (differing == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << differing << " pixels of the window differ, the first at (" << firstX << ", "
+                                       << firstY << ")";
+}
+
+// Every kind that repaints the scene each frame (particles, weather, distortions, and the kinds
+// and moves that count on), with a message on screen: the window and its text are all there, on
+// the layers below it whichever they are. The window's inside must equal that of the same
+// message over the still picture. During a wait the empty window stays too.
+TEST_F(GameSkeleton, MessagesShowWholeOverEveryAnimatedKind) {
+  const struct {
+    const char* what;
+    const char* start;  // script lines that start the effect
+    const char* stop;   // and those that end it after the message
+  } cases[] = {
+      {"rain (13) on layer 13", "layer 13 effect 13, 30, 100, 60, 80", "layer 13 reset"},
+      {"rain (13) on layer 0 over the picture", "layer 0 effect 13, 30, 100, 60, 80", "layer 0 effect 0"},
+      {"snow (14) on layer 1", "layer 1 effect 14, 0, 5", "layer 1 reset"},
+      {"snow (14) on layer 13", "layer 13 effect 14, 0, 5", "layer 13 reset"},
+      {"petals (12)", "layer 13 effect 12, 0, 2, 100", "layer 13 reset"},
+      {"sparkles (42) on layer 13", "layer 13 effect 42, 20, 32, 32, 700, 500", "layer 13 reset"},
+      {"sparkles (42) on layer 0", "layer 0 effect 42, 20, 32, 32, 700, 500", "layer 0 effect 0"},
+      {"light bands (15)", "layer 14 effect 15, 9999", "layer 14 reset"},
+      {"wave ghost (22)", "layer 14 effect 22, 9999", "layer 14 reset"},
+      {"reflection (24)", "layer 14 effect 24, 0, 300", "layer 14 reset"},
+      {"glowing sides (26)", "layer 14 effect 26", "layer 14 reset"},
+      {"noise (29)", "layer 14 effect 29, 0, 0, 800, 600, 1, 0, 40", "layer 14 reset"},
+      {"discs (51)", "layer 14 effect 51, 9999", "layer 14 reset"},
+      {"magnifier (74)", "layer 14 effect 74, 9999, 300, 200, 120", "layer 14 reset"},
+      {"fade (9)", "layer 0 effect 9, 9999, 40, 100", "layer 0 effect 0"},
+      {"fade in from a colour (10)", "layer 14 effect 10, 9999, 0, 0, 64", "layer 14 reset"},
+      {"fade out to a colour (11)", "layer 14 effect 11, 9999, 255", "layer 14 reset"},
+      {"flash (17)", "layer 14 effect 17, 9999, 1, 2, 255", "layer 14 reset"},
+      {"shake (18)", "layer 14 effect 18, 9999", "layer 14 reset"},
+      {"colour cast (20)", "layer 14 effect 20, 9999, 64, 24, -32", "layer 14 reset"},
+      {"wobble (23)", "layer 14 effect 23, 9999", "layer 14 reset"},
+      {"colour iris (28)", "layer 14 effect 28, 9999", "layer 14 reset"},
+      {"negative (31)", "layer 14 effect 31, 9999", "layer 14 reset"},
+      {"smear (32)", "layer 14 effect 32, 9999", "layer 14 reset"},
+      {"relief (33)", "layer 14 effect 33, 9999", "layer 14 reset"},
+      {"zoom from a rectangle (36)", "layer 0 effect 36, 9999", "layer 0 effect 0"},
+      {"timed plain picture (55)", "layer 0 effect 55", "layer 0 effect 0"},
+      {"a layer in motion", "layer 0 rect 0, 0, 800, 600 to 40, 0, 800, 600", "layer 0 rect 0, 0, 800, 600"},
+  };
+  constexpr int kCaseCount = static_cast<int>(std::size(cases));
+  const char* const kMessage = "ハル: \"雨の日も雪の日も、窓はここに。\" \"二行目も三行目も。\" \"ちゃんと見える。\"\n";
+  // The same message over the still picture first, then once per kind, then two waits of 40
+  // frames: still, and with rain.
+  std::string story =
+      "scene first\nlayers reset\nlayer 0 load \"bg_first\"\nlayer 0 rect 0, 0, 800, 600\n" + std::string(kMessage);
+  for (const auto& c : cases) story += std::string(c.start) + "\n" + kMessage + c.stop + "\n";
+  story += "wait 40\nlayer 13 effect 13, 30, 100, 60, 80\nwait 40\nlayer 13 reset\nendsegment\nyield\n";
+
+  TempDir scratch;
+  fs::copy(Game(), scratch / "game", fs::copy_options::recursive);
+  std::ofstream(scratch / "game/story.ors", std::ios::binary) << story;
+  const SToolRun built = RunTool({ORVALLE_BUILD_GAME, scratch / "game", scratch / "data"}, scratch);
+  ASSERT_EQ(built.exitCode, 0) << built.err;
+  // The sheets of the particle kinds come from the demo; without them those kinds draw nothing.
+  for (const char* sheet : {"eff_saku", "eff_snow", "kirakira"})
+    fs::copy_file(fs::path(ORVALLE_DEMO_DATA) / "dwq/sys" / (std::string(sheet) + ".dwq"),
+                  fs::path(scratch / "data/dwq/sys") / (std::string(sheet) + ".dwq"));
+
+  // NEW GAME is clicked at frame 60 and the first message shows at 67. The input's frame N is
+  // the trace's N - 1: a click at 61 + 30 i shows message i at 60 + 30 i. Each message is shot
+  // a few frames before the next one shows.
+  constexpr int kEach = 30, kShotBefore = 3;
+  auto shownAt = [](int i) { return i == 0 ? 67 : 60 + kEach * i; };
+  const int waits = shownAt(kCaseCount + 1);
+  Replay replay;
+  replay.Data(scratch / "data").Quiet().Arg("--trace").Frames(waits + 82);
+  std::string input = "60 click 660 322\n";
+  for (int i = 0; i <= kCaseCount; ++i) {
+    input += std::to_string(shownAt(i + 1) + 1) + " click 400 300\n";
+    replay.Shot(shownAt(i + 1) - kShotBefore, "case" + std::to_string(i));
+  }
+  replay.Shot(waits + 30, "still wait").Shot(waits + 70, "rain wait").Shot(waits + 71, "rain wait 2");
+  replay.Input(input);
+  const SReplayResult r = replay.Run();
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.stderrText, "");
+  const std::string& t = r.stdoutText;
+  // The schedule holds: each message shows in its frame, and the waits start where expected.
+  for (int i = 0; i <= kCaseCount; ++i)
+    ASSERT_EQ(FrameOf(t, "message #" + std::to_string(i) + " "), shownAt(i)) << t;
+  ASSERT_EQ(FrameOf(t, "wait 40"), waits) << t;
+  ASSERT_EQ(FrameOf(t, "wait 40", waits), waits + 40) << t;
+
+  const SShot still = ReadShot(replay.ShotPath("case0"));
+  // The still message itself has its text: plenty of near-white pixels in the text lines.
+  int bright = 0;
+  for (int y = 487; y < 580; ++y)
+    for (int x = 102; x < 500; ++x) bright += (still.At(x, y) & 0xF0F0F0) == 0xF0F0F0;
+  EXPECT_GT(bright, 300) << "the still message shows its text";
+  for (int i = 0; i < kCaseCount; ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_TRUE(SameWindow(still, ReadShot(replay.ShotPath("case" + std::to_string(i + 1)))));
+  }
+  const SShot emptyWindow = ReadShot(replay.ShotPath("still wait"));
+  EXPECT_FALSE(SameWindow(still, emptyWindow)) << "a wait shows the window without the text";
+  EXPECT_TRUE(SameWindow(emptyWindow, ReadShot(replay.ShotPath("rain wait"))));
+  EXPECT_TRUE(SameWindow(emptyWindow, ReadShot(replay.ShotPath("rain wait 2"))));
 }
 
 TEST(NewGame, RefusesAFolderThatIsNotEmpty) {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/Endian.h"
 #include "tests/support/Replay.h"
@@ -38,6 +39,24 @@ TEST(MenuReplay, SaveIntoTheSecondPageAndLoadItBackFromTheTitle) {
   EXPECT_NE(first.stderrText.find("mode 6 -> 10"), std::string::npos) << "back to the message, not the menu";
   EXPECT_EQ(replay.Dir().Read("sav/data14.sav").size(), 84160u);
   EXPECT_EQ(FrameOf(first.stdoutText, "message #1"), -1) << "the story waited at its first message";
+  // The menu's panel is whole: its gold rim runs along its top, below the screen's edge.
+  {
+    std::vector<std::uint32_t> px;
+    std::vector<std::uint8_t> alpha;
+    int w = 0, h = 0;
+    ASSERT_TRUE(CPngFile::Read(replay.ShotPath("menu"), px, alpha, w, h));
+    int rim = 0;
+    for (int x = 580; x < 780; ++x) {
+      bool gold = false;
+      for (int y = 0; y < 8; ++y) {
+        const std::uint32_t p = px[static_cast<std::size_t>(y) * w + x];
+        const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+        gold |= r > 180 && g > 150 && b < 150;
+      }
+      rim += gold;
+    }
+    EXPECT_EQ(rim, 200) << "columns of the menu's top with its rim";
+  }
   EXPECT_TRUE(replay.MatchesGolden("menu_sliding", "menus_system_sliding"));
   EXPECT_TRUE(replay.MatchesGolden("menu", "menus_system"));
   EXPECT_TRUE(replay.MatchesGolden("saved", "menus_saved_slot14"));
@@ -51,11 +70,15 @@ TEST(MenuReplay, SaveIntoTheSecondPageAndLoadItBackFromTheTitle) {
   SReplayResult second = replay.Run();
   ASSERT_EQ(second.exitCode, 0) << second.stderrText;
   EXPECT_EQ(second.stderrText.find("] "), std::string::npos) << "no dialog: " << second.stderrText;
-  // The load resumes the message window at once; it is the next screen to hand over.
-  const std::size_t toLoad = second.stderrText.find("mode 4 -> 5"), loaded = second.stderrText.find("mode 10 -> ", toLoad);
+  // The load resumes the message window at once, and says so as every change of screen does;
+  // it is the next screen to hand over.
+  const std::size_t toLoad = second.stderrText.find("mode 4 -> 5"), resumed = second.stderrText.find("mode 5 -> 10"),
+                    loaded = second.stderrText.find("mode 10 -> ", toLoad);
   EXPECT_NE(toLoad, std::string::npos) << second.stderrText;
+  EXPECT_NE(resumed, std::string::npos) << "the load's change of screen\n" << second.stderrText;
   EXPECT_NE(loaded, std::string::npos) << "the loaded story's message window\n" << second.stderrText;
-  EXPECT_LT(toLoad, loaded);
+  EXPECT_LT(toLoad, resumed);
+  EXPECT_LT(resumed, loaded);
   EXPECT_GT(FrameOf(second.stdoutText, "message #1"), 115) << second.stdoutText;
   EXPECT_TRUE(replay.MatchesGolden("load_page", "menus_load_page2"));
 }

@@ -6,9 +6,12 @@
 
 #include <climits>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "config/CRunOptions.h"
 #include "game/CBattleRules.h"
+#include "platform/CNullPlatform.h"
 #include "platform/CRandom.h"
 #include "script/CVariableStore.h"
 
@@ -441,6 +444,28 @@ TEST_F(BattleRulesTest, DamagedSaveValuesStayInsideIntegerRange) {
   SetBase(Rules::kPlayer, Rules::kHp, 1);
   EXPECT_EQ(rules.MaxHp(Rules::kPlayer), 1);
   EXPECT_EQ(rules.HpPercent(Rules::kPlayer), 100);
+}
+
+// A raise or lower move's hit test says "CheckHit();" in the trace (--trace) and nowhere else:
+// not among the diagnostic lines --verbose prints.
+TEST_F(BattleRulesTest, TheHitTestsLineIsForTheTraceOnly) {
+  CNullPlatform platform;
+  InstallPlatform(&platform);
+  CRunOptions& options = CRunOptions::Get();
+  const CRunOptions saved = options;
+  rules.SetUpSides(2);
+  for (const bool trace : {false, true}) {
+    SCOPED_TRACE(trace ? "--trace" : "--verbose");
+    options.verbose = true;
+    options.trace = trace;
+    ::testing::internal::CaptureStdout();
+    rules.CheckHit(Rules::kPlayer, 108, Rules::kOpponent);  // a raise: it reaches the line
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("CheckHit();") != std::string::npos, trace) << out;
+    for (const std::string& line : platform.DebugLines()) EXPECT_EQ(line.find("CheckHit"), std::string::npos) << line;
+  }
+  options = saved;
+  InstallPlatform(nullptr);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ class ChoiceScreenTest : public GameFixture {
                                       {"day01.ors", ChoiceStory(answers)}}));
   }
   // Starts the story and clicks through its first message to the choice.
-  void ToChoice(const std::vector<std::string>& answers = {"一つ目", "二つ目", "三つ目"}) {
+  void ToChoice(const std::vector<std::string>& answers = {"一つ目", "二つ目", "三つ目"}, bool pointAway = true) {
     Compile(answers);
     g = &MakeGame();
     g->Story().StartNewGameAtBoot();
@@ -54,7 +54,7 @@ class ChoiceScreenTest : public GameFixture {
     backlog = dynamic_cast<CBackLogMode*>(g->Modes().Get(kModeBackLog));
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(backlog, nullptr);
-    Point(700, 100);  // away from the answers
+    if (pointAway) Point(700, 100);  // away from the answers
   }
   void Point(int x, int y) {
     platform.SetCursor(x, y);
@@ -141,10 +141,28 @@ TEST_F(ChoiceScreenTest, EachAnswerJumpsToItsCaseAndIsMarkedInTheBacklog) {
   }
 }
 
+// Freshly shown answers have the first one chosen unless the pointer is on another, so Enter
+// picks at once. Once the pointer has moved off, Enter chooses the first answer again, and the
+// next Enter picks it.
+TEST_F(ChoiceScreenTest, TheFirstAnswerIsChosenWhenTheAnswersShow) {
+  ToChoice({"一つ目", "二つ目", "三つ目"}, false);
+  g->StepFrame(50);
+  EXPECT_EQ(screen->Hovered(), 0);
+  Press(VK_RETURN);
+  EXPECT_EQ(g->Variables().Get(150), 1);
+  game.reset();
+
+  ToChoice();
+  EXPECT_EQ(screen->Hovered(), -1) << "the pointer moved: the mouse chooses";
+  Press(VK_RETURN);
+  EXPECT_EQ(screen->Hovered(), 0);
+  EXPECT_EQ(g->Modes().Current(), kModeSelectMessage) << "Enter chose, it did not pick";
+  Press(VK_RETURN);
+  EXPECT_EQ(g->Variables().Get(150), 1);
+}
+
 TEST_F(ChoiceScreenTest, TheKeysChooseAndEnterPicks) {
   ToChoice();
-  Press(VK_RETURN);
-  EXPECT_EQ(g->Modes().Current(), kModeSelectMessage) << "Enter with nothing chosen does nothing";
   const struct {
     int vk, hovered;
   } steps[] = {{VK_DOWN, 0}, {VK_DOWN, 1}, {VK_RIGHT, 2}, {VK_DOWN, 0}, {VK_LEFT, 2}, {VK_LEFT, 1}};
@@ -191,9 +209,8 @@ TEST_F(ChoiceScreenTest, HiddenAnswersComeBackOnAnyClickWithoutAPick) {
   EXPECT_EQ(g->Modes().Current(), kModeSelectMessage) << "no backlog while hidden";
   Press(VK_SPACE);
   EXPECT_FALSE(screen->IsHidden());
-  // A click beside the answers, the menu button and the menu keys do nothing here.
+  // A click beside the answers and the menu keys do nothing here.
   Click(700, 100);
-  Click(750, 30);
   for (int vk : {'L', 'S', 'C', 'M', 'O'}) Press(vk);
   EXPECT_EQ(g->Modes().Current(), kModeSelectMessage);
   EXPECT_EQ(g->Variables().Get(150), 0);
@@ -243,6 +260,29 @@ TEST_F(ChoiceScreenTest, EscapeOpensTheSystemMenuAndItsBackReturnsToTheAnswers) 
   EXPECT_EQ(screen->GetChoiceCount(), 3);
   ClickAnswer(2);
   EXPECT_EQ(g->Variables().Get(150), 3);
+}
+
+// The corner's menu button opens the system menu as Escape does; in a replayed scene its
+// scene-back button returns to the scene list, as it does over a message.
+TEST_F(ChoiceScreenTest, TheCornerButtonWorksOverTheAnswers) {
+  // Button sheets whose top-left pixel is their transparent colour.
+  std::vector<std::uint32_t> button(108 * 54, 0x3366CC);
+  button[0] = 0;
+  CDwqWriter::Bytes bytes;
+  ASSERT_TRUE(CDwqWriter::Write('0', button.data(), nullptr, 108, 54, bytes));
+  for (const char* name : {"dwq/sys/ta_menubtn.dwq", "dwq/sys/ta_sceneback_btn.dwq"})
+    data.Write(name, std::string(bytes.begin(), bytes.end()));
+  ToChoice();
+  Click(759, 38);
+  ASSERT_EQ(g->Modes().Current(), kModeSystemMenu);
+  EXPECT_EQ(g->Modes().Get(kModeSystemMenu)->Param(), kModeSelectMessage);
+  EXPECT_EQ(g->Modes().Get(kModeLoad)->Param(), kModeSelectMessage);
+  game.reset();
+
+  ToChoice();
+  g->Story().SetReplayMode(true);
+  Click(759, 38);
+  EXPECT_EQ(g->Modes().Current(), kModeSelectScene);
 }
 
 // The screen has four places: a fifth and sixth answer are left out, logged, and kept out of the

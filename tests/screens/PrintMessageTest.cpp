@@ -112,6 +112,121 @@ TEST_F(PrintMessageTest, MessagesSplitIntoTheSpeakerAndTextLines) {
   EXPECT_EQ(std::string(screen->GetLine(1)), "");
 }
 
+// The window's lines hold 25 characters: 24-pixel characters a pixel apart fill 625 of the 640
+// pixels a line is drawn in. A longer line is cut there, and the author is told where, once.
+TEST_F(PrintMessageTest, AnOverLongLineIsReportedWhereTheWindowCutsIt) {
+  data.Write("kvrdir/project.txt", "sys day01");
+  Make();
+  const std::string full = "あいうえおかきくけこさしすせそたちつてとなにぬねの";  // 25 characters
+  const struct {
+    std::string line;  // the message's second line (its first text line)
+    const char* report;  // what the author is told; empty: nothing
+  } cases[] = {
+      {full, ""},
+      {"#赤" + full, ""},  // codes take no room
+      {full + "はみ", "day01 message 9, text line 1: 27 characters; the window shows 25 (625 pixels) and cuts from character 26 at byte 50: \"はみ\""},
+      {"あいうえおかきくけこさしすせそたちつてと" + std::string("ABCDEFG"), "cuts from character 26 at byte 45: \"FG\""},
+      {"#姓" + full, "cuts from character 26 at byte 49: \"ねの\""},  // the player's surname takes two
+  };
+  g->Settings().SetNames(SjisFromUtf8("山田").c_str(), SjisFromUtf8("太郎").c_str());
+  int message = 7;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::size_t before = platform.DebugLines().size();
+    SetText(("アキ\r\n" + c.line).c_str(), message++);
+    const auto& lines = platform.DebugLines();
+    if (*c.report == '\0') {
+      EXPECT_EQ(lines.size(), before);
+      continue;
+    }
+    ASSERT_EQ(lines.size(), before + 1);
+    EXPECT_NE(lines.back().find(SjisFromUtf8(c.report)), std::string::npos) << Utf8FromSjis(lines.back());
+    EXPECT_EQ(screen->GetLine(1), SjisFromUtf8(c.line)) << "the line itself is kept whole";
+  }
+
+  // Once per message and line: shown again, it is not told again; the speaker line and the
+  // lines past the window's four count too, and a line longer than its 126 bytes says so.
+  const std::size_t before = platform.DebugLines().size();
+  SetText(("アキ\r\n" + full + "はみ").c_str(), 9);
+  EXPECT_EQ(platform.DebugLines().size(), before);
+  SetText((full + "の人\r\n一\r\n二\r\n三\r\n" + std::string(128, 'x')).c_str(), 20);
+  ASSERT_EQ(platform.DebugLines().size(), before + 2);
+  EXPECT_NE(Utf8FromSjis(platform.DebugLines()[before]).find("message 20, the speaker line: 27 characters"), std::string::npos)
+      << Utf8FromSjis(platform.DebugLines()[before]);
+  EXPECT_NE(platform.DebugLines()[before + 1].find("message 20, text line 4 (backlog only): 128 bytes, kept to 126"), std::string::npos)
+      << platform.DebugLines()[before + 1];
+}
+
+// The name colour list colours the speaker line in the window as it does in the backlog, as
+// long as nameColorChangeFlag is on; with it off both are white.
+TEST_F(PrintMessageTest, TheSpeakerLineHasTheSameColourInTheWindowAndTheBacklog) {
+  const struct {
+    const char* settings;
+    const char* speaker;
+    int colour;
+  } cases[] = {
+      {"nameColorChangeFlag 1", "アキ", 0xFFAAC8},
+      {"", "アキ", 0xFFAAC8},  // on by default
+      {"nameColorChangeFlag 1", "誰か", 0xFFFFFF},
+      {"nameColorChangeFlag 0", "アキ", 0xFFFFFF},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.settings) + " " + c.speaker);
+    data.Write("init/PrintMessage.xtx", c.settings);
+    game.reset();  // one engine at a time: they share the back buffer
+    Make();
+    SetText((std::string(c.speaker) + "\r\nおはよう").c_str());
+    Frame();
+    ASSERT_FALSE(story->backlog.empty());
+    EXPECT_EQ(story->backlog[0].colour, c.colour);
+    // The glyphs' inner pixels are the text's colour itself.
+    int own = 0, other = 0;
+    const std::uint32_t* px = CBackBuffer::Pixels();
+    for (int y = CPrintMessageMode::kTextY; y < CPrintMessageMode::kTextY + CPrintMessageMode::kTextSize; ++y)
+      for (int x = CPrintMessageMode::kTextX; x < CPrintMessageMode::kTextX + 60; ++x) {
+        const std::uint32_t p = px[y * CBackBuffer::Width() + x] & 0xFFFFFF;
+        own += p == static_cast<std::uint32_t>(c.colour);
+        other += p == (c.colour == 0xFFFFFF ? 0xFFAAC8u : 0xFFFFFFu);
+      }
+    EXPECT_GT(own, 20);
+    EXPECT_EQ(other, 0);
+  }
+}
+
+// The window's speaker mark (ta_meswin_name, drawn with the frame at its corner) shows only while
+// someone speaks: not under an empty speaker line, nor during a wait.
+TEST_F(PrintMessageTest, TheSpeakerMarkShowsOnlyWhenSomeoneSpeaks) {
+  constexpr std::uint32_t kFrame = 0x203040, kMark = 0xC08040;
+  // Pictures whose top-left pixel is their transparent colour.
+  std::vector<std::uint32_t> frame(768 * 174, kFrame), mark(100 * 60, kMark);
+  frame[0] = mark[0] = 0;
+  text_test::WriteDwq(data, "sys/ta_meswin", frame, 768, 174, false);
+  text_test::WriteDwq(data, "sys/ta_meswin_name", mark, 100, 60, false);
+  Make();
+  auto markPixels = [] {
+    int n = 0;
+    for (int y = 426; y < 486; ++y)
+      for (int x = 16; x < 116; ++x) n += (CBackBuffer::Pixels()[y * CBackBuffer::Width() + x] & 0xFFFFFF) == kMark;
+    return n;
+  };
+  const struct {
+    const char* text;  // empty: a wait
+    bool marked;
+  } steps[] = {{"アキ\r\nおはよう", true}, {"\r\n地の文", false}, {"アキ\r\nまたね", true}, {nullptr, false}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.text ? step.text : "a wait");
+    if (step.text)
+      SetText(step.text);
+    else
+      screen->SetWait(10);
+    CBackBuffer::RequestFullRedraw();  // as entering the screen does
+    Frame();
+    EXPECT_EQ(markPixels() > 1000, step.marked) << markPixels();
+    Frame();
+    EXPECT_EQ(markPixels() > 1000, step.marked) << "it stays";
+  }
+}
+
 TEST_F(PrintMessageTest, RevealSpeedFollowsTheSetting) {
   struct {
     int setting;

@@ -13,12 +13,13 @@ inline std::string ClickAt(int frame, int x = 400, int y = 300, const char* butt
 namespace demo_input {
 
 // The first day: its messages, "家に戻る" at the first choice and the messages after it, to frame
-// 200. The effects scene then plays by itself.
+// 200. The effects scene then plays by itself but for アキ's line in the snow, shown at 320 and
+// clicked at 340, so that the scene goes on in the same frame as after one of its pauses.
 inline std::string FirstDayHome() {
   std::string input;
   for (int frame : {20, 45, 60, 75, 95, 120}) input += ClickAt(frame);
   input += ClickAt(130, 400, 530);
-  for (int frame : {150, 170, 200}) input += ClickAt(frame);
+  for (int frame : {150, 170, 200, 340}) input += ClickAt(frame);
   return input;
 }
 

@@ -65,6 +65,7 @@ class RecordingStory : public CStoryControl {
     m_real.RecolourBacklogLine(linesBack, red, green, blue);
   }
   void ShowMessageWindow(bool show) override { m_real.ShowMessageWindow(show); }
+  const char* ScriptName(int number) const override { return m_real.ScriptName(number); }
 
   std::vector<SLine> backlog;
   // How often a screen let the story run on.
