@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -99,12 +100,34 @@ struct SBox {
   bool Holds(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
 };
 
-// What no save keeps and a loaded screen starts afresh: the phase of the blinking wait cursor,
-// the pulse of the button or slot under the pointer, and on the breeding screen how long the
-// pointer has rested on a slot (its description and the companion's marks follow that).
+// A number of the demo's layout file for the choices.
+int ChoiceLayout(const std::string& key) {
+  std::ifstream in(std::string(ORVALLE_DEMO_DATA) + "/init/SelectMessage.xtx");
+  std::string name;
+  int value = 0;
+  while (in >> name >> value)
+    if (name == key) return value;
+  ADD_FAILURE() << "no " << key << " in the choices' layout";
+  return 0;
+}
+
+// What no save keeps and a loaded screen starts afresh: the phase of the blinking wait cursor and
+// of the choices' highlight bar, the pulse of the button or slot under the pointer, and on the
+// breeding screen how long the pointer has rested on a slot (its description and the companion's
+// marks follow that).
 std::vector<SBox> UnkeptAnimations(int mode, int x, int y) {
   std::vector<SBox> boxes;
   if (mode == 10) boxes.push_back({714, 536, 55, 53});
+  if (mode == 9) {
+    // The bar lies on the answer under the pointer, or else on the first.
+    const int left = ChoiceLayout("messagePrintX") + ChoiceLayout("cursorDeltaX");
+    const int top = ChoiceLayout("messagePrintY") + ChoiceLayout("cursorDeltaY");
+    const int step = ChoiceLayout("messageNextY"), w = ChoiceLayout("cursorSizeX"), h = ChoiceLayout("cursorSizeY");
+    SBox bar{left, top, w, h};
+    for (int answer = 0; answer < 4; ++answer)
+      if (const SBox row{left, top + answer * step, w, h}; row.Holds(x, y)) bar = row;
+    boxes.push_back(bar);
+  }
   if (mode == 50) {
     if (const int button = CBattleMode::ButtonAt(x, y); button >= 0)
       boxes.push_back({53 + 200 * (button % 4), 396 + 59 * (button / 4), 120, 56});
