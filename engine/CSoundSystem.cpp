@@ -139,16 +139,16 @@ void CSoundSystem::StopMusic() {
     m_music->Stop();
 }
 
-void CSoundSystem::PlayMusic(int piece, int repeat) {
+bool CSoundSystem::PlayMusic(int piece, int repeat) {
   if (m_settings.UsesCdMusic()) {
     PlayCdTrack(piece, repeat, true);
-    return;
+    return true;
   }
   // A piece number from a damaged save can be any int; the list's cells are only ever a few.
   const long long cell = 2LL * piece;
   const char* name =
       cell >= 0 && cell <= INT_MAX ? m_lists.List(CDataLists::kBgmList).GetCell(static_cast<int>(cell)) : nullptr;
-  if (name) m_music->PlayByName(name, repeat);
+  return name && m_music->PlayByName(name, repeat);
 }
 
 void CSoundSystem::SetMusic(int piece, int repeat, bool force) {
@@ -200,9 +200,10 @@ void CSoundSystem::UseCdMusic() {
   if (m_musicNumber != -1) PlayMusic(m_musicNumber, m_musicRepeat);
 }
 
-void CSoundSystem::MusicCommand(int mode, int piece, bool fastForward) {
+std::string CSoundSystem::MusicCommand(int mode, int piece, bool fastForward) {
   m_musicNumber = piece;
   m_musicPending = false;
+  std::string failed;
   switch (mode) {
     case 0:
     case 1:
@@ -210,8 +211,10 @@ void CSoundSystem::MusicCommand(int mode, int piece, bool fastForward) {
         // Running ahead passes many pieces in one frame: only the last one starts, at the tick.
         m_musicPending = Volume(EVolume::kMusic) > 0;
       } else if (Volume(EVolume::kMusic) > 0) {
+        // What SetMusic(piece, mode, true) does, with the answer of the play.
         StopMusic();
-        SetMusic(piece, mode, true);
+        m_musicRepeat = mode;
+        if (piece != -1 && !PlayMusic(piece, mode)) failed = MusicFailure(piece);
       }
       m_musicRepeat = mode;
       break;
@@ -221,6 +224,15 @@ void CSoundSystem::MusicCommand(int mode, int piece, bool fastForward) {
       break;
     default: break;
   }
+  return failed;
+}
+
+std::string CSoundSystem::MusicFailure(int piece) const {
+  const long long cell = 2LL * piece;
+  const char* name =
+      cell >= 0 && cell <= INT_MAX ? m_lists.List(CDataLists::kBgmList).GetCell(static_cast<int>(cell)) : nullptr;
+  if (!name) return "music " + std::to_string(piece) + ": kvrdir\\bgmlist.txt has no row " + std::to_string(piece);
+  return std::string("music bgm\\") + name + ".mid cannot be played";
 }
 
 // --- The music room ------------------------------------------------------------------------------
@@ -356,34 +368,37 @@ void CSoundSystem::PlayVoice(const char* name) {
   if (m_voicePlayer->LoadFromPack(name)) m_voicePlayer->Play();
 }
 
-void CSoundSystem::VoiceCommand(const char* name, bool fastForward, bool skipping) {
-  if (!name || fastForward || m_voicesSuppressed || skipping) return;
+std::string CSoundSystem::VoiceCommand(const char* name, bool fastForward, bool skipping) {
+  if (!name || fastForward || m_voicesSuppressed || skipping) return "";
   const int speaker = SpeakerOf(name);
-  if (speaker >= 0 && !m_settings.IsCharacterVoiceOn(speaker)) return;
+  if (speaker >= 0 && !m_settings.IsCharacterVoiceOn(speaker)) return "";
   const int level = Volume(EVolume::kVoice);
-  if (level == 0) return;
+  if (level == 0) return "";
   m_voicePlaying = true;
   if (level != m_appliedSoundVolume) ApplySoundLevel(level);
   m_voiceLength = 7000;
   m_voicePlayer->Stop();
   m_voiceStarted = false;
-  if (m_voicePlayer->LoadFromPack(name)) {
-    m_voiceLength = m_voicePlayer->GetLengthMs();
-    m_voiceStarted = m_voicePlayer->Play();
-  }
+  if (!m_voicePlayer->LoadFromPack(name)) return std::string("voice ") + name + " cannot be played";
+  m_voiceLength = m_voicePlayer->GetLengthMs();
+  m_voiceStarted = m_voicePlayer->Play();
+  return "";
 }
 
-void CSoundSystem::SoundEffectCommand(int number, bool fastForward, bool skipping) {
-  if (fastForward || skipping) return;
+std::string CSoundSystem::SoundEffectCommand(int number, bool fastForward, bool skipping) {
+  if (fastForward || skipping) return "";
   const int level = Volume(EVolume::kSound);
-  if (level == 0) return;
+  if (level == 0) return "";
   if (level != m_appliedSoundVolume) ApplySoundLevel(level);
-  const char* cell = m_lists.List(CDataLists::kSeList).GetCell(2 * number);
+  const long long at = 2LL * number;
+  const char* cell = at >= 0 && at <= INT_MAX ? m_lists.List(CDataLists::kSeList).GetCell(static_cast<int>(at)) : nullptr;
   m_voicePlayer->Stop();
-  if (!cell) return;
+  if (!cell) return "sound " + std::to_string(number) + ": kvrdir\\selist.txt has no row " + std::to_string(number);
   char name[CTextList::kCellSize + 8];
   std::snprintf(name, sizeof name, "se\\%s", cell);
-  if (m_voicePlayer->Load(name, false)) m_voicePlayer->Play();
+  if (!m_voicePlayer->Load(name, false)) return std::string("sound vaw\\") + name + ".vaw cannot be played";
+  m_voicePlayer->Play();
+  return "";
 }
 
 // --- The game's fixed sounds ---------------------------------------------------------------------

@@ -53,13 +53,15 @@ class CSoundSystem : public CSoundControl, public CMusicRoomControl {
   void PutMusicLevel(int level) override { ApplyMusicVolume(level); }
 
   // --- The script's sound commands ---
+  // Each answers what it went to play and could not (a missing or damaged file, a number the
+  // list lacks), for the author: "sound vaw\se\door.vaw cannot be played"; "" otherwise.
   // Music: mode 0 loops, 1 plays once, 2 stops. While running ahead the piece is only
   // remembered and starts at the next tick, so what plays and what a save keeps follow the script.
-  void MusicCommand(int mode, int piece, bool fastForward = false);
+  std::string MusicCommand(int mode, int piece, bool fastForward = false);
   // A voice by name; nothing while fast-forwarding, skipping, suppressed or switched off for the
   // speaker.
-  void VoiceCommand(const char* name, bool fastForward, bool skipping);
-  void SoundEffectCommand(int number, bool fastForward, bool skipping);
+  std::string VoiceCommand(const char* name, bool fastForward, bool skipping);
+  std::string SoundEffectCommand(int number, bool fastForward, bool skipping);
   // The script says the voice it waited for is over.
   void SetVoicePlaying(bool playing) { m_voicePlaying = playing; }
   // Whether a voice command started a voice since the last time this was asked: the message
@@ -69,7 +71,8 @@ class CSoundSystem : public CSoundControl, public CMusicRoomControl {
 
   // --- Music ---
   void StopMusic();
-  void PlayMusic(int piece, int repeat);
+  // False when a MIDI piece cannot be had (no row of the list, a file that does not play).
+  bool PlayMusic(int piece, int repeat);
   void RestartMusic();
   void ApplyMusicVolume(int level);
   [[nodiscard]] int MusicNumber() const { return m_musicNumber; }
@@ -120,6 +123,8 @@ class CSoundSystem : public CSoundControl, public CMusicRoomControl {
  private:
   // Applies an effect-sound or voice level to the run's route and remembers it.
   void ApplySoundLevel(int level);
+  // What the author is told of a piece the music command could not play.
+  std::string MusicFailure(int piece) const;
   // The character whose voices begin with the name's first two bytes; -1 for none.
   int SpeakerOf(const char* voiceName) const;
 

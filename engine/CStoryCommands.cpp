@@ -1,7 +1,6 @@
 #include "engine/CStoryCommands.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "config/CDataLists.h"
@@ -97,19 +96,26 @@ void CStoryCommands::OfferChoices(int count, const char* const* texts, int choic
   for (int i = 0; i < shown; ++i) screen->SetChoice(i, texts && texts[i] ? texts[i] : "");
 }
 
+void CStoryCommands::TellFailure(const std::string& what, const SCommandCall& call) {
+  if (what.empty()) return;
+  const std::string line = what + " (" + (call.vm ? call.vm->Where() : std::string("?")) + ")";
+  if (m_toldFailures.insert(line).second) DebugOutput(line.c_str());
+}
+
 void CStoryCommands::Music(const SCommandCall& call) {
-  if (HasWords(call, 3)) m_parts.sound.MusicCommand(call.words[1], call.words[2], call.fastForward);
+  if (HasWords(call, 3)) TellFailure(m_parts.sound.MusicCommand(call.words[1], call.words[2], call.fastForward), call);
 }
 
 void CStoryCommands::Voice(const SCommandCall& call) {
   if (!call.text) return;
   // The voice goes with the next backlog line: a message's speaker line, or the line of a choice.
   if (CBacklog* backlog = m_parts.modes.Backlog()) backlog->SetPendingVoice(call.text);
-  m_parts.sound.VoiceCommand(call.text, call.fastForward, m_parts.input.IsSkipping());
+  TellFailure(m_parts.sound.VoiceCommand(call.text, call.fastForward, m_parts.input.IsSkipping()), call);
 }
 
 void CStoryCommands::SoundEffect(const SCommandCall& call) {
-  if (HasWords(call, 1)) m_parts.sound.SoundEffectCommand(call.words[0], call.fastForward, m_parts.input.IsSkipping());
+  if (HasWords(call, 1))
+    TellFailure(m_parts.sound.SoundEffectCommand(call.words[0], call.fastForward, m_parts.input.IsSkipping()), call);
 }
 
 void CStoryCommands::Capture(const SCommandCall&) { m_parts.stage.Capture(); }
@@ -121,13 +127,9 @@ void CStoryCommands::ResetLayer(const SCommandCall& call) {
 }
 
 void CStoryCommands::LoadPicture(const SCommandCall& call) {
-  // A missing picture names the script and the command's place, as the compiler's listing does.
-  std::string origin;
-  if (call.vm && !call.vm->ScriptName().empty()) {
-    char at[32];
-    std::snprintf(at, sizeof at, ", at %06d", call.vm->GetPosition());
-    origin = call.vm->ScriptName() + at;
-  }
+  // A missing picture names the command's source line (or, without the compiler's line table,
+  // the script and the word number its listing prints).
+  const std::string origin = call.vm ? call.vm->Where() : "";
   m_parts.stage.LoadPicture(call.count, call.text, origin.empty() ? nullptr : origin.c_str());
 }
 void CStoryCommands::LayerRect(const SCommandCall& call) { m_parts.stage.LayerRect(call.count, call.words); }

@@ -2,6 +2,8 @@
 // Carries out what the story's scripts ask for: each command of the command table, and what the
 // runner's results mean for the game (a game screen opens, the story ends, a replay ends).
 #include <map>
+#include <set>
+#include <string>
 
 #include "script/CScriptTarget.h"
 
@@ -73,10 +75,14 @@ class CStoryCommands : public CScriptTarget {
  private:
   // Hands the choices to the choice screen: four places; answers beyond them are left out.
   void OfferChoices(int count, const char* const* texts, int choiceNumber);
+  // A diagnostic line for a sound command that could not play: what, and the command's source
+  // line; once for each command, so a loop does not repeat it.
+  void TellFailure(const std::string& what, const SCommandCall& call);
 
   SParts m_parts;
   CScriptRunner* m_runner = nullptr;
   CGame* m_game = nullptr;
   CTextOut* m_textOut = nullptr;
   std::map<int, int> m_unbuiltCommands;  // game command number -> times it came
+  std::set<std::string> m_toldFailures;
 };

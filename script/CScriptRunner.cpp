@@ -53,8 +53,8 @@ CScriptRunner::~CScriptRunner() = default;
 
 int CScriptRunner::SystemCommand(int code, int count, const std::int32_t* words, const char* text) {
   ++m_commandCount;
-  const CScriptVM* source = m_traceTag == kScenarioTag ? m_scenario.get() : m_system.get();
-  Trace(CScriptTrace::SystemCommand(code, count, words, text, source));
+  const CScriptVM* source = Running();
+  Trace(CScriptTrace::SystemCommand(code, count, words, text, source) + CScriptTrace::Place(source));
   const SCommandInfo* row = FindSystemCommand(static_cast<std::uint32_t>(code));
   if (!row || !row->handler) return 0;
   if (m_fastForward && row->fastForward == EFastForward::kSkipped) return 0;
@@ -64,7 +64,8 @@ int CScriptRunner::SystemCommand(int code, int count, const std::int32_t* words,
 }
 
 int CScriptRunner::GameCommand(int number, int count, const std::int32_t* values) {
-  Trace(CScriptTrace::GameCommand(number, count, values, m_lists.List(CDataLists::kCommand).GetCell(2 * number)));
+  Trace(CScriptTrace::GameCommand(number, count, values, m_lists.List(CDataLists::kCommand).GetCell(2 * number)) +
+        CScriptTrace::Place(Running()));
   m_gameCommand = number;
   KeepArguments(count, values);
   m_fastForward = false;
@@ -72,7 +73,8 @@ int CScriptRunner::GameCommand(int number, int count, const std::int32_t* values
 }
 
 int CScriptRunner::GameFunction(int number, int count, const std::int32_t* values) {
-  Trace(CScriptTrace::GameFunction(number, count, values, m_lists.List(CDataLists::kFunction).GetCell(2 * number)));
+  Trace(CScriptTrace::GameFunction(number, count, values, m_lists.List(CDataLists::kFunction).GetCell(2 * number)) +
+        CScriptTrace::Place(Running()));
   m_gameFunction = number;
   KeepArguments(count, values);
   if (number == m_dateFunction && m_variables.DateVariable() >= 0)
@@ -126,6 +128,10 @@ int CScriptRunner::GameCommandScreen(int number) const {
 }
 
 // --- Running -------------------------------------------------------------------------------------
+
+const CScriptVM* CScriptRunner::Running() const {
+  return m_traceTag == kScenarioTag ? m_scenario.get() : m_system.get();
+}
 
 void CScriptRunner::Trace(const std::string& line) const {
   // Without --trace the script's commands are still in the diagnostic lines (--verbose).

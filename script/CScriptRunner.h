@@ -92,6 +92,8 @@ class CScriptRunner : public CScriptHost {
   // The arguments of the last game command or function (at most 256).
   void KeepArguments(int count, const std::int32_t* values);
   void Trace(const std::string& line) const;
+  // The interpreter whose run issues the commands now.
+  const CScriptVM* Running() const;
   // Tells the player once that a script cannot be loaded or run, and why.
   void ReportFailure(const CScriptVM& vm, const char* path);
 

@@ -125,3 +125,9 @@ std::string CScriptTrace::Result(int code) {
     default: return "-> " + Hex(static_cast<std::uint32_t>(code));
   }
 }
+
+std::string CScriptTrace::Place(const CScriptVM* vm) {
+  if (!vm) return "";
+  const std::string place = vm->SourceLines().Place(vm->GetPosition());
+  return place.empty() ? "" : "  @ " + place;
+}

@@ -16,6 +16,9 @@ class CScriptTrace {
   static std::string GameCommand(int number, int count, const std::int32_t* values, const char* name = nullptr);
   static std::string GameFunction(int number, int count, const std::int32_t* values, const char* name = nullptr);
   static std::string Result(int code);
+  // "  @ day01.ors:14", the source line of the interpreter's current instruction, to end a
+  // command's line with; "" when the script has no line table (its lines stay as they were).
+  static std::string Place(const CScriptVM* vm);
   // Short name of a system-command code ("message", "bgm", "layer.load" ...); nullptr if unknown.
   static const char* CommandName(int code);
   // A Shift-JIS text as a quoted UTF-8 string with line breaks and control bytes escaped.

@@ -8,6 +8,7 @@
 #include "script/CScriptHost.h"
 #include "platform/CDataPaths.h"
 #include "platform/CFileHandle.h"
+#include "platform/CPlatform.h"
 #include "platform/CTextCodec.h"
 #include "script/ScriptFormat.h"
 
@@ -80,7 +81,13 @@ bool CScriptVM::Load(const char* fileName) {
   }
   std::size_t words = std::fread(m_code.get(), sizeof(std::uint32_t), static_cast<std::size_t>(m_capacity), f.get());
   f.reset();
-  return TakeCode(fileName, words);
+  if (!TakeCode(fileName, words)) return false;
+  // The compiler's line table beside the script lets messages name the source line; without one
+  // (or with one that does not fit these words) they give the word number as before.
+  std::string why;
+  if (!m_lines.Load(fileName, m_code.get(), static_cast<std::size_t>(m_wordCount), why) && !why.empty())
+    DebugOutputf("%s: line table not used: %s", CSourceLines::TablePath(fileName).c_str(), why.c_str());
+  return true;
 }
 
 bool CScriptVM::LoadFromMemory(const char* name, const void* bytes, std::size_t size) {
@@ -110,6 +117,7 @@ int CScriptVM::LoadableWords(const char* fileName, int capacity) {
 }
 
 bool CScriptVM::TakeCode(const char* fileName, std::size_t words) {
+  m_lines.Clear();
   m_wordCount = static_cast<int>(words);
   for (int i = 0; i < m_wordCount; ++i) m_code[i] ^= m_mask;
   // Shorter than its header it cannot be a script (an empty or cut file); damage further in
@@ -131,7 +139,18 @@ bool CScriptVM::TakeCode(const char* fileName, std::size_t words) {
   return true;
 }
 
+std::string CScriptVM::Where(int position) const {
+  if (!m_loaded) return "";
+  if (position < 0) position = m_position;
+  const std::string place = m_lines.Place(position);
+  if (!place.empty()) return SjisFromUtf8(place);
+  char at[32];
+  std::snprintf(at, sizeof at, ", at %06d", position);
+  return m_name + at;
+}
+
 void CScriptVM::Unload() {
+  m_lines.Clear();
   m_loaded = 0;
   m_name.clear();
   m_wordCount = 0;

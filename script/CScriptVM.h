@@ -13,6 +13,7 @@
 
 #include "script/CCalculator.h"
 #include "script/CScriptErrorLog.h"
+#include "script/CSourceLines.h"
 #include "script/ScriptCodes.h"
 
 class CScriptHost;
@@ -72,6 +73,14 @@ class CScriptVM {
   const char* MessageText(int reference) const;
   const char* NameText(int reference) const;
 
+  // The compiler's line table of the loaded script (read by Load; empty without one).
+  const CSourceLines& SourceLines() const { return m_lines; }
+  // Where the instruction at `position` (-1: the current one) comes from, for the author:
+  // "day01.ors:14" from the line table, else "spt\day01.spt, at 000014" (the word number the
+  // compiler's listing prints); "" when nothing is loaded. In the game's Shift-JIS, for dialogs
+  // and diagnostic lines.
+  std::string Where(int position = -1) const;
+
   const CScriptErrorLog& Errors() const { return m_errors; }
   CScriptErrorLog& Errors() { return m_errors; }
 
@@ -121,6 +130,7 @@ class CScriptVM {
   int m_loaded = 0;
   int m_steps = 0;
   CScriptErrorLog m_errors;
+  CSourceLines m_lines;
   int m_capacity;
   CCalculator m_calc;
   std::uint32_t m_mask;

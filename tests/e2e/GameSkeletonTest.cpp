@@ -306,6 +306,28 @@ TEST_F(GameSkeleton, BuildWarningsNameTheFileAndLine) {
   }
 }
 
+// A picture the story names that went missing after the build: the dialog names the source file
+// and line, which the build's line tables (spt/*.lin) give the program.
+TEST_F(GameSkeleton, AMissingPictureNamesItsSourceLine) {
+  TempDir scratch;
+  fs::copy(Game(), scratch / "game", fs::copy_options::recursive);
+  const fs::path file = fs::path(scratch / "game") / "story.ors";
+  std::string story = ReadText(file);
+  const std::size_t at = story.find("load \"bg_first\"");
+  ASSERT_NE(at, std::string::npos) << story;
+  const int line = 1 + static_cast<int>(std::count(story.begin(), story.begin() + static_cast<long>(at), '\n'));
+  story.replace(at, 15, "load \"bg_gone\"");
+  std::ofstream(file, std::ios::binary) << story;
+  const SToolRun built = RunTool({ORVALLE_BUILD_GAME, scratch / "game", scratch / "data"}, scratch);
+  ASSERT_EQ(built.exitCode, 0) << built.err;
+  EXPECT_TRUE(fs::is_regular_file(scratch / "data/spt/story.lin"));
+  Replay replay;
+  replay.Data(scratch / "data").Quiet().Arg("--new-game").Frames(20);
+  const SReplayResult r = replay.Run();
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_NE(r.stderrText.find("bg\\bg_gone (story.ors:" + std::to_string(line) + ")"), std::string::npos) << r.stderrText;
+}
+
 // The complete example of the script language's guide: each "`NAME`:" line followed by a fenced
 // block is one file. It compiles, and it is the skeleton's own game, so the guide tells the truth
 // about what orvalle-newgame writes.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,22 +195,86 @@ TEST_P(DamagedScriptTest, IsToldOnceAndTheProgramGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(CutShortOrGarbled, DamagedScriptTest, ::testing::Bool());
 
-// A picture the story loads that is not there: the dialog names the file, and the script and the
-// place in it (as the compiler's listing numbers it), so the author finds the line.
-TEST_F(EngineTest, AMissingPictureNamesTheScriptAndThePlace) {
+// A picture the story loads that is not there: the dialog names the file and the command's source
+// line, from the compiler's line table. Without a table the game can use (none, one cut short, one
+// of another compile of the script) it names the script and the word number of the compiler's
+// listing, as before, and a diagnostic line says why a table that is there was left aside.
+TEST_F(EngineTest, AMissingPictureNamesTheSourceLine) {
+  const std::string project = std::string("script sys\nscript day01\n") + kBaseProjectDeclarations;
+  // The load stands on line 3; the header is 11 words and "layers reset" 3, so at word 14.
+  auto compile = [&](const TempDir& into, const char* message) {
+    return CompileProject(into, {{"orvalle.orp", project},
+                                 {"sys.ors", "load day01\nyield\n"},
+                                 {"day01.ors", std::string("layers reset\n\nlayer 3 load \"ch_nobody\"\n: \"") +
+                                                   message + "\"\nyield\n"}});
+  };
+  TempDir other;
+  ASSERT_TRUE(compile(other, "another text"));
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    const char* expected;
+    bool told;  // a diagnostic line says the table was not used
+  } cases[] = {
+      {"the compiler's table", [] {}, "ch\\ch_nobody (day01.ors:3)", false},
+      {"no table", [&] { std::filesystem::remove(data / "spt/day01.lin"); }, "ch\\ch_nobody (spt\\day01.spt, at 000014)",
+       false},
+      {"a table cut short",
+       [&] {
+         const std::string table = data.Read("spt/day01.lin");
+         data.Write("spt/day01.lin", table.substr(0, table.size() - 1));
+       },
+       "ch\\ch_nobody (spt\\day01.spt, at 000014)", true},
+      {"a table of another compile", [&] { data.Write("spt/day01.lin", other.Read("spt/day01.lin")); },
+       "ch\\ch_nobody (spt\\day01.spt, at 000014)", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    game.reset();
+    platform.ClearRecords();
+    ASSERT_TRUE(compile(data, "one"));
+    c.change();
+    CEngine& g = MakeGame();
+    g.Story().StartNewGameAtBoot();
+    for (int frame = 0; frame < 3; ++frame) {
+      g.Runner().SetRunning(1);
+      g.StepFrame(50);
+    }
+    ASSERT_EQ(platform.Boxes().size(), 1u);
+    EXPECT_EQ(platform.Boxes()[0].caption, "SystemCommand LOADDWQ ERROR");
+    EXPECT_EQ(platform.Boxes()[0].text, c.expected);
+    const auto& lines = platform.DebugLines();
+    const bool told = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.find("spt\\day01.lin: line table not used") != std::string::npos;
+    });
+    EXPECT_EQ(told, c.told);
+  }
+}
+
+// A sound, voice or music piece a script asks for that cannot be played is told on a diagnostic
+// line (--verbose) with the command's source line, once for each command; the player hears
+// nothing, as before.
+TEST_F(EngineTest, SoundsThatCannotBePlayedNameTheSourceLine) {
   ASSERT_TRUE(CompileProject(data, {{"orvalle.orp", std::string("script sys\nscript day01\n") + kBaseProjectDeclarations},
                                     {"sys.ors", "load day01\nyield\n"},
-                                    {"day01.ors", "layers reset\nlayer 3 load \"ch_nobody\"\n: \"one\"\nyield\n"}}));
+                                    {"day01.ors", "se 0\nvoice \"zz0001\"\nbgm 0\nse 5\nlabel again\nse 0\n: \"one\"\n"
+                                                  "call again\nyield\n"}}));
   CEngine& g = MakeGame();
   g.Story().StartNewGameAtBoot();
-  for (int frame = 0; frame < 3; ++frame) {
+  for (int frame = 0; frame < 6; ++frame) {
     g.Runner().SetRunning(1);
     g.StepFrame(50);
   }
-  ASSERT_EQ(platform.Boxes().size(), 1u);
-  EXPECT_EQ(platform.Boxes()[0].caption, "SystemCommand LOADDWQ ERROR");
-  // The header is 11 words and "layers reset" 3: the load stands at word 14.
-  EXPECT_EQ(platform.Boxes()[0].text, "ch\\ch_nobody (spt\\day01.spt, at 000014)");
+  std::vector<std::string> told;
+  for (const std::string& line : platform.DebugLines())
+    if (line.find("(day01.ors:") != std::string::npos) told.push_back(line);
+  EXPECT_EQ(told, std::vector<std::string>({
+                      "sound vaw\\se\\x.vaw cannot be played (day01.ors:1)",
+                      "voice zz0001 cannot be played (day01.ors:2)",
+                      "music bgm\\x.mid cannot be played (day01.ors:3)",
+                      "sound 5: kvrdir\\selist.txt has no row 5 (day01.ors:4)",
+                      "sound vaw\\se\\x.vaw cannot be played (day01.ors:6)",
+                  }));
 }
 
 // Quitting asks once while a story runs (the window's close button, F9), and the answer counts;

@@ -124,7 +124,7 @@ TEST_F(InstallTest, TheTreeFollowsTheFreedesktopLayout) {
       std::string("share/applications/") + kAppId + ".desktop",
       std::string("share/metainfo/") + kAppId + ".metainfo.xml",
       "share/doc/orvalle/README.md", "share/doc/orvalle/files.md",
-      "share/orvalle/demo/spt/sys.spt", "share/orvalle/demo/sav/sysfile.org", "share/orvalle/demo/orvalle.ini"};
+      "share/orvalle/demo/spt/sys.spt", "share/orvalle/demo/spt/sys.lin", "share/orvalle/demo/sav/sysfile.org", "share/orvalle/demo/orvalle.ini"};
   for (const std::string& file : expected) EXPECT_TRUE(fs::is_regular_file(s_prefix + "/" + file)) << file;
   // Every manual page of the source tree, compressed where gzip is found.
   for (const auto& page : fs::directory_iterator(std::string(ORVALLE_SOURCE_DIR) + "/docs/man")) {
@@ -172,6 +172,7 @@ TEST_F(InstallTest, TheInstalledAuthoringToolsMakeAGameThatPlays) {
   r = RunChild({s_prefix + "/bin/orvalle-build-game", game, data}, s_scratch + "/author", s_scratch + "/out", env);
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_TRUE(fs::is_regular_file(data + "/spt/sys.spt"));
+  EXPECT_TRUE(fs::is_regular_file(data + "/spt/story.lin")) << "the line tables go with the scripts";
   r = RunChild({s_prefix + "/bin/orvalle", "--data", data, "--headless", "--frames", "40", "--save-dir",
                 s_scratch + "/author/sav"},
                s_scratch + "/author", s_scratch + "/out", env);

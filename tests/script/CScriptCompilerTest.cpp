@@ -209,6 +209,49 @@ TEST_F(ScriptCompilerTest, CompiledStoryRuns) {
   EXPECT_FALSE(vm.GotoLabel(2));
 }
 
+// Beside each script the compiler writes its line table: every instruction of the listing above
+// to the source line it came from ('}' and 'else' to their own line; a voice to its message's
+// line), a run for each line that gives code. The engine reads it when it loads the script.
+TEST_F(ScriptCompilerTest, WritesTheSourceLineOfEveryInstruction) {
+  CScriptCompiler c = Compiler();
+  files["p/sys.ors"] = "\n// nothing but\n\nyield\n";
+  files["p/game.orp"] = kProject;
+  files["p/story.ors"] = kStory;
+  ASSERT_TRUE(c.Compile("p/game.orp")) << c.ErrorText();
+  TempDir out;
+  std::string error;
+  ASSERT_TRUE(c.Write(out / "spt", out / "kvrdir", error)) << error;
+
+  CDataPaths::SetDataRoot(out.path());
+  CRecordingHost host;
+  CScriptVM vm(&host);
+  const bool loaded = vm.Load("spt\\story.spt");
+  CDataPaths::SetDataRoot(".");
+  ASSERT_TRUE(loaded);
+  const CSourceLines& lines = vm.SourceLines();
+  EXPECT_EQ(lines.Files(), std::vector<std::string>({"story.ors"}));
+  // (word, line) by hand from the listing and kStory's lines.
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {
+      {11, 3},  {16, 4},  {22, 5},   {31, 6},   {36, 7},   {40, 8},   {56, 9},   {64, 10},
+      {74, 11}, {88, 12}, {91, 13},  {102, 14}, {110, 15}, {115, 16}, {118, 17}, {129, 18},
+      {132, 19}, {141, 20}, {145, 21}, {149, 22}, {152, 24}, {155, 26}, {162, 27}};
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;
+  for (const CSourceLines::SRun& r : lines.Runs()) runs.push_back({r.word, r.line});
+  EXPECT_EQ(runs, expected);
+  // Inside an instruction and at the end of a run; the header and the end marker have no line.
+  EXPECT_EQ(vm.Where(14), "story.ors:3");
+  EXPECT_EQ(vm.Where(67), "story.ors:10");
+  EXPECT_EQ(vm.Where(164), "story.ors:27");
+  EXPECT_EQ(vm.Where(0), "spt\\story.spt, at 000000");
+  EXPECT_EQ(vm.Where(165), "spt\\story.spt, at 000165");
+
+  // The system script's one instruction stands on its fourth line.
+  CDataPaths::SetDataRoot(out.path());
+  ASSERT_TRUE(vm.Load("spt\\sys.spt"));
+  CDataPaths::SetDataRoot(".");
+  EXPECT_EQ(vm.Where(kHeaderWords), "sys.ors:4");
+}
+
 TEST_F(ScriptCompilerTest, ExpressionsFollowTheUsualPrecedence) {
   struct SCase {
     const char* source;
@@ -719,7 +762,7 @@ TEST_F(ScriptCompilerTest, WritesEverythingOrNothing) {
   ASSERT_EQ(CompileStory(kStory, &good), "");
   good.SetMask(0x11111111u);
   ASSERT_TRUE(good.Write(out / "spt", out / "kvrdir", error)) << error;
-  for (const char* f : {"spt/sys.spt", "spt/story.spt", "kvrdir/var.txt", "kvrdir/command.txt", "kvrdir/function.txt",
+  for (const char* f : {"spt/sys.spt", "spt/story.spt", "spt/sys.lin", "spt/story.lin", "kvrdir/var.txt", "kvrdir/command.txt", "kvrdir/function.txt",
                         "kvrdir/project.txt", "kvrdir/scene.dat"})
     EXPECT_TRUE(out.Exists(f)) << f;
 

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/CDataPaths.h"
 #include "platform/CTextCodec.h"
+#include "script/CScriptVM.h"
 #include "script/ScriptCodes.h"
+#include "tests/support/TempDir.h"
+#include "tools/scriptc/CScriptCompiler.h"
 
 using namespace script;
 
@@ -60,6 +66,34 @@ TEST(ScriptTraceTest, GameCallsAndResults) {
   EXPECT_EQ(CScriptTrace::Result(kRunYield), "-> yield");
   EXPECT_EQ(CScriptTrace::Result(0x12345678), "-> 0x12345678");
   EXPECT_EQ(CScriptTrace::Quote(nullptr), "(null)");
+}
+
+// A command's line ends with its source line when the script has the compiler's line table; a
+// script without one is traced as it always was.
+TEST(ScriptTraceTest, PlaceFromTheLineTable) {
+  CScriptCompiler compiler([](const std::string& path, std::string& text) {
+    if (path == "p/game.orp") text = "script sys\n";
+    else if (path == "p/sys.ors") text = "// first\n\nnop\nyield\n";
+    else return false;
+    return true;
+  });
+  ASSERT_TRUE(compiler.Compile("p/game.orp")) << compiler.ErrorText();
+  TempDir data;
+  std::string error;
+  ASSERT_TRUE(compiler.Write(data / "spt", data / "kvrdir", error)) << error;
+  CDataPaths::SetDataRoot(data.path());
+  CScriptVM vm(nullptr);
+  ASSERT_TRUE(vm.Load("spt\\sys.spt"));
+  EXPECT_EQ(CScriptTrace::Place(&vm), "") << "the header has no line";
+  vm.SetPosition(kHeaderWords + 3);
+  EXPECT_EQ(CScriptTrace::Place(&vm), "  @ sys.ors:4");
+  std::filesystem::remove(data / "spt/sys.lin");
+  vm.Unload();
+  ASSERT_TRUE(vm.Load("spt\\sys.spt"));
+  CDataPaths::SetDataRoot(".");
+  vm.SetPosition(kHeaderWords + 3);
+  EXPECT_EQ(CScriptTrace::Place(&vm), "");
+  EXPECT_EQ(CScriptTrace::Place(nullptr), "");
 }
 
 }  // namespace

@@ -376,6 +376,7 @@ bool CScriptCompiler::Compile(const std::string& projectPath) {
     if (m_errors.size() != before) continue;
     SCompiled compiled;
     compiled.name = decl.name;
+    compiled.source = fs::path(decl.file).generic_string();
     CScriptParser parser(*this, path, tokens.tokens, m_errors, m_warnings, decl.name == "sys");
     parser.Parse(compiled);
     if (m_errors.size() != before) continue;
@@ -395,6 +396,13 @@ bool CScriptCompiler::Compile(const std::string& projectPath) {
 
 std::vector<std::uint8_t> CScriptCompiler::SptBytes(const SCompiled& script) const {
   return LittleEndian(script.words, m_mask);
+}
+
+std::vector<std::uint8_t> CScriptCompiler::LineTable(const SCompiled& script) const {
+  // The path as the project gives it, or only the file's name when that is too long.
+  std::string source = script.source;
+  if (source.size() > CSourceLines::kMaxNameBytes) source = fs::path(source).filename().generic_string();
+  return CSourceLines::Encode({source}, script.lines, script.codeWords, script.words.data(), script.words.size());
 }
 
 std::string CScriptCompiler::JoinCells(const std::vector<std::string>& cells) {
@@ -476,6 +484,11 @@ bool CScriptCompiler::Write(const std::string& sptDir, const std::string& kvrdir
   for (const SCompiled& s : m_scripts) {
     std::vector<std::uint8_t> bytes = SptBytes(s);
     if (!put(fs::path(sptDir) / (s.name + ".spt"), bytes.data(), bytes.size())) return false;
+    // A table that cannot be written leaves none, not one of an earlier compile.
+    const fs::path table = fs::path(sptDir) / (s.name + ".lin");
+    bytes = LineTable(s);
+    if (bytes.empty()) fs::remove(table, ec);
+    else if (!put(table, bytes.data(), bytes.size())) return false;
   }
   const std::pair<const char*, std::string> lists[] = {
       {"var.txt", VarList()}, {"command.txt", CommandList()}, {"function.txt", FunctionList()}, {"project.txt", ProjectList()}};

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "script/CSourceLines.h"
 #include "tools/scriptc/CDataTreeIndex.h"
 #include "tools/scriptc/CSourceLexer.h"
 
@@ -20,6 +21,11 @@ class CScriptCompiler {
     std::string name;
     std::vector<std::uint32_t> words;  // unscrambled
     std::map<std::string, int> sceneEntries;
+    // The source file (as the project names it, relative to the project file) and the line of
+    // every instruction below codeWords, for the line table.
+    std::string source;
+    std::vector<CSourceLines::SRun> lines;
+    std::uint32_t codeWords = 0;
   };
 
   explicit CScriptCompiler(SourceReader reader = {});
@@ -43,13 +49,17 @@ class CScriptCompiler {
   // Results (valid after a successful Compile).
   const std::vector<SCompiled>& Scripts() const { return m_scripts; }
   std::vector<std::uint8_t> SptBytes(const SCompiled& script) const;  // scrambled, little-endian
+  // spt\NAME.lin: the source line of each instruction (see CSourceLines); empty when the table
+  // cannot be written (a source path longer than 255 bytes, a line beyond 16,777,215).
+  std::vector<std::uint8_t> LineTable(const SCompiled& script) const;
   std::string VarList() const;       // kvrdir\var.txt
   std::string CommandList() const;   // kvrdir\command.txt
   std::string FunctionList() const;  // kvrdir\function.txt
   std::string ProjectList() const;   // kvrdir\project.txt
   std::vector<std::uint8_t> SceneData() const;  // kvrdir\scene.dat
 
-  // Writes spt/NAME.spt files and the kvrdir lists; nothing is written after a failed Compile.
+  // Writes spt/NAME.spt files with their line tables spt/NAME.lin and the kvrdir lists; nothing is
+  // written after a failed Compile.
   bool Write(const std::string& sptDir, const std::string& kvrdirDir, std::string& error) const;
 
   // The cells of a text list joined so that the list reader gives them back, empty ones included.

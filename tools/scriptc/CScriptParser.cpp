@@ -209,6 +209,8 @@ CExprCompiler::SName CScriptParser::Resolve(std::string_view name) const {
 
 std::size_t CScriptParser::Emit(std::uint32_t cls, std::uint32_t op, const std::uint32_t* operands, std::size_t count) {
   std::size_t at = m_code.size();
+  if (m_line > 0 && (m_runs.empty() || m_runs.back().line != static_cast<std::uint32_t>(m_line)))
+    m_runs.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(m_line), 0});
   m_code.push_back(static_cast<std::uint32_t>(3 + count));
   m_code.push_back(cls);
   m_code.push_back(op);
@@ -314,13 +316,14 @@ void CScriptParser::Statements(bool inBlock, const SToken& opener) {
     }
     if (m_cur.IsPunct("}")) {
       if (inBlock) {
-        m_cur.Next();
+        m_line = m_cur.Next().line;  // the block's close belongs to its '}'
         return;
       }
       m_cur.Error(m_cur.Peek(), "'}' without a matching '{'");
       m_cur.SkipLine();
       continue;
     }
+    m_line = m_cur.Peek().line;
     Statement();
     if (m_cur.Failed()) m_cur.Recover();
   }
@@ -355,7 +358,7 @@ void CScriptParser::IfChain() {
       if (!m_cur.AtLineEnd() || !(m_cur.PeekPastNewlines().kind == SToken::kName && m_cur.PeekPastNewlines().text == "else")) break;
       m_cur.SkipNewlines();
     }
-    m_cur.Next();  // else
+    m_line = m_cur.Next().line;  // else
     if (m_cur.AcceptWord("if")) {
       Expression();
       if (m_cur.Failed()) return;
@@ -397,6 +400,7 @@ void CScriptParser::Choice() {
 
   for (std::size_t i = 0;; ++i) {
     m_cur.SkipNewlines();
+    m_line = m_cur.Peek().line;  // the answer's case, or the list's close
     if (m_cur.Accept("}")) break;
     const SToken& t = m_cur.Peek();
     if (t.kind != SToken::kString || i >= answers.size())
@@ -905,6 +909,8 @@ void CScriptParser::Parse(CScriptCompiler::SCompiled& out) {
 
   std::vector<std::uint32_t>& w = out.words;
   w = m_code;
+  out.lines = std::move(m_runs);
+  out.codeWords = static_cast<std::uint32_t>(m_code.size());
   w.push_back(0);  // an instruction of length 0 ends the code
   const auto messageBase = static_cast<std::uint32_t>(w.size());
   w.resize(w.size() + m_messages.size());

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "script/CSourceLines.h"
 #include "tools/scriptc/CExprCompiler.h"
 #include "tools/scriptc/CScriptCompiler.h"
 #include "tools/scriptc/CTokenCursor.h"
@@ -96,6 +97,10 @@ class CScriptParser {
   std::map<std::string, int, std::less<>> m_nameIndex;
   std::vector<SLabel> m_labels, m_scenes;
   std::vector<SFixup> m_fixups;
+  // The source line the instructions emitted now come from, and the line table so far: a run
+  // for each change of line (see CSourceLines).
+  int m_line = 0;
+  std::vector<CSourceLines::SRun> m_runs;
   std::map<std::string, std::int64_t, std::less<>> m_consts;
   int m_choices = 0;
   int m_blockDepth = 0;  // blocks open around the statement being parsed

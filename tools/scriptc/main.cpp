@@ -1,5 +1,5 @@
-// orvalle-scriptc: compiles a script project into spt files and kvrdir lists, or prints a
-// compiled script as a listing.
+// orvalle-scriptc: compiles a script project into spt files with their line tables and kvrdir
+// lists, or prints a compiled script as a listing.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,7 +17,7 @@ const char kUsage[] =
     "usage: orvalle-scriptc [--mask HEX] [--data DIR] [--layouts DIR] [--werror] --spt DIR --kvrdir DIR PROJECT.orp\n"
     "       orvalle-scriptc [--mask HEX] --disassemble FILE.spt\n"
     "Compiles the scripts a project file lists into spt files and the kvrdir lists.\n"
-    "  --spt DIR          where the compiled NAME.spt files go\n"
+    "  --spt DIR          where the compiled NAME.spt files go, each with its line table NAME.lin\n"
     "  --kvrdir DIR       where var.txt, command.txt, function.txt, project.txt and scene.dat go\n"
     "  --data DIR         the game's data tree: warn about music and sound numbers beyond its lists\n"
     "                     and pictures, music, sounds and voices it does not hold; check its layout\n"
