@@ -340,7 +340,9 @@ TEST_F(ScriptVMTest, MemoryLoadsAndLoadableWordsMatchTheFileLoad) {
     EXPECT_EQ(fromMemory.ScriptName(), fromFile.ScriptName());
     for (int i = 0; i < fromFile.WordCount(); ++i) ASSERT_EQ(fromMemory.Word(i), fromFile.Word(i)) << i;
     EXPECT_EQ(CScriptVM::LoadableWords("spt\\m.spt", c.capacity), loaded ? fromFile.WordCount() : -1);
-    if (loaded) EXPECT_EQ(fromMemory.Run(-1), fromFile.Run(-1));
+    if (loaded) {
+      EXPECT_EQ(fromMemory.Run(-1), fromFile.Run(-1));
+    }
   }
   EXPECT_EQ(CScriptVM::LoadableWords("spt\\missing.spt", 1000), -1);
 }
