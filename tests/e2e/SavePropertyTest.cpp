@@ -6,6 +6,9 @@
 // uninterrupted run one frame after the save point: the picture, every variable, both
 // interpreters, the layers, the music and the text must agree.
 //
+// Random weather (snow, rain, sparkles...) keeps its flakes in the effect, not in the layer's
+// record a slot holds, so where it falls only the message window's inside is compared.
+//
 // The player's message speed is the fastest, so that a restored message, which is typed again
 // from its start, is whole in the first frame as it was before the save.
 //
@@ -25,6 +28,7 @@
 
 #include "game/CBattleMode.h"
 #include "game/CBreedingMode.h"
+#include "platform/Geometry.h"
 #include "tests/support/DemoInput.h"
 #include "tests/support/Replay.h"
 
@@ -37,6 +41,7 @@ constexpr std::size_t kSaveTimeAt = kStatusAt + 32, kSaveTimeBytes = 32;
 constexpr std::size_t kResumeModeAt = kStatusAt + 64;
 constexpr std::size_t kThumbnailAt = kStatusAt + 2432, kThumbnailBytes = 52832;
 constexpr std::size_t kVariablesAt = kThumbnailAt + kThumbnailBytes + 32;
+constexpr std::size_t kLayersAt = kVariablesAt + 4096 + 32, kLayerBytes = 1024;
 // The title takes a load from this frame on.
 constexpr long long kTitleFrame = 95;
 
@@ -143,6 +148,20 @@ std::vector<SBox> UnkeptAnimations(int mode, int x, int y) {
   return boxes;
 }
 
+// Whether a layer of the slot runs a kind whose particles, bands or noise are random and live in
+// the effect itself, not in the layer's record: after a load that weather goes on with new flakes.
+bool HasRandomWeather(const std::string& slot) {
+  for (std::size_t layer = 0; layer < 16; ++layer) {
+    const std::size_t at = kLayersAt + layer * kLayerBytes;
+    if (slot.size() < at + kLayerBytes || ReadInt(slot, at) == 0) continue;
+    switch (ReadInt(slot, at + 8)) {
+      case 12: case 13: case 14: case 15: case 24: case 29: case 42: case 51: return true;
+      default: break;
+    }
+  }
+  return false;
+}
+
 // Pixels that differ between two screenshots outside the boxes, with where they lie.
 std::string PictureDifferences(const std::string& a, const std::string& b, const std::vector<SBox>& skip) {
   std::vector<std::uint32_t> pa, pb;
@@ -229,6 +248,7 @@ class SaveProperty : public ::testing::Test {
 struct SPointResult {
   long long frame;
   int mode;  // the slot's resume mode; -1 when saving was refused there
+  bool weather;
 };
 
 TEST_F(SaveProperty, EverySavedMomentLoadsBackAsItWas) {
@@ -259,24 +279,28 @@ TEST_F(SaveProperty, EverySavedMomentLoadsBackAsItWas) {
     EXPECT_EQ(r.stdoutText, plainTrace) << "saving changed the game";
     for (std::size_t i = first; i < last; ++i) {
       const std::string slot = survey.Dir().Read("sav/data" + std::to_string(1 + i - first) + ".sav");
-      saved.push_back({candidates[i], slot.size() == kSlotBytes ? ReadInt(slot, kResumeModeAt) : -1});
+      saved.push_back({candidates[i], slot.size() == kSlotBytes ? ReadInt(slot, kResumeModeAt) : -1, HasRandomWeather(slot)});
     }
   }
 
-  // The points to load: all of them in the full form, else the first two of every screen.
+  // The points to load: all of them in the full form, else the first two of every screen and the
+  // first under random weather.
   std::vector<SPointResult> points;
   std::map<int, int> perScreen;
+  int weather = 0;
   for (const SPointResult& p : saved) {
     if (p.mode < 0) continue;
-    if (Full() || perScreen[p.mode] < 2) points.push_back(p);
+    if (Full() || perScreen[p.mode] < 2 || (p.weather && weather == 0)) points.push_back(p);
     ++perScreen[p.mode];
+    weather += p.weather;
   }
+  EXPECT_GT(weather, 0) << "no save point under rain or snow";
   {
     std::string summary = std::to_string(points.size()) + " of " + std::to_string(saved.size()) + " points loaded;";
     int refused = 0;
     for (const SPointResult& p : saved) refused += p.mode < 0;
     for (const auto& [mode, count] : perScreen) summary += " " + std::string(ScreenName(mode)) + " " + std::to_string(count) + ",";
-    std::printf("save points: %s refused %d\n", summary.c_str(), refused);
+    std::printf("save points: %s refused %d, under weather %d\n", summary.c_str(), refused, weather);
   }
   for (int mode : {10, 9, 22, 51, 50}) {
     EXPECT_GT(perScreen[mode], 0) << "no save point on the " << ScreenName(mode) << " screen";
@@ -330,9 +354,15 @@ TEST_F(SaveProperty, EverySavedMomentLoadsBackAsItWas) {
       if (!loadedNext.empty() && !nextSlot.empty()) {
         EXPECT_EQ(SlotDifferences(nextSlot, loadedNext), "");
       }
-      EXPECT_EQ(PictureDifferences(run.ShotPath("after" + std::to_string(n)), loaded.ShotPath("first"),
-                                   UnkeptAnimations(points[i].mode, x, y)),
-                "");
+      std::vector<SBox> skip = UnkeptAnimations(points[i].mode, x, y);
+      if (HasRandomWeather(savedSlot)) {
+        // Only the message window's inside is compared: the weather falls behind it.
+        skip.push_back({0, 0, kScreenWidth, 427});
+        skip.push_back({0, 427, 17, kScreenHeight - 427});
+        skip.push_back({783, 427, kScreenWidth - 783, kScreenHeight - 427});
+        skip.push_back({0, kScreenHeight - 1, kScreenWidth, 1});
+      }
+      EXPECT_EQ(PictureDifferences(run.ShotPath("after" + std::to_string(n)), loaded.ShotPath("first"), skip), "");
     }
   }
 }
