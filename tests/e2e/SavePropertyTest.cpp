@@ -356,11 +356,13 @@ TEST_F(SaveProperty, EverySavedMomentLoadsBackAsItWas) {
       }
       std::vector<SBox> skip = UnkeptAnimations(points[i].mode, x, y);
       if (HasRandomWeather(savedSlot)) {
-        // Only the message window's inside is compared: the weather falls behind it.
-        skip.push_back({0, 0, kScreenWidth, 427});
-        skip.push_back({0, 427, 17, kScreenHeight - 427});
-        skip.push_back({783, 427, kScreenWidth - 783, kScreenHeight - 427});
-        skip.push_back({0, kScreenHeight - 1, kScreenWidth, 1});
+        // Only the message window's inside is compared, clear of its rounded rim: the weather
+        // falls behind it.
+        const SBox inside{28, 438, 744, 150};
+        skip.push_back({0, 0, kScreenWidth, inside.y});
+        skip.push_back({0, inside.y, inside.x, kScreenHeight - inside.y});
+        skip.push_back({inside.x + inside.w, inside.y, kScreenWidth - inside.x - inside.w, kScreenHeight - inside.y});
+        skip.push_back({0, inside.y + inside.h, kScreenWidth, kScreenHeight - inside.y - inside.h});
       }
       EXPECT_EQ(PictureDifferences(run.ShotPath("after" + std::to_string(n)), loaded.ShotPath("first"), skip), "");
     }
