@@ -27,6 +27,9 @@ CQuickSave::ERefusal CQuickSave::SaveRefusal() const {
     case kModeSelectPlace:
     case kModeBattle:
     case kModeBreeding: break;
+    // The story's own passing moments: the player is told to wait rather than left wondering.
+    case kModePrintCalendar:
+    case kModeOverlap: return ERefusal::kNotNow;
     default: return ERefusal::kNotHere;
   }
   const CMode* mode = m_parts.modes.Get(current);

@@ -77,6 +77,16 @@ TEST_F(QuickSaveTest, WorksOnlyWhereThePlayerIsInTheStory) {
   g.Modes().SetCurrent(kModeTitle);
   Key(VK_F6);
   EXPECT_FALSE(QuickFileExists()) << "nothing to save at the title";
+  EXPECT_EQ(LastNotice(), "");
+  // The calendar and a transition pass by themselves: the player is asked to wait.
+  for (int mode : {kModePrintCalendar, kModeOverlap}) {
+    g.Modes().SetCurrent(mode);
+    EXPECT_FALSE(g.QuickSave().MaySave()) << mode;
+    EXPECT_FALSE(g.QuickSave().MayLoad()) << mode;
+    Key(VK_F6);
+    EXPECT_FALSE(QuickFileExists()) << mode;
+    EXPECT_EQ(LastNotice(), "いまはセーブできません") << mode;
+  }
   // A replayed scene is not the player's story.
   g.Modes().SetCurrent(kModePrintMessage);
   g.Runner().SetReplaying(true);
